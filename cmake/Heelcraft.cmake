@@ -1,0 +1,56 @@
+# Helpers shared by every module.
+
+set(HEELCRAFT_WARNINGS -Wall -Wextra -Werror)
+set(HEELCRAFT_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(heelcraft_target_options target)
+  target_compile_options(${target} PRIVATE ${HEELCRAFT_WARNINGS})
+  if(HEELCRAFT_SANITIZE)
+    target_compile_options(${target} PRIVATE ${HEELCRAFT_SANITIZERS})
+    target_link_options(${target} PUBLIC ${HEELCRAFT_SANITIZERS})
+  endif()
+endfunction()
+
+# heelcraft_module(<name> [DEPS <targets>...])
+# One object library per source folder: every .cpp in the calling folder. Modules
+# register their component types from static initialisers, so they are object
+# libraries: every object file reaches the executable, none is dropped by the linker.
+function(heelcraft_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    target_compile_definitions(${name} PUBLIC HEELCRAFT_ASSETS_DIR="${HEELCRAFT_ASSETS_DIR}")
+    heelcraft_target_options(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# Links modules into an executable. Object files of a module reach only targets that
+# link it directly, so every executable names every module it uses.
+function(heelcraft_link_modules target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+# heelcraft_tests(<name> DIR <folder> MODULES <modules>... [DEPS <targets>...])
+# One GoogleTest executable from every .cpp in the folder.
+function(heelcraft_tests name)
+  cmake_parse_arguments(T "" "DIR" "MODULES;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  heelcraft_link_modules(${name} ${T_MODULES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE HEELCRAFT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  heelcraft_target_options(${name})
+  add_dependencies(${name} heelcraft_assets)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+endfunction()

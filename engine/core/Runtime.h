@@ -1,0 +1,46 @@
+// Runtime: drives one frame of the current scene, always in this order:
+//
+//   1. platform events and input state (hooks added by the platform layer)
+//   2. Start of components new since the last frame
+//   3. Update of every enabled component on an active object
+//   4. delayed invocations that are due
+//   5. tasks waiting for the next frame, for seconds, for an operation or a condition
+//   6. LateUpdate
+//   7. render (hooks added by the renderer)
+//   8. tasks waiting for the end of the frame
+//   9. the destruction queue: destroyed objects go, and their Refs read as none
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Runtime {
+public:
+    enum class Phase { Input, Render };
+    using Hook = std::function<void()>;
+    // Adds a hook for phase 1 or 7; returns an id for RemoveHook.
+    static int AddHook(Phase phase, Hook hook);
+    static void RemoveHook(int id);
+
+    // Runs one frame of `deltaSeconds` (unscaled).
+    static void Step(float deltaSeconds);
+    // Runs `frames` frames of a fixed length.
+    static void StepFrames(int frames, float deltaSeconds = 1.0f / 60.0f);
+    // Runs frames of `deltaSeconds` until at least `seconds` of unscaled time have passed.
+    static void StepSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
+
+    static void SetPaused(bool paused);  // OnApplicationPause to every component
+    static void Quit();                  // OnApplicationQuit to every component
+    static bool quitRequested();
+    static void RequestQuit();
+
+    // The frame rate the main loop aims for (the game asks for 60).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Clears the clock (frame count, time, time scale): a fresh run for tests.
+    static void ResetClock();
+};
+
+}  // namespace engine

@@ -19,12 +19,21 @@ Hooks& State() {
     return h;
 }
 
+const char* PhaseName(Runtime::Phase phase) {
+    switch (phase) {
+        case Runtime::Phase::Input: return "input";
+        case Runtime::Phase::Render: return "render";
+        case Runtime::Phase::Present: return "present";
+    }
+    return "";
+}
+
 void RunHooks(Runtime::Phase phase) {
     // Copy: a hook may add or remove hooks.
     std::vector<Runtime::Hook> list;
     for (auto& [id, entry] : State().hooks)
         if (entry.first == phase) list.push_back(entry.second);
-    for (auto& hook : list) Scene::Contain(nullptr, phase == Runtime::Phase::Input ? "input" : "render", hook);
+    for (auto& hook : list) Scene::Contain(nullptr, PhaseName(phase), hook);
 }
 }  // namespace
 
@@ -52,8 +61,10 @@ void Runtime::Step(float deltaSeconds) {
     scene = Scene::Current();
     if (scene) {
         scene->RunTasks(true);
-        scene->FlushDestroyed();
     }
+    // After the end-of-frame tasks, which may still read the frame back.
+    RunHooks(Phase::Present);
+    if (scene) scene->FlushDestroyed();
 }
 
 void Runtime::StepFrames(int frames, float deltaSeconds) {

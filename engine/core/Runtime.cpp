@@ -13,6 +13,7 @@ struct Hooks {
     int nextId = 1;
     int targetFrameRate = -1;
     bool quitRequested = false;
+    bool inFrame = false;
 };
 Hooks& State() {
     static Hooks h;
@@ -37,6 +38,7 @@ int Runtime::AddHook(Phase phase, Hook hook) {
 void Runtime::RemoveHook(int id) { State().hooks.erase(id); }
 
 void Runtime::Step(float deltaSeconds) {
+    State().inFrame = true;
     Time::Advance(deltaSeconds);
     RunHooks(Phase::Input);
     Scene* scene = Scene::Current();
@@ -54,7 +56,10 @@ void Runtime::Step(float deltaSeconds) {
         scene->RunTasks(true);
         scene->FlushDestroyed();
     }
+    State().inFrame = false;
 }
+
+bool Runtime::frameInProgress() { return State().inFrame; }
 
 void Runtime::StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
@@ -286,6 +287,12 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
                 auto it = map.objects.find(target);
                 if (it != map.objects.end()) f.set(*c, it->second);
             }
+        for (t = Registry::Of(*c); t; t = t->base())
+            for (const EventInfo& e : t->events)
+                for (PersistentCall& call : e.access(*c).persistentCalls) {
+                    auto it = map.objects.find(call.target.get());
+                    if (it != map.objects.end()) call.target = Ref<Object>(it->second);
+                }
     }
 
     GameObject* root = order.front().copy;

@@ -241,6 +241,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
+const EventInfo* TypeInfo::FindEvent(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const EventInfo& e : t->events)
+            if (e.name == name) return &e;
+    return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (t == other) return true;

@@ -84,6 +84,14 @@ struct MethodInfo {
 template <class T>
 class TypeBuilder;
 
+class EventBase;
+
+// An event member (a button's onClick) that scene files bind calls to.
+struct EventInfo {
+    std::string name;
+    std::function<EventBase&(Component&)> access;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -91,11 +99,13 @@ struct TypeInfo {
     std::function<Component*(GameObject&)> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<EventInfo> events;
 
     const TypeInfo* base() const;
     // Own and inherited members, nearest first.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
+    const EventInfo* FindEvent(std::string_view name) const;
     bool IsA(const TypeInfo* other) const;
 };
 
@@ -295,6 +305,15 @@ public:
             (static_cast<T&>(c).*setter)(detail::FromFieldValue<M>(v));
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An event member that scene files may bind persistent calls to.
+    template <class C, class E>
+    TypeBuilder& Event(std::string name, E C::*member) {
+        info_.events.push_back({std::move(name), [member](Component& c) -> EventBase& {
+                                    return static_cast<T&>(c).*member;
+                                }});
         return *this;
     }
 

@@ -1,0 +1,154 @@
+#include "engine/render/Mesh.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void Mesh::SetVertices(std::vector<Vector3> v) {
+    vertices_ = std::move(v);
+    RecalculateBounds();
+    Changed();
+}
+void Mesh::SetNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    Changed();
+}
+void Mesh::SetTangents(std::vector<Vector4> t) {
+    tangents_ = std::move(t);
+    Changed();
+}
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    Changed();
+}
+void Mesh::SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    Changed();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+    Changed();
+}
+
+const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
+    static const std::vector<std::uint32_t> none;
+    if (subMesh < 0 || subMesh >= subMeshCount()) return none;
+    return subMeshes_[static_cast<std::size_t>(subMesh)];
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
+    if (subMesh < 0) throw std::out_of_range("Mesh::SetTriangles: negative sub-mesh");
+    if (indices.size() % 3 != 0)
+        throw std::invalid_argument("Mesh::SetTriangles: index count is not a multiple of 3");
+    for (std::uint32_t i : indices)
+        if (i >= vertices_.size())
+            throw std::out_of_range("Mesh::SetTriangles: index past the vertices in '" + name_ +
+                                    "'");
+    if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
+    subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    Changed();
+}
+
+int Mesh::triangleCount() const {
+    std::size_t n = 0;
+    for (auto& s : subMeshes_) n += s.size() / 3;
+    return static_cast<int>(n);
+}
+
+int Mesh::SubMeshOfTriangle(int triangle) const {
+    if (triangle < 0) return -1;
+    for (int s = 0; s < subMeshCount(); ++s) {
+        const int n = static_cast<int>(subMeshes_[static_cast<std::size_t>(s)].size() / 3);
+        if (triangle < n) return s;
+        triangle -= n;
+    }
+    return -1;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 mn = vertices_[0], mx = vertices_[0];
+    for (const Vector3& v : vertices_) {
+        mn = glm::min(mn, v);
+        mx = glm::max(mx, v);
+    }
+    bounds_ = Bounds::FromMinMax(mn, mx);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> n(vertices_.size(), Vector3(0));
+    for (auto& sub : subMeshes_)
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+            const Vector3& a = vertices_[sub[i]];
+            const Vector3& b = vertices_[sub[i + 1]];
+            const Vector3& c = vertices_[sub[i + 2]];
+            // Left-handed, clockwise front faces: (b - a) x (c - a) points out.
+            const Vector3 face = glm::cross(b - a, c - a);
+            n[sub[i]] += face;
+            n[sub[i + 1]] += face;
+            n[sub[i + 2]] += face;
+        }
+    for (Vector3& v : n) {
+        const float len = glm::length(v);
+        v = len > 1e-12f ? v / len : Vector3(0, 1, 0);
+    }
+    normals_ = std::move(n);
+    Changed();
+}
+
+void Mesh::RecalculateTangents() {
+    const std::size_t count = vertices_.size();
+    if (uv_.size() != count || normals_.size() != count) return;
+    std::vector<Vector3> tan(count, Vector3(0)), bit(count, Vector3(0));
+    for (auto& sub : subMeshes_)
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+            const std::uint32_t i0 = sub[i], i1 = sub[i + 1], i2 = sub[i + 2];
+            const Vector3 e1 = vertices_[i1] - vertices_[i0];
+            const Vector3 e2 = vertices_[i2] - vertices_[i0];
+            const Vector2 d1 = uv_[i1] - uv_[i0];
+            const Vector2 d2 = uv_[i2] - uv_[i0];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            const float r = 1.0f / det;
+            const Vector3 t = (e1 * d2.y - e2 * d1.y) * r;
+            const Vector3 b = (e2 * d1.x - e1 * d2.x) * r;
+            for (std::uint32_t k : {i0, i1, i2}) {
+                tan[k] += t;
+                bit[k] += b;
+            }
+        }
+    std::vector<Vector4> out(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vector3& n = normals_[k];
+        Vector3 t = tan[k] - n * glm::dot(n, tan[k]);
+        const float len = glm::length(t);
+        if (len < 1e-12f) {
+            // Any direction across the normal serves where the uvs say nothing.
+            t = std::abs(n.x) < 0.9f ? glm::normalize(glm::cross(n, Vector3(1, 0, 0)))
+                                     : glm::normalize(glm::cross(n, Vector3(0, 1, 0)));
+        } else {
+            t /= len;
+        }
+        const float w = glm::dot(glm::cross(n, t), bit[k]) < 0.0f ? -1.0f : 1.0f;
+        out[k] = Vector4(t, w);
+    }
+    tangents_ = std::move(out);
+    Changed();
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    tangents_.clear();
+    uv_.clear();
+    colors_.clear();
+    subMeshes_.clear();
+    bounds_ = {};
+    Changed();
+}
+
+}  // namespace engine

@@ -6,6 +6,7 @@
 // joined Arabic word), alignment in a rectangle and line spacing. Coordinates are in
 // the caller's units from the rectangle's top-left corner, y growing downwards; glyphs
 // are rasterised at size * pixelScale device pixels and snapped to that pixel grid.
+// Main thread only: the line breaker, the face cache and the atlas are shared.
 #pragma once
 
 #include <cstdint>

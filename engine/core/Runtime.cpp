@@ -24,7 +24,10 @@ void RunHooks(Runtime::Phase phase) {
     std::vector<Runtime::Hook> list;
     for (auto& [id, entry] : State().hooks)
         if (entry.first == phase) list.push_back(entry.second);
-    for (auto& hook : list) Scene::Contain(nullptr, phase == Runtime::Phase::Input ? "input" : "render", hook);
+    const char* what = phase == Runtime::Phase::Input     ? "input"
+                       : phase == Runtime::Phase::Animate ? "animation"
+                                                          : "render";
+    for (auto& hook : list) Scene::Contain(nullptr, what, hook);
 }
 }  // namespace
 
@@ -45,6 +48,10 @@ void Runtime::Step(float deltaSeconds) {
         scene->RunUpdates();
         scene->RunInvokes();
         scene->RunTasks(false);
+    }
+    RunHooks(Phase::Animate);
+    scene = Scene::Current();
+    if (scene) {
         scene->RunLateUpdates();
     }
     RunHooks(Phase::Render);

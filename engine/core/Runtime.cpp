@@ -1,6 +1,8 @@
 #include "engine/core/Runtime.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -8,11 +10,27 @@
 namespace engine {
 
 namespace {
+// Hooks are kept per phase in a vector of shared pointers: running them allocates nothing,
+// and a hook that adds or removes hooks does not pull the running one out from under it.
 struct Hooks {
-    std::map<int, std::pair<Runtime::Phase, Runtime::Hook>> hooks;
+    std::map<int, std::pair<Runtime::Phase, std::shared_ptr<Runtime::Hook>>> byId;
+    std::vector<std::shared_ptr<Runtime::Hook>> input, animate, render;
     int nextId = 1;
     int targetFrameRate = -1;
     bool quitRequested = false;
+    bool inFrame = false;
+
+    void Rebuild() {
+        input.clear();
+        animate.clear();
+        render.clear();
+        for (auto& [id, entry] : byId) List(entry.first).push_back(entry.second);
+    }
+    std::vector<std::shared_ptr<Runtime::Hook>>& List(Runtime::Phase phase) {
+        return phase == Runtime::Phase::Input     ? input
+               : phase == Runtime::Phase::Animate ? animate
+                                                  : render;
+    }
 };
 Hooks& State() {
     static Hooks h;
@@ -20,26 +38,31 @@ Hooks& State() {
 }
 
 void RunHooks(Runtime::Phase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<Runtime::Hook> list;
-    for (auto& [id, entry] : State().hooks)
-        if (entry.first == phase) list.push_back(entry.second);
+    auto& list = State().List(phase);
     const char* what = phase == Runtime::Phase::Input     ? "input"
                        : phase == Runtime::Phase::Animate ? "animation"
                                                           : "render";
-    for (auto& hook : list) Scene::Contain(nullptr, what, hook);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<Runtime::Hook> hook = list[i];
+        Scene::Contain(nullptr, what, *hook);
+    }
 }
 }  // namespace
 
 int Runtime::AddHook(Phase phase, Hook hook) {
     const int id = State().nextId++;
-    State().hooks.emplace(id, std::make_pair(phase, std::move(hook)));
+    State().byId.emplace(id, std::make_pair(phase, std::make_shared<Hook>(std::move(hook))));
+    State().Rebuild();
     return id;
 }
 
-void Runtime::RemoveHook(int id) { State().hooks.erase(id); }
+void Runtime::RemoveHook(int id) {
+    State().byId.erase(id);
+    State().Rebuild();
+}
 
 void Runtime::Step(float deltaSeconds) {
+    State().inFrame = true;
     Time::Advance(deltaSeconds);
     RunHooks(Phase::Input);
     Scene* scene = Scene::Current();
@@ -61,7 +84,10 @@ void Runtime::Step(float deltaSeconds) {
         scene->RunTasks(true);
         scene->FlushDestroyed();
     }
+    State().inFrame = false;
 }
+
+bool Runtime::frameInProgress() { return State().inFrame; }
 
 void Runtime::StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);

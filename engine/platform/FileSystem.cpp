@@ -1,0 +1,88 @@
+#include "engine/platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const fs::path& path, int error) {
+    throw std::runtime_error(std::string(what) + " " + path.string() + ": " +
+                             std::strerror(error));
+}
+
+// Writes everything, retrying short writes and interrupted calls.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+void FileSystem::WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("cannot write", target, errno);
+    // fsync before the rename: otherwise a power cut can leave the new name on an empty file.
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail("cannot write", target, error);
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot replace", target, error);
+    }
+}
+
+std::string FileSystem::ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot open", path, errno ? errno : ENOENT);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) Fail("cannot read", path, errno ? errno : EIO);
+    return std::move(text).str();
+}
+
+fs::path FileSystem::JoinUnder(const fs::path& folder, std::string_view relative) {
+    const fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        throw std::invalid_argument("path '" + std::string(relative) + "' is not a name under " +
+                                    folder.string());
+    for (const fs::path& piece : rel)
+        if (piece == "..")
+            throw std::invalid_argument("path '" + std::string(relative) + "' leaves " +
+                                        folder.string());
+    return folder / rel;
+}
+
+void FileSystem::EnsureFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) Fail("cannot create folder", folder, ec.value());
+}
+
+}  // namespace engine

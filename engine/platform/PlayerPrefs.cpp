@@ -1,0 +1,210 @@
+#include "engine/platform/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <optional>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+namespace {
+
+// Row types as stored in the table's "type" column.
+enum class Kind { Int = 0, Float = 1, String = 2 };
+using Entry = std::variant<int, float, std::string>;
+
+class Store {
+public:
+    ~Store() { Close(/*quiet=*/true); }
+
+    std::map<std::string, Entry, std::less<>>& values() {
+        Open();
+        return values_;
+    }
+
+    const Entry* Find(std::string_view key) {
+        auto& v = values();
+        auto it = v.find(key);
+        return it == v.end() ? nullptr : &it->second;
+    }
+
+    void Set(std::string_view key, Entry value) {
+        auto& v = values();
+        v.insert_or_assign(std::string(key), value);
+        pending_.insert_or_assign(std::string(key), std::move(value));
+    }
+
+    void Delete(std::string_view key) {
+        auto& v = values();
+        if (auto it = v.find(key); it != v.end()) v.erase(it);
+        pending_.insert_or_assign(std::string(key), std::nullopt);
+    }
+
+    void DeleteAll() {
+        values().clear();
+        pending_.clear();
+        clearAll_ = true;
+    }
+
+    void Save(bool quiet = false) {
+        if (!opened_ || !db_ || (pending_.empty() && !clearAll_)) return;
+        if (!Commit()) {
+            if (!quiet)
+                Log::Error("PlayerPrefs: cannot save " + path_ + ": " + sqlite3_errmsg(db_));
+            Exec("ROLLBACK");
+        }
+    }
+
+    void Close(bool quiet = false) {
+        Save(quiet);
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        opened_ = false;
+        values_.clear();
+        pending_.clear();
+        clearAll_ = false;
+    }
+
+private:
+    void Open() {
+        if (opened_) return;
+        opened_ = true;
+        path_ = PlayerPrefs::databasePath().string();
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK ||
+            !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+            !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                  "type INTEGER NOT NULL, value)") ||
+            !Load()) {
+            // Play goes on with the values in memory; nothing is written over the file.
+            Log::Error("PlayerPrefs: cannot open " + path_ + ": " +
+                       (db_ ? sqlite3_errmsg(db_) : "out of memory") +
+                       "; preferences are kept in memory only");
+            if (db_) sqlite3_close(db_);
+            db_ = nullptr;
+            values_.clear();
+        }
+    }
+
+    bool Exec(const char* sql) {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    bool Load() {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
+            SQLITE_OK)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!key) continue;
+            switch (static_cast<Kind>(sqlite3_column_int(st, 1))) {
+                case Kind::Int: values_[key] = sqlite3_column_int(st, 2); break;
+                case Kind::Float:
+                    values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
+                    break;
+                case Kind::String: {
+                    const auto* text =
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                    values_[key] = std::string(text ? text : "");
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    }
+
+    bool Commit() {
+        if (!Exec("BEGIN IMMEDIATE")) return false;
+        if (clearAll_ && !Exec("DELETE FROM prefs")) return false;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* remove = nullptr;
+        bool ok = sqlite3_prepare_v2(db_,
+                                     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                                     "ON CONFLICT(key) DO UPDATE SET type = ?2, value = ?3",
+                                     -1, &upsert, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove,
+                                     nullptr) == SQLITE_OK;
+        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+            const auto& [key, value] = *it;
+            sqlite3_stmt* st = value ? upsert : remove;
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (value) {
+                sqlite3_bind_int(st, 2, static_cast<int>(value->index()));
+                if (auto* i = std::get_if<int>(&*value)) sqlite3_bind_int(st, 3, *i);
+                else if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(st, 3, *f);
+                else {
+                    const auto& s = std::get<std::string>(*value);
+                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()),
+                                      SQLITE_STATIC);
+                }
+            }
+            ok = sqlite3_step(st) == SQLITE_DONE;
+        }
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        if (!ok || !Exec("COMMIT")) return false;
+        pending_.clear();
+        clearAll_ = false;
+        return true;
+    }
+
+    sqlite3* db_ = nullptr;
+    bool opened_ = false;
+    std::string path_;
+    std::map<std::string, Entry, std::less<>> values_;
+    // Changes since the last commit; none means the key was deleted.
+    std::map<std::string, std::optional<Entry>, std::less<>> pending_;
+    bool clearAll_ = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+template <class T>
+T Get(std::string_view key, T defaultValue) {
+    const Entry* e = TheStore().Find(key);
+    if (e)
+        if (const T* v = std::get_if<T>(e)) return *v;
+    return defaultValue;
+}
+
+}  // namespace
+
+bool PlayerPrefs::HasKey(std::string_view key) { return TheStore().Find(key) != nullptr; }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get(key, defaultValue); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { TheStore().Set(key, value); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Get(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { TheStore().Set(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get(key, std::string(defaultValue));
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    TheStore().Set(key, std::string(value));
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }
+void PlayerPrefs::DeleteAll() { TheStore().DeleteAll(); }
+
+void PlayerPrefs::Save() { TheStore().Save(); }
+void PlayerPrefs::Close() { TheStore().Close(); }
+
+std::filesystem::path PlayerPrefs::databasePath() {
+    return std::filesystem::path(Application::persistentDataPath()) / kFileName;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Resources: assets loaded by a path without extension ("XML/Shoes") from the assets
+// folder, as the game names them.
+//
+// Resolve finds the file for a resource path among a list of extensions; each kind of
+// resource (texts here, textures and sprites in the renderer) keeps its own list and
+// loader on top of it. The assets folder is a setting: SetAssetsPath (the app passes
+// --assets-dir), else the folder the build fills (HEELCRAFT_ASSETS_DIR).
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    static const std::string& assetsPath();
+    // An empty path goes back to the build's assets folder.
+    static void SetAssetsPath(std::string path);
+
+    // The first existing file assets/<path><ext> for the extensions in order; none when
+    // no file exists or the path would leave the assets folder.
+    static std::optional<std::filesystem::path> Resolve(
+        std::string_view path, std::span<const std::string_view> extensions);
+    static std::optional<std::filesystem::path> Resolve(
+        std::string_view path, std::initializer_list<std::string_view> extensions) {
+        return Resolve(path, std::span(extensions.begin(), extensions.size()));
+    }
+
+    // Extensions of text resources, in the order they are tried.
+    static constexpr std::string_view kTextExtensions[] = {".xml", ".txt", ".html", ".json"};
+    // The text of a text resource; none when there is no such resource. Throws when the
+    // file exists but cannot be read.
+    static std::optional<std::string> LoadText(std::string_view path);
+};
+
+}  // namespace engine

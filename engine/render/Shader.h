@@ -1,0 +1,34 @@
+// Shader: a GLSL ES 3.00 program and the names of the properties (uniforms) it reads.
+// The renderer compiles it on first use; the property names are known before that, so
+// Material::HasProperty works without a graphics device.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class Shader {
+public:
+    Shader(std::string name, std::string vertexSource, std::string fragmentSource);
+
+    const std::string& name() const { return name_; }
+    const std::string& vertexSource() const { return vertexSource_; }
+    const std::string& fragmentSource() const { return fragmentSource_; }
+    // Uniforms declared in the sources ("_Color1", "_Diffuse", ...), also the
+    // "<texture>_ST" scale-offset vectors the renderer feeds.
+    const std::set<std::string>& properties() const { return properties_; }
+    bool HasProperty(const std::string& property) const { return properties_.count(property) > 0; }
+
+    // Renderer-owned GPU program; the shader only keeps it alive.
+    std::shared_ptr<void> gpuData;
+
+private:
+    std::string name_;
+    std::string vertexSource_;
+    std::string fragmentSource_;
+    std::set<std::string> properties_;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "support/TempDataFolder.h"
+
+using engine::PlayerPrefs;
+using testing_support::TempDataFolder;
+
+namespace {
+
+// Runs `body` in a child process that ends with `_exit` (a crash: no destructors) or
+// `exit` (a normal quit: static destructors run).
+void InChild(const std::function<void()>& body, bool crash) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        if (crash) _exit(0);
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+// Rows of the table as "key:type:value", read straight from the file.
+std::vector<std::string> RowsInFile(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+                       ":" + std::to_string(sqlite3_column_int(st, 1)) + ":" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+TEST(PlayerPrefs, MissingKeysReadAsDefaultsAndTypesDoNotMix) {
+    TempDataFolder folder;
+    EXPECT_FALSE(PlayerPrefs::HasKey("myMoney"));
+    EXPECT_EQ(PlayerPrefs::GetInt("myMoney"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("myMoney", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("user"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("user", "x"), "x");
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.0f);
+
+    PlayerPrefs::SetString("user", "guest");
+    EXPECT_TRUE(PlayerPrefs::HasKey("user"));
+    EXPECT_EQ(PlayerPrefs::GetString("user"), "guest") << "visible before any Save";
+    EXPECT_EQ(PlayerPrefs::GetInt("user", 5), 5) << "a string is not an int";
+
+    PlayerPrefs::SetInt("user", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("user"), 3) << "a set replaces the old type";
+    EXPECT_EQ(PlayerPrefs::GetString("user"), "");
+}
+
+TEST(PlayerPrefs, SavedValuesAreTypedRowsInTheDatabaseAndComeBackNextStart) {
+    TempDataFolder folder;
+    PlayerPrefs::SetInt("myMoney", 1000);
+    PlayerPrefs::SetFloat("volume", 0.25f);
+    PlayerPrefs::SetString("user", "guest");
+    PlayerPrefs::SetString("gone", "soon");
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::Save();
+
+    EXPECT_EQ(RowsInFile(folder.path() / "prefs.sqlite"),
+              (std::vector<std::string>{"myMoney:0:1000", "user:2:guest", "volume:1:0.25"}));
+
+    folder.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("myMoney"), 1000);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("user"), "guest");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+}
+
+TEST(PlayerPrefs, DeleteAllEmptiesTheStoreAcrossStarts) {
+    TempDataFolder folder;
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("c", 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    PlayerPrefs::Save();
+    folder.Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+}
+
+TEST(PlayerPrefs, ACrashKeepsWhatWasSavedAndAQuitCommitsTheRest) {
+    TempDataFolder folder;
+    InChild(
+        [] {
+            PlayerPrefs::SetInt("saved", 1);
+            PlayerPrefs::Save();
+            PlayerPrefs::SetInt("unsaved", 2);
+        },
+        /*crash=*/true);
+    folder.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("saved"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+
+    folder.Restart();
+    InChild([] { PlayerPrefs::SetInt("atQuit", 3); }, /*crash=*/false);
+    folder.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("atQuit"), 3) << "committed at exit without a Save";
+}
+
+TEST(PlayerPrefs, UsesWriteAheadLogging) {
+    TempDataFolder folder;
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Save();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(PlayerPrefs::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST(PlayerPrefs, AnUnreadableDatabaseIsLoggedAndPlayGoesOnInMemory) {
+    TempDataFolder folder;
+    const std::string junk = "this is not a database, just some text that is long enough";
+    {
+        FILE* f = std::fopen((folder.path() / "prefs.sqlite").c_str(), "w");
+        std::fwrite(junk.data(), 1, junk.size(), f);
+        std::fclose(f);
+    }
+    engine::LogCapture log;
+    PlayerPrefs::SetInt("myMoney", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("myMoney"), 5);
+    PlayerPrefs::Save();
+    EXPECT_TRUE(log.Contains("prefs.sqlite"));
+    folder.Restart();
+    EXPECT_EQ(engine::FileSystem::ReadFile(folder.path() / "prefs.sqlite"), junk)
+        << "the player's file is not overwritten";
+}

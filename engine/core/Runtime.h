@@ -9,7 +9,8 @@
 //   7. LateUpdate
 //   8. render (hooks added by the renderer)
 //   9. tasks waiting for the end of the frame
-//  10. the destruction queue: destroyed objects go, and their Refs read as none
+//  10. present (hooks added by the display: the frame goes to the screen)
+//  11. the destruction queue: destroyed objects go, and their Refs read as none
 #pragma once
 
 #include <functional>
@@ -18,9 +19,9 @@ namespace engine {
 
 class Runtime {
 public:
-    enum class Phase { Input, Animate, Render };
+    enum class Phase { Input, Animate, Render, Present };
     using Hook = std::function<void()>;
-    // Adds a hook for phase 1, 6 or 8; returns an id for RemoveHook.
+    // Adds a hook for phase 1, 6, 8 or 10; returns an id for RemoveHook.
     static int AddHook(Phase phase, Hook hook);
     static void RemoveHook(int id);
 

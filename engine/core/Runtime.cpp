@@ -18,6 +18,7 @@ struct Hooks {
     int nextId = 1;
     int targetFrameRate = -1;
     bool quitRequested = false;
+    bool inFrame = false;
 
     void Rebuild() {
         input.clear();
@@ -53,6 +54,7 @@ void Runtime::RemoveHook(int id) {
 }
 
 void Runtime::Step(float deltaSeconds) {
+    State().inFrame = true;
     Time::Advance(deltaSeconds);
     RunHooks(Phase::Input);
     Scene* scene = Scene::Current();
@@ -70,7 +72,10 @@ void Runtime::Step(float deltaSeconds) {
         scene->RunTasks(true);
         scene->FlushDestroyed();
     }
+    State().inFrame = false;
 }
+
+bool Runtime::frameInProgress() { return State().inFrame; }
 
 void Runtime::StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);

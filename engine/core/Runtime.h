@@ -29,6 +29,8 @@ public:
     static void StepFrames(int frames, float deltaSeconds = 1.0f / 60.0f);
     // Runs frames of `deltaSeconds` until at least `seconds` of unscaled time have passed.
     static void StepSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
+    // True while Step runs (code called from inside a frame must not end the scene).
+    static bool frameInProgress();
 
     static void SetPaused(bool paused);  // OnApplicationPause to every component
     static void Quit();                  // OnApplicationQuit to every component

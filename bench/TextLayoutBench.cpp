@@ -1,5 +1,6 @@
-// Laying out one UI paragraph: with an empty atlas (every glyph rasterised) and with a
-// warm one (shaping, bidi, wrapping and quad output only).
+// Laying out one UI paragraph: the first time (every glyph shaped and rasterised), with
+// the glyphs already in the atlas but new words, and again (the usual re-layout of a UI
+// text for a new width, alignment or colour).
 #include <benchmark/benchmark.h>
 
 #include "engine/text/TextLayout.h"
@@ -26,11 +27,23 @@ TextSettings Settings(const char* font) {
 void LayoutColdAtlas(benchmark::State& state) {
     const auto settings = Settings("regular");
     for (auto _ : state) {
+        ClearShapeCache();
         GlyphAtlas atlas(1024);
         benchmark::DoNotOptimize(LayoutText(kParagraph, settings, atlas));
     }
 }
 BENCHMARK(LayoutColdAtlas)->Unit(benchmark::kMicrosecond);
+
+void LayoutWarmAtlasNewWords(benchmark::State& state) {
+    const auto settings = Settings("regular");
+    GlyphAtlas atlas(1024);
+    LayoutText(kParagraph, settings, atlas);
+    for (auto _ : state) {
+        ClearShapeCache();
+        benchmark::DoNotOptimize(LayoutText(kParagraph, settings, atlas));
+    }
+}
+BENCHMARK(LayoutWarmAtlasNewWords)->Unit(benchmark::kMicrosecond);
 
 void LayoutWarmAtlas(benchmark::State& state) {
     const auto settings = Settings("regular");
@@ -40,11 +53,12 @@ void LayoutWarmAtlas(benchmark::State& state) {
 }
 BENCHMARK(LayoutWarmAtlas)->Unit(benchmark::kMicrosecond);
 
-void MeasureOnly(benchmark::State& state) {
+void MeasureWarm(benchmark::State& state) {
     const auto settings = Settings("regular");
+    MeasureText(kParagraph, settings);
     for (auto _ : state) benchmark::DoNotOptimize(MeasureText(kParagraph, settings));
 }
-BENCHMARK(MeasureOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeasureWarm)->Unit(benchmark::kMicrosecond);
 
 const char* kArabicParagraph =
     "صمّم حذاء أحلامك: اختر النوع وارتفاع الكعب والأجزاء، ثم أعطِ كل جزء مادة ولوناً. "

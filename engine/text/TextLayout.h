@@ -72,5 +72,8 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings, GlyphAtlas& atlas);
 // The same lines and sizes without rasterising anything (quads stay empty).
 TextLayoutResult MeasureText(std::string_view utf8, const TextSettings& settings);
+// Forgets the shaping results kept between layouts (they are bounded; this is for
+// measuring and for freeing memory).
+void ClearShapeCache();
 
 }  // namespace engine

@@ -244,6 +244,25 @@ TEST_F(TextLayoutTest, LanguageHintPicksRegionalGlyphForms) {
     EXPECT_EQ(atlas.glyphCount(), chinese + 2);
 }
 
+TEST_F(TextLayoutTest, KeptShapingGivesTheSameQuadsAsFreshShaping) {
+    const std::string text = "Größe سلام 中文 <b>bold</b>";
+    settings.width = 120;
+    const auto first = Lay(text);
+    const auto kept = Lay(text);
+    ClearShapeCache();
+    const auto fresh = Lay(text);
+    ASSERT_EQ(first.quads.size(), fresh.quads.size());
+    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
+        EXPECT_EQ(kept.quads[i].rect, fresh.quads[i].rect) << i;
+        EXPECT_EQ(kept.quads[i].uv, fresh.quads[i].uv) << i;
+    }
+    // The same letters in another font are shaped anew, not taken from the first font.
+    const float regularWidth = Lay("abc").lines[0].width;
+    settings.font = FontLibrary::Get("korean");
+    ASSERT_TRUE(settings.font);
+    EXPECT_NE(Lay("abc").lines[0].width, regularWidth);
+}
+
 TEST_F(TextLayoutTest, NoFontGivesAnEmptyLayout) {
     settings.font = nullptr;
     const auto r = Lay("abc");

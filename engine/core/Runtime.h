@@ -8,7 +8,8 @@
 //   6. LateUpdate
 //   7. render (hooks added by the renderer)
 //   8. tasks waiting for the end of the frame
-//   9. the destruction queue: destroyed objects go, and their Refs read as none
+//   9. present (hooks added by the display: the frame goes to the screen)
+//  10. the destruction queue: destroyed objects go, and their Refs read as none
 #pragma once
 
 #include <functional>
@@ -17,9 +18,9 @@ namespace engine {
 
 class Runtime {
 public:
-    enum class Phase { Input, Render };
+    enum class Phase { Input, Render, Present };
     using Hook = std::function<void()>;
-    // Adds a hook for phase 1 or 7; returns an id for RemoveHook.
+    // Adds a hook for phase 1, 7 or 9; returns an id for RemoveHook.
     static int AddHook(Phase phase, Hook hook);
     static void RemoveHook(int id);
 

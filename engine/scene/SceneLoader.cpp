@@ -725,6 +725,10 @@ int SceneLoader::errorCount() const { return state_->errors; }
 Scene& SceneLoader::scene() const { return *state_->scene; }
 
 bool SceneLoader::LoadFile(const std::string& path, Scene* scene) {
+    if (!scene && !Scene::Current()) {
+        Log::Error("Scene: no scene to load '" + path + "' into");
+        return false;
+    }
     SceneLoader loader(scene);
     if (!loader.Open(path)) return false;
     loader.Finish();
@@ -732,6 +736,10 @@ bool SceneLoader::LoadFile(const std::string& path, Scene* scene) {
 }
 
 bool SceneLoader::LoadText(std::string_view xml, Scene* scene, std::string fileName) {
+    if (!scene && !Scene::Current()) {
+        Log::Error("Scene: no scene to load '" + fileName + "' into");
+        return false;
+    }
     SceneLoader loader(scene);
     if (!loader.OpenText(xml, std::move(fileName))) return false;
     loader.Finish();

@@ -13,8 +13,24 @@
 //     <clip name="PanelShow">...</clip>      assets, read by handlers (SceneAssets.h)
 //   </scene>
 //
-// Object fields take a path: "/A/B" from the scene root, "Child/Sub", "." or "../X" from
-// the object the component is on; references are resolved once the whole tree exists.
+// Objects: name (default "GameObject"), layer 0..31, tag, active (default true). A
+// <Transform> element sets the object's own transform; a Transform subtype such as
+// <RectTransform> replaces it in place. Field values are written as FieldInfo reads
+// them ("1.5", "true", "0.5 0.3", "1 0 0 1", "#ff8800"). Object fields take a path:
+// "/A/B" from the scene root, "Child/Sub", "." or "../X" from the object the component
+// is on, "" for none; a component field takes that object's component of the field's
+// type; a name that is no object is looked up among the scene's assets. References are
+// resolved once the whole tree exists, so they may point forward.
+//
+// Bindings: target= (a path), component= (its registered type), method= and at most one
+// argument, whose attribute says its kind: arg= or string= (text), number=, bool=,
+// object= (a path). The method must take that kind; with no argument the event's own
+// value, if any, is passed.
+//
+// Includes: file= relative to the including file; .xml files are walked in place, their
+// objects under under= (a path to an object built before, "/" for the root; default:
+// where the include stands); .glb / .gltf files are models.
+//
 // Errors name the file, line and element and the rest still loads. Objects are built
 // inactive and activated together at the end, so Awake sees a complete, wired scene.
 // The scene manager uses the step-wise interface to build a scene over several frames.

@@ -106,9 +106,10 @@ public:
             SwitchTo(*op);
             break;  // one switch per frame
         }
-        if (m.queue.empty()) StopHook();
     }
 
+    // Stays once added: a hook that removed itself mid-phase would make the runtime
+    // skip the next render hook for that frame.
     static void StartHook() {
         Manager& m = State();
         if (!m.hook) m.hook = Runtime::AddHook(Runtime::Phase::Render, [] { Tick(); });

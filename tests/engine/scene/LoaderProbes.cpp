@@ -70,6 +70,13 @@ ENGINE_REGISTER_COMPONENT(LoaderAssetUser, engine::Component) {
             assets.Add(asset->name(), asset);
         },
         1);
+    // Assets on demand, as resources loaded by path are.
+    SceneAssets::AddResolver([](std::string_view name) -> std::shared_ptr<Object> {
+        if (!name.starts_with("Resources/")) return nullptr;
+        auto asset = std::make_shared<LoaderAsset>(std::string(name));
+        asset->value = "loaded";
+        return asset;
+    });
     return true;
 }();
 

@@ -331,4 +331,28 @@ TEST_F(SceneLoaderTest, AssetElementsGoToTheScenesLibraryAndFieldsFindThemByName
     EXPECT_TRUE(log.Contains("scene.xml:6: <loaderasset>: a loaderasset needs a name"));
 }
 
+TEST_F(SceneLoaderTest, AssetsComeFromResolversOnDemandAndGoWithTheirScene) {
+    std::weak_ptr<Object> kept;
+    {
+        Scene local;
+        ASSERT_TRUE(SceneLoader::LoadText(R"(
+            <scene>
+              <object name="A"><LoaderAssetUser asset="Resources/Icons/Star"/></object>
+              <object name="B"><LoaderAssetUser asset="Resources/Icons/Star"/></object>
+            </scene>)"));
+        auto* a = GameObject::Find("/A")->GetComponent<LoaderAssetUser>();
+        ASSERT_TRUE(a->asset);
+        EXPECT_EQ(a->asset->value, "loaded");
+        EXPECT_EQ(GameObject::Find("/B")->GetComponent<LoaderAssetUser>()->asset.get(),
+                  a->asset.get())
+            << "asked once, then shared";
+        auto asset = std::make_shared<LoaderAsset>("Extra");
+        kept = asset;
+        SceneAssets::Of(local).Add("Extra", asset);
+    }
+    EXPECT_TRUE(kept.expired()) << "the library goes with its scene";
+    Scene next;
+    EXPECT_EQ(SceneAssets::Of(next).Find<LoaderAsset>("Extra"), nullptr);
+}
+
 }  // namespace

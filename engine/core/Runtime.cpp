@@ -14,7 +14,7 @@ namespace {
 // and a hook that adds or removes hooks does not pull the running one out from under it.
 struct Hooks {
     std::map<int, std::pair<Runtime::Phase, std::shared_ptr<Runtime::Hook>>> byId;
-    std::vector<std::shared_ptr<Runtime::Hook>> input, render, present;
+    std::vector<std::shared_ptr<Runtime::Hook>> input, animate, render, present;
     int nextId = 1;
     int targetFrameRate = -1;
     bool quitRequested = false;
@@ -22,6 +22,7 @@ struct Hooks {
 
     void Rebuild() {
         input.clear();
+        animate.clear();
         render.clear();
         present.clear();
         for (auto& [id, entry] : byId) List(entry.first).push_back(entry.second);
@@ -29,6 +30,7 @@ struct Hooks {
     std::vector<std::shared_ptr<Runtime::Hook>>& List(Runtime::Phase phase) {
         switch (phase) {
             case Runtime::Phase::Input: return input;
+            case Runtime::Phase::Animate: return animate;
             case Runtime::Phase::Render: return render;
             case Runtime::Phase::Present: return present;
         }
@@ -43,6 +45,7 @@ Hooks& State() {
 const char* PhaseName(Runtime::Phase phase) {
     switch (phase) {
         case Runtime::Phase::Input: return "input";
+        case Runtime::Phase::Animate: return "animation";
         case Runtime::Phase::Render: return "render";
         case Runtime::Phase::Present: return "present";
     }
@@ -80,6 +83,10 @@ void Runtime::Step(float deltaSeconds) {
         scene->RunUpdates();
         scene->RunInvokes();
         scene->RunTasks(false);
+    }
+    RunHooks(Phase::Animate);
+    scene = Scene::Current();
+    if (scene) {
         scene->RunLateUpdates();
     }
     RunHooks(Phase::Render);

@@ -198,8 +198,11 @@ bool Texture2D::Resize(int width, int height) {
     if (width == width_ && height == height_) return true;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * channels());
     const int alpha = format_ == TextureFormat::RGBA32 ? 3 : STBIR_ALPHA_CHANNEL_NONE;
+    // Shrinking averages the covered area (no aliasing in thumbnails); growing is bilinear.
+    const stbir_filter filter =
+        width <= width_ && height <= height_ ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
     stbir_resize_uint8_generic(pixels_.data(), width_, height_, 0, out.data(), width, height, 0,
-                               channels(), alpha, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
+                               channels(), alpha, 0, STBIR_EDGE_CLAMP, filter,
                                STBIR_COLORSPACE_LINEAR, nullptr);
     pixels_ = std::move(out);
     width_ = width;

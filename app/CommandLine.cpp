@@ -24,8 +24,8 @@ const char* CommandLine::Usage() {
            "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
            "  --scene NAME        the scene to start in\n"
            "  --script FILE       play a recorded script of touches and keys (headless)\n"
-           "  --frames N          run N frames, then exit (headless)\n"
-           "  --screenshot FILE   write a PNG of the last frame (headless)\n"
+           "  --frames N          run N frames, then exit (headless: 1 by default)\n"
+           "  --screenshot FILE   write a PNG of the last frame (needs --frames in a window)\n"
            "  --help              this text\n";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Play.h"
 #include "app/StartupSummary.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
     }
-    std::fputs(app::StartupSummary().c_str(), stdout);
+    if (options->headless) std::fputs(app::StartupSummary().c_str(), stdout);
+    const int status = app::Play(*options);
     engine::PlayerPrefs::Close();
-    return 0;
+    return status;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/text/RichText.h"
 
@@ -19,6 +20,19 @@ struct ShapedGlyph {
     int cluster;  // paragraph-local char index
     float advance, dx, dy;
 };
+
+struct UnitGlyph {
+    std::uint32_t id;
+    int cluster;  // from the start of its run
+    int advance, dx, dy;  // font units
+};
+
+// Face ids are never reused, so an entry can only go stale by being forgotten.
+constexpr std::size_t kShapeCacheSize = 1024;
+std::unordered_map<std::u32string, std::vector<UnitGlyph>>& ShapeCache() {
+    static std::unordered_map<std::u32string, std::vector<UnitGlyph>> cache;
+    return cache;
+}
 
 struct Run {
     int start, end;  // paragraph-local chars
@@ -245,28 +259,18 @@ private:
         const hb_language_t language =
             s_.language.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s_.language.c_str(), -1);
         for (auto& run : runs_) {
-            hb_buffer_clear_contents(buffer_);
-            hb_buffer_add_utf32(buffer_, shaping_.data(), n, static_cast<unsigned>(run.start),
-                                run.end - run.start);
-            hb_buffer_set_direction(buffer_, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-            hb_buffer_set_script(buffer_, run.script);
-            if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, language);
-            hb_shape(run.face.face->hbFont(), buffer_, nullptr, 0);
-            unsigned count = 0;
-            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
-            const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+            const auto& shaped = Shape(run, n, language);
             const float scale = run.size / static_cast<float>(run.face.face->unitsPerEm());
             const float extra = run.face.fakeBold ? GlyphAtlas::FakeBoldStrength(run.size) : 0.0f;
             run.firstGlyph = static_cast<int>(glyphs_.size());
-            for (unsigned g = 0; g < count; ++g) {
-                const int cluster = static_cast<int>(info[g].cluster);
-                float advance = pos[g].x_advance * scale;
+            for (const auto& g : shaped) {
+                const int cluster = run.start + g.cluster;
+                float advance = g.advance * scale;
                 if (advance > 0) advance += extra;
-                glyphs_.push_back({info[g].codepoint, cluster, advance, pos[g].x_offset * scale,
-                                   pos[g].y_offset * scale});
+                glyphs_.push_back({g.id, cluster, advance, g.dx * scale, g.dy * scale});
                 advance_[cluster] += advance;
                 clusterStart_[cluster] = 1;
-                if (info[g].codepoint == 0 && shaping_[cluster] != 0x200B) ++result.missingGlyphs;
+                if (g.id == 0 && shaping_[cluster] != 0x200B) ++result.missingGlyphs;
             }
             run.glyphEnd = static_cast<int>(glyphs_.size());
         }
@@ -309,6 +313,44 @@ private:
         }
 
         for (auto [from, to] : lines) EmitLine(ps, p, from, to);
+    }
+
+    // Glyphs of a run in font units, clusters from the run's start. Shaping is most of
+    // the cost of a layout and UI texts are laid out again with the same words (a new
+    // width, alignment or colour), so results are kept by run, context and properties.
+    const std::vector<UnitGlyph>& Shape(const Run& run, int n, hb_language_t language) {
+        constexpr int kContext = 5;
+        const int before = std::min(kContext, run.start), after = std::min(kContext, n - run.end);
+        std::u32string& key = key_;
+        key.clear();
+        key += static_cast<char32_t>(run.face.face->id());
+        key += static_cast<char32_t>(run.level % 2);
+        key += static_cast<char32_t>(run.script);
+        key += static_cast<char32_t>(before);
+        key += static_cast<char32_t>(after);
+        for (const char* c = language != HB_LANGUAGE_INVALID ? hb_language_to_string(language) : ""; *c; ++c)
+            key += static_cast<char32_t>(*c);
+        key += U'\0';
+        key.append(reinterpret_cast<const char32_t*>(shaping_.data()) + run.start - before,
+                   static_cast<std::size_t>(before + (run.end - run.start) + after));
+        auto& cache = ShapeCache();
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_utf32(buffer_, shaping_.data(), n, static_cast<unsigned>(run.start), run.end - run.start);
+        hb_buffer_set_direction(buffer_, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer_, run.script);
+        if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, language);
+        hb_shape(run.face.face->hbFont(), buffer_, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+        std::vector<UnitGlyph> glyphs(count);
+        for (unsigned g = 0; g < count; ++g)
+            glyphs[g] = {info[g].codepoint, static_cast<int>(info[g].cluster) - run.start, pos[g].x_advance,
+                         pos[g].x_offset, pos[g].y_offset};
+        if (cache.size() >= kShapeCacheSize) cache.clear();
+        return cache.emplace(key, std::move(glyphs)).first->second;
     }
 
     int VisibleEnd(const char32_t* p, int from, int to) const {
@@ -424,6 +466,7 @@ private:
     std::vector<float> advance_;
     std::vector<char> clusterStart_;
     std::vector<char> breaks_;
+    std::u32string key_;
     std::vector<Line> lines_;
     hb_buffer_t* buffer_ = nullptr;
 
@@ -442,5 +485,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings,
 TextLayoutResult MeasureText(std::string_view utf8, const TextSettings& settings) {
     return Layouter(settings, nullptr).Lay(utf8);
 }
+
+void ClearShapeCache() { ShapeCache().clear(); }
 
 }  // namespace engine

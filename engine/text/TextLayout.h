@@ -6,6 +6,7 @@
 // joined Arabic word), alignment in a rectangle and line spacing. Coordinates are in
 // the caller's units from the rectangle's top-left corner, y growing downwards; glyphs
 // are rasterised at size * pixelScale device pixels and snapped to that pixel grid.
+// Main thread only: the line breaker, the face cache and the atlas are shared.
 #pragma once
 
 #include <cstdint>
@@ -71,5 +72,8 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings, GlyphAtlas& atlas);
 // The same lines and sizes without rasterising anything (quads stay empty).
 TextLayoutResult MeasureText(std::string_view utf8, const TextSettings& settings);
+// Forgets the shaping results kept between layouts (they are bounded; this is for
+// measuring and for freeing memory).
+void ClearShapeCache();
 
 }  // namespace engine

@@ -41,6 +41,8 @@ const ShapingCase kCases[] = {
     {"Empty", "", true, true, U""},
 };
 
+void PrintTo(const ShapingCase& c, std::ostream* os) { *os << c.name; }
+
 class ArabicShapingCases : public ::testing::TestWithParam<ShapingCase> {};
 
 TEST_P(ArabicShapingCases, GivesJoinedFormsInDisplayOrder) {

@@ -37,6 +37,8 @@ const Sample kSamples[] = {
     {"Malesia", "Reka kasut impian anda dan pilih warnanya."},
 };
 
+void PrintTo(const Sample& s, std::ostream* os) { *os << s.language; }
+
 class EveryLanguage : public ::testing::TestWithParam<std::tuple<Sample, const char*>> {};
 
 // Every named font must draw every language: the game picks one per language, and a

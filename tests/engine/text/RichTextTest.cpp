@@ -54,6 +54,8 @@ const RichCase kCases[] = {
     {"TagsAroundArabic", "<color=red>سلام</color>", {{"سلام", false, false, kRed}}},
 };
 
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.markup; }
+
 class RichTextCases : public ::testing::TestWithParam<RichCase> {};
 
 TEST_P(RichTextCases, SplitsIntoStyledSpans) {

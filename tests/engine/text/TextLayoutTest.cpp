@@ -59,6 +59,8 @@ const BidiCase kBidiCases[] = {
     {"BracketsAroundArabic", "(سلام)", TextDirection::Auto, {9, 7, 3, 1, 0}},
 };
 
+void PrintTo(const BidiCase& c, std::ostream* os) { *os << c.text; }
+
 class BidiCases : public TextLayoutTest, public ::testing::WithParamInterface<BidiCase> {};
 
 TEST_P(BidiCases, PutsRunsInDisplayOrder) {
@@ -226,6 +228,39 @@ TEST_F(TextLayoutTest, PixelScaleRasterisesFinerAtTheSameLayoutSize) {
     const auto& page = atlas.page(two.quads[0].page);
     EXPECT_NEAR(two.quads[0].uv.width * page.width, 2 * one.quads[0].uv.width * page.width, 2.0);
     EXPECT_NEAR(two.quads[0].rect.width, one.quads[0].rect.width, 1.0);
+}
+
+TEST_F(TextLayoutTest, LanguageHintPicksRegionalGlyphForms) {
+    // The same ideographs are drawn differently in Japanese and in Chinese.
+    settings.font = FontLibrary::Get("fallback");
+    ASSERT_TRUE(settings.font);
+    settings.language = "zh-Hans";
+    Lay("直骨");
+    const auto chinese = atlas.glyphCount();
+    Lay("直骨");
+    EXPECT_EQ(atlas.glyphCount(), chinese);
+    settings.language = "ja";
+    Lay("直骨");
+    EXPECT_EQ(atlas.glyphCount(), chinese + 2);
+}
+
+TEST_F(TextLayoutTest, KeptShapingGivesTheSameQuadsAsFreshShaping) {
+    const std::string text = "Größe سلام 中文 <b>bold</b>";
+    settings.width = 120;
+    const auto first = Lay(text);
+    const auto kept = Lay(text);
+    ClearShapeCache();
+    const auto fresh = Lay(text);
+    ASSERT_EQ(first.quads.size(), fresh.quads.size());
+    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
+        EXPECT_EQ(kept.quads[i].rect, fresh.quads[i].rect) << i;
+        EXPECT_EQ(kept.quads[i].uv, fresh.quads[i].uv) << i;
+    }
+    // The same letters in another font are shaped anew, not taken from the first font.
+    const float regularWidth = Lay("abc").lines[0].width;
+    settings.font = FontLibrary::Get("korean");
+    ASSERT_TRUE(settings.font);
+    EXPECT_NE(Lay("abc").lines[0].width, regularWidth);
 }
 
 TEST_F(TextLayoutTest, NoFontGivesAnEmptyLayout) {

@@ -76,4 +76,39 @@ TEST(TextPreview, MixedScriptsParagraph) {
     }
 }
 
+TEST(TextPreview, WrappedParagraphsStayInsideTheirColumn) {
+    GlyphAtlas atlas(1024);
+    const struct {
+        const char* name;
+        const char* font;
+        const char* text;
+        TextAnchor alignment;
+    } cases[] = {
+        {"wrap_latin", "regular",
+         "Stick <i>rhinestones</i> and <b>ribbons</b> on with a finger, then move, turn, scale or copy them.",
+         TextAnchor::UpperLeft},
+        {"wrap_arabic", "fallback", "ألصق الأحجار اللامعة والشرائط بإصبعك، ثم حرّكها أو أدرها أو انسخها ١٢٣.",
+         TextAnchor::UpperRight},
+        {"wrap_cjk", "fallback", "选择颜色与材质，然后保存你的设计。<i>夢の靴をデザインしよう！</i>ヒールの高さを選んでください。",
+         TextAnchor::MiddleCenter},
+    };
+    for (const auto& c : cases) {
+        TextSettings settings;
+        settings.font = FontLibrary::Get(c.font);
+        ASSERT_TRUE(settings.font);
+        settings.size = 28;
+        settings.width = 260;
+        settings.height = 320;
+        settings.alignment = c.alignment;
+        const auto layout = LayoutText(c.text, settings, atlas);
+        EXPECT_GE(layout.lines.size(), 3u) << c.name;
+        const Image image = testing_text::Rasterise(layout, atlas, 300, 360, 20, 20);
+        MaybeWrite(image, c.name);
+        // Slanted and hanging glyphs may overshoot by a few pixels, no more.
+        const auto [lo, hi] = image.InkColumns(0, 0, 300, 360);
+        EXPECT_GE(lo, 20 - 3) << c.name;
+        EXPECT_LE(hi, 20 + 260 + 3) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,27 +1,42 @@
 // heelcraft: the game's executable (window, headless, scripted play).
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
 
+#include "app/CommandLine.h"
+#include "app/Play.h"
+#include "app/StartupSummary.h"
 #include "engine/core/Log.h"
-
-namespace {
-
-const char* const kUsage =
-    "usage: heelcraft [--headless] [--data-dir D] [--assets-dir A] [--size WxH]\n"
-    "                 [--scene NAME] [--script FILE] [--frames N] [--screenshot FILE] [--help]\n";
-
-}  // namespace
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Resources.h"
+#include "game/catalogue/Parser.h"
+#include "game/store/SaveMenager.h"
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--headless")) headless = true;
+    std::string error;
+    const auto options = app::CommandLine::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "heelcraft: %s\n%s", error.c_str(), app::CommandLine::Usage());
+        return 2;
     }
-    engine::Log::Info(headless ? "Heelcraft (headless)" : "Heelcraft");
-    return 0;
+    if (options->help) {
+        std::fputs(app::CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+    if (!options->assetsDir.empty()) engine::Resources::SetAssetsPath(options->assetsDir);
+
+    engine::Log::Info(options->headless ? "Heelcraft (headless)" : "Heelcraft");
+    // A broken catalogue is logged and play goes on with what was read.
+    try {
+        game::SaveMenager::SetPlayer();
+        game::Parser::ParseXMLS();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
+    }
+    if (options->headless) std::fputs(app::StartupSummary().c_str(), stdout);
+    const int status = app::Play(*options);
+    engine::PlayerPrefs::Close();
+    return status;
 }

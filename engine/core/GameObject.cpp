@@ -292,6 +292,9 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
                 for (PersistentCall& call : e.access(*c).persistentCalls) {
                     auto it = map.objects.find(call.target.get());
                     if (it != map.objects.end()) call.target = Ref<Object>(it->second);
+                    if (call.argument.kind() != Value::Kind::Object) continue;
+                    it = map.objects.find(call.argument.AsObject());
+                    if (it != map.objects.end()) call.argument = Value(it->second);
                 }
     }
 

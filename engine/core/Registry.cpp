@@ -94,7 +94,7 @@ std::string Value::AsString() const {
         case Kind::Number: return fmt::format("{}", std::get<double>(v_));
         case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
         case Kind::Object: {
-            Object* o = std::get<Object*>(v_);
+            Object* o = std::get<Ref<Object>>(v_).get();
             return o ? o->name() : std::string();
         }
         case Kind::None: break;
@@ -127,7 +127,7 @@ bool Value::AsBool() const {
 }
 
 Object* Value::AsObject() const {
-    return kind() == Kind::Object ? std::get<Object*>(v_) : nullptr;
+    return kind() == Kind::Object ? std::get<Ref<Object>>(v_).get() : nullptr;
 }
 
 // --- FieldInfo --------------------------------------------------------------------------

@@ -42,7 +42,7 @@ public:
     Value(float f) : v_(static_cast<double>(f)) {}
     Value(int i) : v_(static_cast<double>(i)) {}
     Value(bool b) : v_(b) {}
-    Value(Object* o) : v_(o) {}
+    Value(Object* o) : v_(Ref<Object>(o)) {}
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     // Conversions are lenient the way scene files need: numbers and bools read from text.
@@ -52,7 +52,8 @@ public:
     Object* AsObject() const;
 
 private:
-    std::variant<std::monostate, std::string, double, bool, Object*> v_;
+    // Held weakly: a bound argument reads as none once its object is destroyed.
+    std::variant<std::monostate, std::string, double, bool, Ref<Object>> v_;
 };
 
 enum class FieldType { Int, Float, Bool, String, Vector2, Vector3, Vector4, Object };

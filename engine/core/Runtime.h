@@ -5,10 +5,12 @@
 //   3. Update of every enabled component on an active object
 //   4. delayed invocations that are due
 //   5. tasks waiting for the next frame, for seconds, for an operation or a condition
-//   6. LateUpdate
-//   7. render (hooks added by the renderer)
-//   8. tasks waiting for the end of the frame
-//   9. the destruction queue: destroyed objects go, and their Refs read as none
+//   6. animation (hooks added by the animation module), so LateUpdate sees the pose
+//   7. LateUpdate
+//   8. render (hooks added by the renderer)
+//   9. tasks waiting for the end of the frame
+//  10. present (hooks added by the display: the frame goes to the screen)
+//  11. the destruction queue: destroyed objects go, and their Refs read as none
 #pragma once
 
 #include <functional>
@@ -17,9 +19,9 @@ namespace engine {
 
 class Runtime {
 public:
-    enum class Phase { Input, Render };
+    enum class Phase { Input, Animate, Render, Present };
     using Hook = std::function<void()>;
-    // Adds a hook for phase 1 or 7; returns an id for RemoveHook.
+    // Adds a hook for phase 1, 6, 8 or 10; returns an id for RemoveHook.
     static int AddHook(Phase phase, Hook hook);
     static void RemoveHook(int id);
 
@@ -29,6 +31,8 @@ public:
     static void StepFrames(int frames, float deltaSeconds = 1.0f / 60.0f);
     // Runs frames of `deltaSeconds` until at least `seconds` of unscaled time have passed.
     static void StepSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
+    // True while Step runs (code called from inside a frame must not end the scene).
+    static bool frameInProgress();
 
     static void SetPaused(bool paused);  // OnApplicationPause to every component
     static void Quit();                  // OnApplicationQuit to every component

@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 Scene* currentScene = nullptr;
+// Every live scene, so one that goes never stays behind as another's previous.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 
 std::string Describe(const Object* where) {
     if (!where) return "?";
@@ -22,6 +27,7 @@ std::string Describe(const Object* where) {
 
 Scene::Scene(std::string name) : name_(std::move(name)), previous_(currentScene) {
     currentScene = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -32,6 +38,9 @@ Scene::~Scene() {
     for (auto& c : coroutines_)
         if (c->root_) c->root_.destroy();
     coroutines_.clear();
+    std::erase(LiveScenes(), this);
+    for (Scene* other : LiveScenes())
+        if (other->previous_ == this) other->previous_ = previous_;
     currentScene = saved == this ? previous_ : saved;
 }
 

@@ -33,6 +33,9 @@ public:
 
     GameObject* Find(std::string_view nameOrPath, bool includeInactive) const;
 
+    // Keeps `resource` alive until the scene is gone (the scene's asset library).
+    void KeepAlive(std::shared_ptr<void> resource) { kept_.push_back(std::move(resource)); }
+
     // --- used by the runtime ------------------------------------------------------------
     void RunStarts();
     void RunUpdates();
@@ -78,6 +81,7 @@ private:
 
     std::string name_;
     Scene* previous_ = nullptr;
+    std::vector<std::shared_ptr<void>> kept_;  // released after every object
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;   // creation order

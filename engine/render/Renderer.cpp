@@ -5,6 +5,24 @@
 
 namespace engine {
 
+namespace {
+std::vector<Renderer*>& All() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+}  // namespace
+
+Renderer::Renderer() { All().push_back(this); }
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      materials_(other.materials_),
+      ownCopy_(other.ownCopy_),
+      sortingOrder_(other.sortingOrder_) {
+    All().push_back(this);
+}
+Renderer::~Renderer() { std::erase(All(), this); }
+const std::vector<Renderer*>& Renderer::registered() { return All(); }
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (materials_.empty()) materials_.push_back(std::move(m));
     else materials_[0] = std::move(m);
@@ -25,6 +43,11 @@ Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return {transform()->position(), Vector3(0)};
     return filter->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
+}
+
+Mesh* MeshRenderer::meshToDraw() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh().get() : nullptr;
 }
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer, Component) {}

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Mesh;
+
 class Renderer : public Component {
 public:
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
@@ -34,9 +36,16 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+    // The mesh the forward renderer draws, one sub-mesh per material; null: nothing.
+    virtual Mesh* meshToDraw() const { return nullptr; }
+    // Every renderer alive (the renderer filters by scene, activity and layer).
+    static const std::vector<Renderer*>& registered();
+
+    ~Renderer() override;
+
 protected:
-    Renderer() = default;
-    Renderer(const Renderer&) = default;
+    Renderer();
+    Renderer(const Renderer& other);
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
@@ -47,6 +56,7 @@ private:
 class MeshRenderer : public Renderer {
 public:
     Bounds bounds() const override;
+    Mesh* meshToDraw() const override;
 };
 
 }  // namespace engine

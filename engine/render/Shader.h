@@ -6,12 +6,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class Shader {
 public:
     Shader(std::string name, std::string vertexSource, std::string fragmentSource);
+
+    // The shader "shaders/<name>.vert" + ".frag" of the assets folder ("Lit",
+    // "UnlitTransparent", "UI"), loaded once; null (logged) when the files are missing.
+    static std::shared_ptr<Shader> Find(const std::string& name);
 
     const std::string& name() const { return name_; }
     const std::string& vertexSource() const { return vertexSource_; }
@@ -20,6 +25,9 @@ public:
     // "<texture>_ST" scale-offset vectors the renderer feeds.
     const std::set<std::string>& properties() const { return properties_; }
     bool HasProperty(const std::string& property) const { return properties_.count(property) > 0; }
+    // Drawn in the transparent pass whatever the material says: a source line
+    // "// queue: transparent" asks for it.
+    bool transparent() const { return transparent_; }
 
     // Renderer-owned GPU program; the shader only keeps it alive.
     std::shared_ptr<void> gpuData;
@@ -29,6 +37,7 @@ private:
     std::string vertexSource_;
     std::string fragmentSource_;
     std::set<std::string> properties_;
+    bool transparent_ = false;
 };
 
 }  // namespace engine

@@ -38,7 +38,7 @@ private:
 }  // namespace
 
 TEST(Application, DataFolderComesFromTheSettingThenTheEnvironmentThenHome) {
-    testing_support::TempDataFolder scratch;
+    testing_support::TempFolder scratch;
     const fs::path root = scratch.path();
     EnvVar home("HOME", (root / "home").c_str());
     EnvVar xdg("XDG_DATA_HOME", nullptr);
@@ -62,12 +62,12 @@ TEST(Application, DataFolderComesFromTheSettingThenTheEnvironmentThenHome) {
         EXPECT_EQ(Application::persistentDataPath(), (root / "flag").string())
             << "--data-dir wins over the environment";
     }
-    Application::SetPersistentDataPath(root.string());
+    Application::SetPersistentDataPath({});
     EXPECT_FALSE(Application::platform().empty());
 }
 
 TEST(Resources, TextResourcesAreFoundByPathWithoutExtension) {
-    testing_support::TempDataFolder assets;
+    testing_support::TempFolder assets;
     Resources::SetAssetsPath(assets.path().string());
     engine::FileSystem::EnsureFolder(assets.path() / "XML/Language");
     engine::FileSystem::WriteFileAtomic(assets.path() / "XML/Shoes.xml", "<shoes/>");

@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParsePositive(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: heelcraft [options]\n"
+           "  --headless          render offscreen, no window; exits when done\n"
+           "  --data-dir D        the player's data folder (preferences, saved designs);\n"
+           "                      default $HEELCRAFT_DATA_DIR, else ~/.local/share/heelcraft\n"
+           "  --assets-dir A      the game's assets folder; default the build's assets\n"
+           "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
+           "  --scene NAME        the scene to start in\n"
+           "  --script FILE       play a recorded script of touches and keys (headless)\n"
+           "  --frames N          run N frames, then exit (headless: 1 by default)\n"
+           "  --screenshot FILE   write a PNG of the last frame (needs --frames in a window)\n"
+           "  --help              this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
+                                              std::string& error) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (arg == "--assets-dir") {
+            if (!value(cl.assetsDir)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(cl.scene)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(cl.script)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (arg == "--frames") {
+            int n = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParsePositive(text, n)) {
+                error = "--frames needs a positive number, not '" + text + "'";
+                return std::nullopt;
+            }
+            cl.frames = n;
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            const std::size_t x = text.find('x');
+            if (x == std::string::npos ||
+                !ParsePositive(std::string_view(text).substr(0, x), cl.width) ||
+                !ParsePositive(std::string_view(text).substr(x + 1), cl.height)) {
+                error = "--size needs WxH, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace app

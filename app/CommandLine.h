@@ -1,0 +1,26 @@
+// CommandLine: the options of the heelcraft executable, parsed once in main.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;     // empty: $HEELCRAFT_DATA_DIR or ~/.local/share/heelcraft
+    std::string assetsDir;   // empty: the build's assets folder
+    int width = 1280;        // --size WxH
+    int height = 720;
+    std::string scene;       // --scene NAME
+    std::string script;      // --script FILE
+    std::optional<int> frames;  // --frames N
+    std::string screenshot;  // --screenshot FILE
+
+    // Parses argv; on a bad option returns none and sets `error`.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace app

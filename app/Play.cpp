@@ -1,0 +1,62 @@
+#include "app/Play.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "app/DefaultScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace app {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+int Play(const CommandLine& options) {
+    std::unique_ptr<Display> display;
+    try {
+        if (options.headless) {
+            display = Display::CreateHeadless(options.width, options.height);
+        } else {
+            DisplayOptions window;
+            window.width = options.width;
+            window.height = options.height;
+            display = Display::CreateWindow(window);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 1;
+    }
+    Log::Info("graphics: " + display->rendererName());
+    Graphics::Attach();
+    Scene scene("Default");
+    BuildDefaultScene();
+
+    // Headless runs are repeatable: a fixed frame time, one frame unless asked.
+    const int frames = options.frames.value_or(options.headless ? 1 : 0);
+    auto last = Clock::now();
+    for (int frame = 1; !Runtime::quitRequested(); ++frame) {
+        const bool lastFrame = frames > 0 && frame == frames;
+        if (lastFrame && !options.screenshot.empty())
+            ScreenCapture::CaptureScreenshot(options.screenshot);
+        const auto now = Clock::now();
+        const float delta = options.headless ? 1.0f / 60.0f
+                                             : std::chrono::duration<float>(now - last).count();
+        last = now;
+        Runtime::Step(delta);
+        if (lastFrame) break;
+        if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+    }
+    Runtime::Quit();
+    Graphics::Detach();
+    return 0;
+}
+
+}  // namespace app

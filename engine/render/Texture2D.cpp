@@ -1,0 +1,292 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/platform/GL.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/QualitySettings.h"
+
+// Private copies of the stb codecs: other modules may compile their own.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+int ChannelsOf(TextureFormat f) {
+    switch (f) {
+        case TextureFormat::RGBA32: return 4;
+        case TextureFormat::RGB24: return 3;
+        case TextureFormat::Alpha8: return 1;
+    }
+    return 4;
+}
+
+}  // namespace
+
+Color32 Color32::FromColor(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+Color Color32::ToColor() const { return Color(r, g, b, a) / 255.0f; }
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      mipChain_(mipChain) {
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * channels(), 0);
+}
+
+Texture2D::Texture2D(const Texture2D& o)
+    : name_(o.name_),
+      width_(o.width_),
+      height_(o.height_),
+      format_(o.format_),
+      mipChain_(o.mipChain_),
+      filterMode_(o.filterMode_),
+      wrapMode_(o.wrapMode_),
+      pixels_(o.pixels_) {}
+
+int Texture2D::channels() const { return ChannelsOf(format_); }
+
+int Texture2D::mipmapCount() const {
+    if (!mipChain_) return 1;
+    int n = 1;
+    for (int s = std::max(width_, height_); s > 1; s /= 2) ++n;
+    return n;
+}
+
+void Texture2D::SetFilterMode(FilterMode f) {
+    filterMode_ = f;
+    Changed();
+}
+
+void Texture2D::SetWrapMode(TextureWrapMode w) {
+    wrapMode_ = w;
+    Changed();
+}
+
+std::size_t Texture2D::Offset(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return (static_cast<std::size_t>(y) * width_ + x) * channels();
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    const std::uint8_t* p = &pixels_[Offset(x, y)];
+    switch (format_) {
+        case TextureFormat::RGBA32: return Color32{p[0], p[1], p[2], p[3]}.ToColor();
+        case TextureFormat::RGB24: return Color32{p[0], p[1], p[2], 255}.ToColor();
+        case TextureFormat::Alpha8: return Color32{255, 255, 255, p[0]}.ToColor();
+    }
+    return Colors::black;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[Offset(x, y)];
+    const Color32 b = Color32::FromColor(c);
+    switch (format_) {
+        case TextureFormat::RGBA32: p[0] = b.r, p[1] = b.g, p[2] = b.b, p[3] = b.a; break;
+        case TextureFormat::RGB24: p[0] = b.r, p[1] = b.g, p[2] = b.b; break;
+        case TextureFormat::Alpha8: p[0] = b.a; break;
+    }
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    auto wrap = [this](int i, int size) {
+        switch (wrapMode_) {
+            case TextureWrapMode::Repeat: return ((i % size) + size) % size;
+            case TextureWrapMode::Clamp: return std::clamp(i, 0, size - 1);
+            case TextureWrapMode::Mirror: {
+                const int period = 2 * size;
+                int m = ((i % period) + period) % period;
+                return m < size ? m : period - 1 - m;
+            }
+        }
+        return 0;
+    };
+    const float x = u * width_ - 0.5f, y = v * height_ - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    const Color c00 = GetPixel(wrap(x0, width_), wrap(y0, height_));
+    const Color c10 = GetPixel(wrap(x0 + 1, width_), wrap(y0, height_));
+    const Color c01 = GetPixel(wrap(x0, width_), wrap(y0 + 1, height_));
+    const Color c11 = GetPixel(wrap(x0 + 1, width_), wrap(y0 + 1, height_));
+    return glm::mix(glm::mix(c00, c10, fx), glm::mix(c01, c11, fx), fy);
+}
+
+std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width_, height_); }
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw std::out_of_range("Texture2D::GetPixels: block outside the texture");
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(w) * h);
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) out.push_back(GetPixel(i, j));
+    return out;
+}
+
+void Texture2D::SetPixels(std::span<const Color> colors) {
+    SetPixels(0, 0, width_, height_, colors);
+}
+
+void Texture2D::SetPixels(int x, int y, int w, int h, std::span<const Color> colors) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw std::out_of_range("Texture2D::SetPixels: block outside the texture");
+    if (colors.size() != static_cast<std::size_t>(w) * h)
+        throw std::out_of_range("Texture2D::SetPixels: wrong number of colours");
+    std::size_t k = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) SetPixel(i, j, colors[k++]);
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    std::vector<Color32> out(static_cast<std::size_t>(width_) * height_);
+    const int c = channels();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint8_t* p = &pixels_[i * c];
+        if (c == 4) out[i] = {p[0], p[1], p[2], p[3]};
+        else if (c == 3) out[i] = {p[0], p[1], p[2], 255};
+        else out[i] = {255, 255, 255, p[0]};
+    }
+    return out;
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> colors) {
+    if (colors.size() != static_cast<std::size_t>(width_) * height_)
+        throw std::out_of_range("Texture2D::SetPixels32: wrong number of colours");
+    const int c = channels();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        std::uint8_t* p = &pixels_[i * c];
+        const Color32& s = colors[i];
+        if (c == 4) p[0] = s.r, p[1] = s.g, p[2] = s.b, p[3] = s.a;
+        else if (c == 3) p[0] = s.r, p[1] = s.g, p[2] = s.b;
+        else p[0] = s.a;
+    }
+}
+
+void Texture2D::Apply(bool /*updateMipmaps*/) { Changed(); }
+
+bool Texture2D::Resize(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    if (width == width_ && height == height_) return true;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * channels());
+    const int alpha = format_ == TextureFormat::RGBA32 ? 3 : STBIR_ALPHA_CHANNEL_NONE;
+    // Shrinking averages the covered area (no aliasing in thumbnails); growing is bilinear.
+    const stbir_filter filter =
+        width <= width_ && height <= height_ ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
+    stbir_resize_uint8_generic(pixels_.data(), width_, height_, 0, out.data(), width, height, 0,
+                               channels(), alpha, 0, STBIR_EDGE_CLAMP, filter,
+                               STBIR_COLORSPACE_LINEAR, nullptr);
+    pixels_ = std::move(out);
+    width_ = width;
+    height_ = height;
+    Changed();
+    return true;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+    int frameWidth = 0, frameHeight = 0;
+    const unsigned framebuffer = gpu::ReadFramebuffer(frameWidth, frameHeight);
+    // Clip to the frame and to this texture.
+    int sx = static_cast<int>(std::lround(source.x)), sy = static_cast<int>(std::lround(source.y));
+    int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
+    if (sx < 0) w += sx, destX -= sx, sx = 0;
+    if (sy < 0) h += sy, destY -= sy, sy = 0;
+    if (destX < 0) w += destX, sx -= destX, destX = 0;
+    if (destY < 0) h += destY, sy -= destY, destY = 0;
+    w = std::min({w, frameWidth - sx, width_ - destX});
+    h = std::min({h, frameHeight - sy, height_ - destY});
+    if (w <= 0 || h <= 0) {
+        Log::Warning("Texture2D::ReadPixels: rectangle outside the frame or the texture");
+        return;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const int c = channels();
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const std::uint8_t* s = &rgba[(static_cast<std::size_t>(j) * w + i) * 4];
+            std::uint8_t* d = &pixels_[Offset(destX + i, destY + j)];
+            if (c == 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+            else if (c == 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+            else d[0] = s[3];
+        }
+    Changed();
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    const int stride = width_ * channels();
+    // Files run from the top row; ours from the bottom: write with a negative stride.
+    stbi_write_png_compression_level = 6;
+    const std::uint8_t* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * stride;
+    auto sink = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        auto* p = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size);
+    };
+    if (!stbi_write_png_to_func(sink, &out, width_, height_, channels(), lastRow, -stride))
+        throw std::runtime_error("Texture2D::EncodeToPNG failed");
+    return out;
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        return false;
+    const int want = (n == 2 || n == 4) ? 4 : 3;
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
+    if (!data) return false;
+    const std::size_t stride = static_cast<std::size_t>(w) * want;
+    pixels_.resize(stride * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<std::size_t>(h - 1 - y) * stride, stride,
+                    pixels_.data() + static_cast<std::size_t>(y) * stride);
+    stbi_image_free(data);
+    width_ = w;
+    height_ = h;
+    format_ = want == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    Changed();
+    return true;
+}
+
+int Texture2D::uploadWidth() const {
+    return std::max(1, width_ >> std::clamp(QualitySettings::masterTextureLimit(), 0, 16));
+}
+
+int Texture2D::uploadHeight() const {
+    return std::max(1, height_ >> std::clamp(QualitySettings::masterTextureLimit(), 0, 16));
+}
+
+}  // namespace engine

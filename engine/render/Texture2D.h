@@ -1,0 +1,108 @@
+// Texture2D: an image kept on the CPU (RGBA8, RGB8 or alpha-only 8-bit pixels) and
+// uploaded to the GPU lazily, on the first draw after Apply. Logic and tests read and
+// write pixels with no graphics device.
+//
+// Pixel (0, 0) is the bottom-left corner, as texture coordinates and screen read-backs
+// have it; PNG and JPEG files are flipped on the way in and out. QualitySettings'
+// master texture limit halves what reaches the GPU, never the CPU pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, RGB24, Alpha8 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
+
+// 8-bit colour, as the pixels are stored.
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color32&) const = default;
+    static Color32 FromColor(const Color& c);
+    Color ToColor() const;
+};
+
+class Texture2D {
+public:
+    // A texture of opaque black pixels (transparent black with an alpha channel).
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+              bool mipChain = true);
+    Texture2D(const Texture2D& other);
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int channels() const;
+    bool mipChain() const { return mipChain_; }
+    int mipmapCount() const;
+
+    FilterMode filterMode() const { return filterMode_; }
+    void SetFilterMode(FilterMode f);
+    TextureWrapMode wrapMode() const { return wrapMode_; }
+    void SetWrapMode(TextureWrapMode w);
+
+    // --- pixels (coordinates clamp to the edges) -----------------------------------------
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    // Bilinear sample at texture coordinates (0..1 over the image, wrapping per wrapMode).
+    Color GetPixelBilinear(float u, float v) const;
+    // Row by row from the bottom; the block variants throw std::out_of_range when the
+    // block leaves the texture or the list has the wrong length.
+    std::vector<Color> GetPixels() const;
+    std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+    void SetPixels(std::span<const Color> colors);
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+    std::vector<Color32> GetPixels32() const;
+    void SetPixels32(std::span<const Color32> colors);
+    // The stored bytes, rows from the bottom, channels() bytes a pixel.
+    const std::vector<std::uint8_t>& GetRawTextureData() const { return pixels_; }
+
+    // Marks the pixels for upload before the next draw.
+    void Apply(bool updateMipmaps = true);
+    // Scales the picture to a new size (bilinear when growing, area average when
+    // shrinking); false for a size below 1.
+    bool Resize(int width, int height);
+    // Reads a rectangle of the frame just drawn (the active render texture, else the
+    // screen; pixels, y up) into this texture at (destX, destY). Needs a display; the part
+    // of the rectangle outside the frame or the texture is left alone.
+    void ReadPixels(const Rect& source, int destX, int destY);
+
+    // --- files ---------------------------------------------------------------------------
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    // Decodes a PNG or JPEG and takes its size and pixels (RGB24 for images without
+    // alpha, else RGBA32). False, with the texture unchanged, when the bytes are no image.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+
+    // Size that reaches the GPU under the current master texture limit.
+    int uploadWidth() const;
+    int uploadHeight() const;
+
+    // --- renderer-owned GPU copy ---------------------------------------------------------
+    std::shared_ptr<void> gpuData;
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::size_t Offset(int x, int y) const;
+    void Changed() { ++version_; }
+
+    std::string name_;
+    int width_, height_;
+    TextureFormat format_;
+    bool mipChain_;
+    FilterMode filterMode_ = FilterMode::Bilinear;
+    TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Parser: reads and writes every XML document of the game; the results go into
+// GlobalVariables. No state of its own. Main thread only.
+//
+// Catalogue documents are named without extension ("Shoes", "SavedColors",
+// "SavedMaterials", "Decorations", "SAVED_DESIGNS/StartSave"). With the menu's
+// READ_FROM_PROJECT_XML set (the default) they are the shipped text resources "XML/" +
+// name; with it clear, the files "savedXML/" + name + ".xml" in the data folder.
+//
+// Nothing here catches: a missing or malformed document, a missing required item or a
+// value that does not parse throws a CatalogueError naming the document, the line and the
+// fault, and leaves the load at that point.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/catalogue/Collections.h"
+#include "game/catalogue/MaterialColor.h"
+#include "game/catalogue/PartOfShoe.h"
+#include "game/catalogue/SubstanceMaterial.h"
+#include "game/catalogue/Xml.h"
+
+namespace game {
+
+class Parser {
+public:
+    Parser() = delete;
+
+    // --- start-up load and where documents come from ------------------------------------
+    // New empty design, then "Shoes", the saved-design index, "SavedColors",
+    // "SavedMaterials", "Decorations", in that order. Needs SaveMenager::SetPlayer first.
+    static void ParseXMLS();
+    // The flag READ_FROM_PROJECT_XML of the MenuManager on "UiCanvasMainMenu"; true (the
+    // shipped resources) when there is no such object, component or field.
+    static bool ReadFromProjectXml();
+    // The parsed document `nameOfFIle` from the copy the flag selects.
+    static std::unique_ptr<XmlDocument> GetRootXElementFromFile(std::string_view nameOfFIle);
+    // Where the writable copy of a catalogue document goes: "savedXML/" + name + ".xml"
+    // under the data folder when the flag is clear (the copy read at the next start),
+    // under the app's own data folder when it is set.
+    static std::string GetPathForFile(std::string_view nameOfFIle);
+    static std::string GetDataPath();
+
+    // --- parts catalogue -----------------------------------------------------------------
+    static void ParseModelXML(std::string_view nameOfFIle);
+    // Every part of one kind under `root`, through its containers, in document order.
+    static List<FrontShoe> ParseFrontShoes(pugi::xml_node root);
+    static List<BackShoe> ParseBackShoes(pugi::xml_node root);
+    static List<FrontSole> ParseFrontSoles(pugi::xml_node root);
+    static List<BackSole> ParseBackSoles(pugi::xml_node root);
+    // One part element; null for a null element.
+    static std::shared_ptr<FrontShoe> ParseFrontShoe(pugi::xml_node root);
+    static std::shared_ptr<BackShoe> ParseBackShoe(pugi::xml_node root);
+    static std::shared_ptr<FrontSole> ParseFrontSole(pugi::xml_node root);
+    static std::shared_ptr<BackSole> ParseBackSole(pugi::xml_node root);
+    // One part element. forSaveDesign: the record's own id; otherwise GlobalVariables::id,
+    // which then grows by one.
+    static XElement SaveFrontShoe(const FrontShoe& frontShoes, bool forSaveDesign);
+    static XElement SaveBackShoe(const BackShoe& backShoe, bool forSaveDesign);
+    static XElement SaveFrontSole(const FrontSole& frontSole, bool forSaveDesign);
+    static XElement SaveBackSole(const BackSole& backSole, bool forSaveDesign);
+    // A container ("frontShoes", ...) with one part element per record, in list order.
+    static XElement SaveFrontShoes(const List<FrontShoe>& frontShoes, bool forSaveDesign);
+    static XElement SaveBackShoes(const List<BackShoe>& backShoes, bool forSaveDesign);
+    static XElement SaveFrontSoles(const List<FrontSole>& frontSoles, bool forSaveDesign);
+    static XElement SaveBackSoles(const List<BackSole>& backSoles, bool forSaveDesign);
+    // The first store page of our other apps not yet offered, or "null" when all were.
+    static std::string GetUrlDownloadInstall();
+    // Dumps the "regular" uppers and all soles to the log.
+    static void PrintModelXml();
+
+    // --- colours, materials, decorations ------------------------------------------------
+    static void ParseColors(std::string_view nameOfFIle);
+    static void ParseMaterialXML(std::string_view nameOfFile);
+    // One "material" element: the catalogue form into a new record, or (fromSavedDesign)
+    // the design form into the catalogue record of that id. Null for a null element.
+    static std::shared_ptr<SubstanceMaterial> ParseMaterial(pugi::xml_node root,
+                                                            bool fromSavedDesign);
+    static void ParseAccesoriesXML(std::string_view nameOfFile);
+    // "Resources/XML/" + name + ".xml" under the app's own data folder.
+    static void SaveColorsXML(std::string_view nameOfFile);
+    // Renumbers the catalogue materials 0, 1, 2, ... and writes them to GetPathForFile.
+    static void SaveMaterialXML(std::string_view nameOfFile);
+    // forSave: the design form; otherwise the catalogue form.
+    static XElement SaveMaterial(const SubstanceMaterial& mat, bool forSave);
+    static void PrintColorsXML();
+
+    // --- saved-design index ---------------------------------------------------------------
+    // Fills GlobalVariables::listSaveItem from the shipped samples' index.
+    static void ParseSaveItems();
+    // Appends the "saveItem" children of `root` whose user + "_" + number has no key.
+    static void ParseSaveItem(pugi::xml_node root);
+};
+
+}  // namespace game

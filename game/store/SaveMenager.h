@@ -1,0 +1,59 @@
+// SaveMenager: the player's coins, user name and bought items, kept in the preferences
+// store, the balance label on screen, and buying with coins. Main thread only.
+//
+// Bought items are stored per kind under user + "_" + code ("acc" decorations, "mod"
+// parts, "col" colour combinations, "mat" materials) as ids joined by "_" ("3_12_7").
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/catalogue/Collections.h"
+
+namespace game {
+
+class SaveMenager {
+public:
+    SaveMenager() = delete;
+
+    static int isFirstStart;  // "isFirstStartPlayer" as read at start: 0 on the first start
+    static bool isInPhotoMode;
+    static int myMoney;
+    static NullableString myUser;
+    static IntList purchasedAccessories;
+    static IntList purchasedModels;
+    static IntList purchasedColors;
+    static IntList purchasedMaterials;
+    static std::string purchasedAccessoriesStr;
+    static std::string purchasedModelsStr;
+    static std::string purchasedColorsStr;
+    static std::string purchasedMaterialsStr;
+    static std::string myDataUpdateAt;
+    static engine::Ref<engine::GameObject> moneyText;  // the balance label
+    static bool updated;  // SetPlayer has finished
+
+    // Reads the player record at start; the first start grants 1000 coins to "guest".
+    static void SetPlayer();
+    // Replaces the four lists with the ones in the store.
+    static void GetPurchasedItems();
+    // Stores and flushes the balance and shows it.
+    static void SetMyMoney();
+    static void AddMoney(int pare);
+    static void SpentMoney(int pare);
+    static bool isEnoughMoney(int pare);
+    // Spends the price and records the id under the code's key. With too few coins it
+    // opens the coins panel instead and returns false.
+    static bool BuyItem(int idOfItem, int priceOfItem, const std::string& typeOfItem);
+    // Reloads the four lists from the store.
+    static void ReturnFromPreferences();
+    // Writes the four lists under their keys, without flushing.
+    static void SetArraysToPreferences();
+    static void PrintArraysOfPurchedItems();
+    // Deletes every key of the store and empties the lists; the balance shown stays.
+    static void DeletePurchedItems();
+
+    // Back to the state before anything ran (a fresh start in one process, for tests).
+    static void Reset();
+};
+
+}  // namespace game

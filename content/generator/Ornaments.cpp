@@ -131,6 +131,37 @@ void AddZip(MeshBuilder& out, const Last& last, float fromHeight, float toHeight
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }
 
+void AddLacing(MeshBuilder& out, const Last& last, float collar, float shaftTop) {
+    const float seat = last.Bottom(1.0f);
+    const Vector3 axis(last.X(0.86f) - 0.08f, 0, kCenterZ);
+    const float legX = 0.5f;
+    const int crossings = 9;
+    std::vector<Vector3> lace;
+    std::vector<Vector3> eyelets;
+    for (int i = 0; i <= crossings; ++i) {
+        const float v = static_cast<float>(i) / crossings;
+        const float y = seat + Lerp(collar + 0.1f, shaftTop - 0.15f, v);
+        const float swell = 1.0f + 0.14f * std::sin(Lerp(0.05f, 0.92f, v) * 3.1415926f * 0.9f);
+        const float side = (i % 2 == 0) ? -0.07f : 0.07f;
+        const Vector3 p(axis.x - legX * swell - 0.02f, y, axis.z + side);
+        lace.push_back(p);
+        eyelets.push_back(Vector3(p.x, y, axis.z - 0.07f));
+        eyelets.push_back(Vector3(p.x, y, axis.z + 0.07f));
+    }
+    out.UseMaterial("ShoeAccessoryMaterial");
+    AddTube(out, SweepCircle(lace, 0.012f, 0.012f, 6, {-1, 0, 0}, false),
+            {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
+    out.UseMaterial("ShoeMetalPartsMaterial");
+    for (const Vector3& e : eyelets) {
+        std::vector<Vector3> ring;
+        for (int k = 0; k < 10; ++k) {
+            const float a = 6.2831853f * k / 10.0f;
+            ring.push_back(e + Vector3(0, std::cos(a) * 0.018f, std::sin(a) * 0.018f));
+        }
+        AddTube(out, SweepCircle(ring, 0.006f, 0.006f, 6, {-1, 0, 0}, true), {});
+    }
+}
+
 void AddBootCuff(MeshBuilder& out, const Last& last, float /*collar*/, float shaftTop, bool large) {
     out.UseMaterial("ShoeAccessoryMaterial");
     const float seat = last.Bottom(1.0f);

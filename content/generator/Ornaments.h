@@ -16,6 +16,8 @@ void AddBackBow(MeshBuilder& out, const Last& last, float height);
 void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size, float height = -1);
 // Zip up the inner side of a boot shaft.
 void AddZip(MeshBuilder& out, const Last& last, float fromHeight, float toHeight);
+// Laces criss-crossing up the front of a boot shaft, with metal eyelets.
+void AddLacing(MeshBuilder& out, const Last& last, float collar, float shaftTop);
 // Turned-down cuff round the top of a boot shaft.
 void AddBootCuff(MeshBuilder& out, const Last& last, float collar, float shaftTop, bool large);
 

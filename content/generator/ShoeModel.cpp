@@ -35,9 +35,21 @@ MeshBuilder BuildPart(const PartObject& o) {
         case PieceKind::MiddlePiece: return BuildMiddlePiece(last, part, o.index);
         case PieceKind::BootUpper: return BuildBootUpper(last, part, o.index);
         case PieceKind::BackUpper: return BuildBackUpper(last, part, o.index);
-        case PieceKind::PlatformSole:
-            if (o.index == 0) AddSole(out, last, {h.groundPlatform(), true, SoleVariant(part)});
+        case PieceKind::PlatformSole: {
+            const SoleShape shape{h.groundPlatform(), true, SoleVariant(part)};
+            const std::string& piece = part.parts[static_cast<std::size_t>(o.index)];
+            if (o.index == 0)
+                AddSole(out, last, shape);
+            else if (HasWord(piece, {"Tread", "Lug"}))
+                AddSoleBand(out, last, shape, 0.0f, 0.22f, 0.012f, 0.0f, "ShoeSoleMaterial");
+            else if (HasWord(piece, {"Cork", "Wrap", "Raffia"}))
+                AddSoleBand(out, last, shape, 0.25f, 0.85f, 0.008f, 0.0f, "ShoeAccessoryMaterial");
+            else if (HasWord(piece, {"Wave"}))
+                AddSoleBand(out, last, shape, 0.45f, 0.6f, 0.01f, 0.02f, "ShoeAccessoryMaterial");
+            else
+                AddSoleBand(out, last, shape, 0.88f, 1.0f, 0.01f, 0.0f, "ShoeOutlineMaterial");
             return out;
+        }
         case PieceKind::HeelOnly:
             AddHeelPiece(out, last, part, o.index, h.groundPlatform());
             return out;

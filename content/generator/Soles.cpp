@@ -55,11 +55,14 @@ float SoleUnderside(const Last& last, const SoleShape& shape, float s) {
     return Lerp(flat, follow, SmoothStep(kPlatformEnd, kPlatformEnd + 0.1f, s));
 }
 
-void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
-    // Top and underside share the edge loops, so the slab is closed.
-    std::vector<Vector3> topLoop, bottomLoop;
-    std::vector<Vector2> planNormal;
-    SurfaceGrid top, bottom;
+namespace {
+
+struct SoleEdge {
+    std::vector<Vector3> top, bottom;  // inner side heel to toe, then the outer side back
+    std::vector<Vector2> normal;       // outward in plan
+};
+
+void SoleGrids(const Last& last, const SoleShape& shape, SurfaceGrid& top, SurfaceGrid& bottom) {
     top.cols = bottom.cols = kSoleCols;
     top.rows = bottom.rows = kSoleRows;
     for (int r = 0; r < kSoleRows; ++r) {
@@ -77,6 +80,39 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
             bottom.normals.emplace_back(0, -1, 0);
         }
     }
+}
+
+SoleEdge EdgeOf(const SurfaceGrid& top, const SurfaceGrid& bottom) {
+    SoleEdge e;
+    auto loopOf = [&](const SurfaceGrid& g) {
+        std::vector<Vector3> loop;
+        for (int r = kSoleRows - 1; r >= 0; --r) loop.push_back(g.point(r, 0));
+        for (int r = 1; r < kSoleRows - 1; ++r) loop.push_back(g.point(r, kSoleCols - 1));
+        return loop;
+    };
+    e.top = loopOf(top);
+    e.bottom = loopOf(bottom);
+    const std::size_t n = e.top.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 d = e.top[(i + 1) % n] - e.top[(i + n - 1) % n];
+        Vector2 t(d.x, d.z);
+        t = glm::length(t) > 1e-9f ? glm::normalize(t) : Vector2(1, 0);
+        e.normal.emplace_back(-t.y, t.x);
+    }
+    Vector2 mid(0);
+    for (auto& p : e.top) mid += Vector2(p.x, p.z);
+    mid /= static_cast<float>(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (glm::dot(e.normal[i], Vector2(e.top[i].x, e.top[i].z) - mid) < 0) e.normal[i] = -e.normal[i];
+    return e;
+}
+
+}  // namespace
+
+void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
+    // Top and underside share the edge loops, so the slab is closed.
+    SurfaceGrid top, bottom;
+    SoleGrids(last, shape, top, bottom);
     // Underside normals follow the shank.
     ComputeGridNormals(bottom, false, Vector3(0, 1e6f, 0));
     for (auto& n : bottom.normals)
@@ -89,30 +125,11 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
     out.UseMaterial("ShoeSoleMaterial");
     AddSurface(out, bottom, 0, true);
 
-    // Edge loop: inner side from heel to toe, outer side back.
-    auto loopOf = [&](const SurfaceGrid& g) {
-        std::vector<Vector3> loop;
-        for (int r = kSoleRows - 1; r >= 0; --r) loop.push_back(g.point(r, 0));
-        for (int r = 1; r < kSoleRows - 1; ++r) loop.push_back(g.point(r, kSoleCols - 1));
-        return loop;
-    };
-    topLoop = loopOf(top);
-    bottomLoop = loopOf(bottom);
-    // The loop's own outward direction in plan, for the rounded edge.
+    const SoleEdge edge = EdgeOf(top, bottom);
+    const auto& topLoop = edge.top;
+    const auto& bottomLoop = edge.bottom;
+    const auto& planNormal = edge.normal;
     const std::size_t n = topLoop.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector3 d = topLoop[(i + 1) % n] - topLoop[(i + n - 1) % n];
-        Vector2 t(d.x, d.z);
-        t = glm::length(t) > 1e-9f ? glm::normalize(t) : Vector2(1, 0);
-        planNormal.emplace_back(-t.y, t.x);
-    }
-    // Orient the normals away from the loop's middle.
-    Vector2 mid(0);
-    for (auto& p : topLoop) mid += Vector2(p.x, p.z);
-    mid /= static_cast<float>(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (glm::dot(planNormal[i], Vector2(topLoop[i].x, topLoop[i].z) - mid) < 0) planNormal[i] = -planNormal[i];
-
     std::vector<std::vector<Vector3>> rings;
     for (int k = 0; k < kEdgeRings; ++k) {
         const float v = static_cast<float>(k) / static_cast<float>(kEdgeRings - 1);
@@ -137,12 +154,40 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
     AddTube(out, rings, {});
 }
 
+void AddSoleBand(MeshBuilder& out, const Last& last, const SoleShape& shape, float v0, float v1,
+                 float proud, float wave, const char* material) {
+    SurfaceGrid top, bottom;
+    SoleGrids(last, shape, top, bottom);
+    const SoleEdge e = EdgeOf(top, bottom);
+    const std::size_t n = e.top.size();
+    float along = 0;
+    std::vector<float> dist(n, 0.0f);
+    for (std::size_t i = 1; i < n; ++i) dist[i] = along += glm::length(e.top[i] - e.top[i - 1]);
+    std::vector<std::vector<Vector3>> rings;
+    for (int k = 0; k <= 4; ++k) {
+        const float v = Lerp(v0, v1, k / 4.0f);
+        const float round = std::sin(k / 4.0f * 3.1415926f);
+        std::vector<Vector3> ring;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float h = e.top[i].y - e.bottom[i].y;
+            const float ripple = wave * std::sin(dist[i] * 28.0f);
+            Vector3 p = glm::mix(e.bottom[i], e.top[i], Clamp01(v + ripple / std::max(h, 0.05f)));
+            p += Vector3(e.normal[i].x, 0, e.normal[i].y) * (0.02f + proud * (0.4f + 0.6f * round));
+            ring.push_back(p);
+        }
+        rings.push_back(std::move(ring));
+    }
+    out.UseMaterial(material);
+    AddTube(out, rings, {});
+}
+
 HeelKind HeelKindOf(const CataloguePart& b) {
     const std::string& n = b.objectName;
     if (HasWord(n, {"Stiletto", "Needle", "Spike", "Pin"})) return HeelKind::Stiletto;
     if (HasWord(n, {"Block", "Chunky", "Square", "Stack"})) return HeelKind::Block;
     if (HasWord(n, {"Cone", "Taper"})) return HeelKind::Cone;
     if (HasWord(n, {"Flare", "Flared", "Spool", "Louis", "Hourglass"})) return HeelKind::Flared;
+    if (HasWord(n, {"Wedge"})) return HeelKind::Wedge;
     if (HasWord(n, {"Kitten", "Slim"})) return HeelKind::Kitten;
     return static_cast<HeelKind>(StableHash(n) % 5u);
 }
@@ -175,7 +220,9 @@ std::vector<Vector2> ShapeAtAngles(const std::vector<float>& angles, float rx, f
 HeelPlan PlanHeel(const Last& last, HeelKind kind) {
     HeelPlan h;
     const SoleShape thin{};
-    const float breast = kind == HeelKind::Block ? Last::kBreastS - 0.02f : Last::kBreastS + 0.02f;
+    const float breast = kind == HeelKind::Wedge   ? 0.42f
+                         : kind == HeelKind::Block ? Last::kBreastS - 0.02f
+                                                   : Last::kBreastS + 0.02f;
     // Seat outline inside the sole edge, breast to back and round.
     std::vector<Vector2> outline;
     std::vector<float> ys;
@@ -234,6 +281,10 @@ HeelPlan PlanHeel(const Last& last, HeelKind kind) {
             h.bottomShape = ShapeAtAngles(angles, 0.17f, 0.15f, 2.4f);
             h.waistShape = ShapeAtAngles(angles, 0.085f, 0.08f, 2.2f);
             break;
+        case HeelKind::Wedge:
+            h.bottomCenter = c;
+            h.bottomShape = ShapeAtAngles(angles, 0.1f, 0.1f, 2.0f);
+            break;
         case HeelKind::Kitten:
             h.bottomCenter = Vector2(backX - 0.2f, kCenterZ);
             h.bottomShape = ShapeAtAngles(angles, 0.06f, 0.055f, 2.2f);
@@ -250,6 +301,7 @@ float ShapeBlend(HeelKind kind, float v) {
         case HeelKind::Cone: return 1.0f - std::pow(1.0f - v, 1.6f);
         case HeelKind::Kitten: return 1.0f - std::pow(1.0f - v, 2.5f);
         case HeelKind::Flared: return v;
+        case HeelKind::Wedge: return 0.0f;
     }
     return v;
 }
@@ -257,7 +309,7 @@ float ShapeBlend(HeelKind kind, float v) {
 std::vector<Vector3> HeelRing(const HeelPlan& h, HeelKind kind, float v, float yBottom) {
     const float f = ShapeBlend(kind, v);
     // Centre curves forward early, so the back of a slim heel is a concave sweep.
-    const float g = kind == HeelKind::Block ? v : 1.0f - (1.0f - v) * (1.0f - v);
+    const float g = kind == HeelKind::Wedge ? 0.0f : kind == HeelKind::Block ? v : 1.0f - (1.0f - v) * (1.0f - v);
     const Vector2 c = glm::mix(h.topCenter, h.bottomCenter, g);
     std::vector<Vector3> ring;
     for (std::size_t i = 0; i < h.top.size(); ++i) {

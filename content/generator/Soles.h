@@ -20,13 +20,18 @@ struct SoleShape {
 
 void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape);
 
-enum class HeelKind { Stiletto, Block, Cone, Flared, Kitten };
+enum class HeelKind { Stiletto, Block, Cone, Flared, Kitten, Wedge };
 HeelKind HeelKindOf(const CataloguePart& backSole);
 
 // Heel from the underside of the sole at the seat down to `ground`. Piece 0 is the
 // heel itself; further pieces are what their names say (tips, metal rings, trims).
 void AddHeelPiece(MeshBuilder& out, const Last& last, const CataloguePart& backSole, int index,
                   float ground);
+
+// A band round the sole's edge between fractions v0 and v1 of its height, standing
+// `proud` out of it (rims, cork wraps, treads); `wave` ripples it.
+void AddSoleBand(MeshBuilder& out, const Last& last, const SoleShape& shape, float v0, float v1,
+                 float proud, float wave, const char* material);
 
 // The sole's underside at s for that shape.
 float SoleUnderside(const Last& last, const SoleShape& shape, float s);

@@ -13,6 +13,7 @@ namespace content {
 namespace {
 
 constexpr float kTuck = 0.035f;  // how far an upper reaches down into the sole
+constexpr float kPeepS = 0.1f;   // where an open toe is cut
 
 // A height above the bottom line as a function of s.
 using TopLine = std::function<float(float s)>;
@@ -90,17 +91,18 @@ TopLine MiddleTop(const FrontStyle& st) {
 
 // The closed front of a shoe: toe box and vamp up to the throat, both sides.
 void AddVamp(MeshBuilder& out, const Last& last, const FrontStyle& st, const ShellMaterials& m,
-             float offset, float thickness) {
+             float offset, float thickness, float openToe) {
     const TopLine top = VampTop(last, st);
     for (bool outer : {false, true}) {
         // Toe and instep: whole half-sections, denser toward the rounded tip.
         SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, st.throatS, 0.04f),
                                      [&](float a, float b, Vector3& p, Vector3& n) {
-                                         const float s = st.throatS * (1.0f - std::cos(b * 1.5707963f));
+                                         const float s = openToe > 0 ? Lerp(openToe, st.throatS, b)
+                                                                     : st.throatS * (1.0f - std::cos(b * 1.5707963f));
                                          const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
                                          LastPoint(last, s, t, p, n);
                                      });
-        AddShell(out, toe, offset, thickness, m, false, 0);
+        AddShell(out, toe, offset, thickness, m, false, openToe > 0 ? unsigned{kEdgeB0} : 0u);
         SurfaceGrid throat = SidePatch(last, st.throatS, st.vampSeam, top, outer,
                                        RowsFor(last, st.throatS, st.vampSeam, 0.03f), 15);
         AddShell(out, throat, offset, thickness, m, false, kEdgeA1 | kEdgeB1);
@@ -125,6 +127,16 @@ void AddCrossBand(MeshBuilder& out, const Last& last, float s0, float s1, float 
                                   });
     AddShell(out, band, offset, thickness, m, false,
              kEdgeB0 | kEdgeB1 | (h0 < 0 ? 0u : kEdgeA0 | kEdgeA1));
+}
+
+// Band over the foot from (sInner, inner edge) to (sOuter, outer edge), `width` in s.
+void AddDiagonalBand(MeshBuilder& out, const Last& last, float sInner, float sOuter, float width,
+                     const ShellMaterials& m, float offset, float thickness) {
+    SurfaceGrid band = SampleGrid(29, 5, [&](float a, float b, Vector3& p, Vector3& n) {
+        const float s = Lerp(sInner, sOuter, a) + (b - 0.5f) * width;
+        LastPoint(last, s, a, p, n);
+    });
+    AddShell(out, band, offset, thickness, m, false, kEdgeB0 | kEdgeB1);
 }
 
 // Band round the back of the last between two heights, from s0 on either side.
@@ -164,33 +176,35 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
     const float h = HashUnit(f.objectName, 7);
 
     if (sandal) {
-        if (first) {
-            // Open toe: straps over the forefoot, the toes left free.
-            const int straps = HasWord(f.objectName, {"Single", "Band", "Slide"}) ? 1
-                               : HasWord(f.objectName, {"Triple", "Cage", "Strappy"}) ? 3
-                                                                                   : 1 + (h > 0.5f ? 1 : 0);
-            if (straps == 1) {
-                AddCrossBand(out, last, 0.2f, 0.36f, -1, kLeather, kLiningOffset, kUpperThickness);
-            } else {
-                for (int k = 0; k < straps; ++k) {
-                    const float c = Lerp(0.18f, 0.46f, static_cast<float>(k) / static_cast<float>(straps - 1));
-                    AddCrossBand(out, last, c - 0.035f, c + 0.035f, -1, kLeather, kLiningOffset,
-                                 kUpperThickness);
-                }
+        if (HasWord(piece, {"Weave"})) {
+            for (int k = 0; k < 5; ++k) {
+                const float c = Lerp(0.16f, 0.44f, static_cast<float>(k) / 4.0f);
+                AddCrossBand(out, last, c - 0.022f, c + 0.022f, -1, kLeather, kLiningOffset, kUpperThickness);
             }
+        } else if (HasWord(piece, {"Band", "Slide"})) {
+            AddCrossBand(out, last, 0.2f, 0.38f, -1, kLeather, kLiningOffset, kUpperThickness);
+        } else if (HasWord(piece, {"Toe"})) {
+            AddCrossBand(out, last, 0.1f, 0.15f, -1, kLeather, kLiningOffset, kUpperThickness);
+        } else if (HasWord(piece, {"Left", "Right"})) {
+            // One arm of a cross over the instep, from the inner edge forward to the
+            // outer edge behind (or the other way).
+            const bool left = HasWord(piece, {"Left"});
+            AddDiagonalBand(out, last, left ? 0.22f : 0.42f, left ? 0.42f : 0.22f, 0.05f, kLeather,
+                            kLiningOffset + (left ? 0.0f : 0.006f), kUpperThickness);
         } else if (HasWord(piece, {"Bow", "Flower", "Knot"})) {
-            AddBow(out, last, 0.28f, 0.09f);
+            AddBow(out, last, 0.3f, 0.09f);
         } else if (HasWord(piece, {"Buckle", "Ring", "Chain"})) {
             AddBuckle(out, last, 0.3f, 0.5f, 0.08f);
         } else {
-            // A thin instep strap further back.
-            AddCrossBand(out, last, 0.5f, 0.545f, 0.2f, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.24f, 0.29f, -1, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.4f, 0.45f, -1, kLeather, kLiningOffset, kUpperThickness);
         }
         return out;
     }
 
+    const bool peep = HasWord(f.objectName, {"Peep", "Open"});
     if (first) {
-        AddVamp(out, last, st, kLeather, kLiningOffset, kUpperThickness);
+        AddVamp(out, last, st, kLeather, kLiningOffset, kUpperThickness, peep ? kPeepS : 0.0f);
         if (HasWord(f.objectName, {"Piped", "Trim", "Edge"}) || h > 0.7f) {
             out.UseMaterial("ShoeAccessoryMaterial");
             const TopLine top = VampTop(last, st);
@@ -199,6 +213,18 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
                                          0.016f, 0.016f, 8, {0, 1, 0}, false),
                         {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
         }
+    } else if (peep && HasWord(piece, {"Opening", "Toe"})) {
+        // Piping round the open toe.
+        out.UseMaterial("ShoeAccessoryMaterial");
+        std::vector<Vector3> ring;
+        for (int i = 0; i <= 24; ++i) {
+            const float t = static_cast<float>(i) / 24.0f;
+            Vector3 p, n;
+            LastPoint(last, kPeepS, t, p, n);
+            ring.push_back(p + n * (kLiningOffset + kUpperThickness * 0.5f) + Vector3(-0.01f, 0, 0));
+        }
+        AddTube(out, SweepCircle(ring, 0.018f, 0.018f, 8, {1, 0, 0}, false),
+                {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
     } else if (HasWord(piece, {"Bow", "Flower", "Knot", "Ribbon"})) {
         AddBow(out, last, st.throatS - 0.05f, 0.1f);
     } else if (HasWord(piece, {"Buckle", "Ring", "Chain", "Stud", "Metal", "Clasp"})) {
@@ -257,7 +283,19 @@ MeshBuilder BuildMiddlePiece(const Last& last, const CataloguePart& f, int index
     const FrontStyle st = StyleOfFront(f);
     const std::string& piece = f.partsMiddle[static_cast<std::size_t>(index)];
     if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal"})) {
-        for (bool outer : {false, true}) AddBuckle(out, last, st.vampSeam, outer ? 0.82f : 0.18f, 0.05f);
+        if (f.kind == "sandals")
+            AddBuckle(out, last, 0.3f, 0.5f, 0.07f);
+        else
+            AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+        return out;
+    }
+    if (HasWord(piece, {"Strap", "Bar"})) {
+        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f, kLeather,
+                     kLiningOffset, kUpperThickness);
+        return out;
+    }
+    if (HasWord(piece, {"Knot", "Bow", "Flower"})) {
+        AddBow(out, last, 0.32f, 0.07f);
         return out;
     }
     // Piping over the seams where the side pieces join the vamp.
@@ -285,32 +323,60 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const bool sandal = b.kind == "sandals";
     const float h = HashUnit(b.objectName, 3);
     const bool first = index == 0;
-    if (first) {
-        if (sandal || HasWord(b.objectName, {"Sling", "Strap", "Open"})) {
-            // Sling strap round the heel and a strap round the ankle.
-            AddBackBand(out, last, sandal ? 0.74f : kBackSeamS, 0.22f, 0.34f, kLeather, kLiningOffset,
-                        kUpperThickness);
-            if (sandal || h > 0.4f) {
-                AddBackBand(out, last, 0.62f, 0.86f, 0.96f, kLeather, kLiningOffset, kUpperThickness);
-                AddCrossBand(out, last, 0.55f, 0.6f, 0.86f, kLeather, kLiningOffset, kUpperThickness);
-            }
-        } else {
-            const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.74f : Lerp(0.56f, 0.64f, h);
-            const TopLine top = [backTop](float s) {
-                return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
-            };
+    const bool sling = HasWord(b.objectName, {"Sling"});
+    if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
+        const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.66f : Lerp(0.56f, 0.64f, h);
+        const TopLine top = [backTop](float s) {
+            return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
+        };
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SidePatch(last, kBackSeamS, 1.0f, top, outer,
+                                      RowsFor(last, kBackSeamS, 1.0f, 0.035f), 15);
+            AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA1 | kEdgeB0);
+        }
+        return out;
+    }
+    if (HasWord(piece, {"Cage"})) {
+        // Upright straps round the heel under the ankle strap.
+        for (int k = 0; k < 3; ++k) {
+            const float c = Lerp(0.8f, 0.97f, static_cast<float>(k) / 2.0f);
             for (bool outer : {false, true}) {
-                SurfaceGrid g = SidePatch(last, kBackSeamS, 1.0f, top, outer,
-                                          RowsFor(last, kBackSeamS, 1.0f, 0.035f), 15);
-                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA1 | kEdgeB0);
+                SurfaceGrid g = SidePatch(last, c - 0.018f, c + 0.018f, [](float) { return 0.88f; }, outer, 4,
+                                          14, 0.0f);
+                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeB0 | kEdgeB1 | kEdgeA1);
             }
+        }
+        AddBackBand(out, last, 0.8f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);
+        return out;
+    }
+    if (HasWord(piece, {"Strap", "Sling"})) {
+        if (sling || (sandal && first && !HasWord(b.objectName, {"Ankle"}))) {
+            AddBackBand(out, last, 0.76f, 0.22f, 0.34f, kLeather, kLiningOffset, kUpperThickness);
+        } else {
+            // Round the ankle, over the instep in front.
+            AddBackBand(out, last, 0.62f, 0.86f, 0.96f, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.55f, 0.6f, 0.86f, kLeather, kLiningOffset, kUpperThickness);
+            if (sandal && first) AddBackBand(out, last, 0.78f, 0.2f, 0.32f, kLeather, kLiningOffset, kUpperThickness);
+        }
+        return out;
+    }
+    if (HasWord(piece, {"Lining", "Padding"})) {
+        // Padded collar inside the back.
+        ShellMaterials pad{"ShoeInsideMaterial", "ShoeInsideMaterial", "ShoeInsideMaterial"};
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SidePatch(last, 0.8f, 1.0f, [](float) { return 0.55f; }, outer, 10, 6, 0.4f);
+            for (auto& n : g.normals) n = -n;
+            AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
         }
         return out;
     }
     if (HasWord(piece, {"Bow", "Flower", "Knot", "Ribbon"})) {
         AddBackBow(out, last, 0.55f);
     } else if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal", "Clasp"}) || sandal) {
-        AddBuckle(out, last, 0.78f, 0.93f, 0.06f, 0.91f);
+        if (sling)
+            AddBuckle(out, last, 0.84f, 0.95f, 0.05f, 0.28f);
+        else
+            AddBuckle(out, last, 0.68f, 0.95f, 0.06f, 0.91f);
     } else {
         // A heel tab up the back seam.
         ShellMaterials tab;
@@ -331,6 +397,27 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     if (index != 0) {
         if (HasWord(piece, {"Zip", "Zipper"})) {
             AddZip(out, last, collar, shaftTop);
+        } else if (HasWord(piece, {"Toe"})) {
+            ShellMaterials cap;
+            cap.outer = cap.edge = "ShoeAccessoryMaterial";
+            for (bool outer : {false, true}) {
+                SurfaceGrid g = SampleGrid(15, RowsFor(last, 0, 0.2f, 0.03f), [&](float a, float b, Vector3& p, Vector3& n) {
+                    const float s = 0.2f * (1.0f - std::cos(b * 1.5707963f));
+                    const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                    LastPoint(last, s, t, p, n);
+                });
+                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeB1);
+            }
+        } else if (HasWord(piece, {"Heelcap", "Heel", "Counter"})) {
+            ShellMaterials cap;
+            cap.outer = cap.edge = "ShoeAccessoryMaterial";
+            for (bool outer : {false, true}) {
+                SurfaceGrid g = SidePatch(last, 0.82f, 1.0f, [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); },
+                                          outer, 10, 10);
+                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeA1 | kEdgeB0);
+            }
+        } else if (HasWord(piece, {"Lacing", "Lace"})) {
+            AddLacing(out, last, collar, shaftTop);
         } else if (HasWord(piece, {"Buckle", "Strap", "Belt"})) {
             AddCrossBand(out, last, 0.62f, 0.67f, collar - 0.3f, kLeather, kLiningOffset + kUpperThickness,
                          0.015f);

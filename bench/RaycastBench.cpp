@@ -63,8 +63,8 @@ bool ScanAllTriangles(const Mesh& mesh, const Ray& ray, float& nearest) {
     for (std::size_t i = 0; i < idx.size(); i += 3) {
         const Vector3& a = v[idx[i]];
         float t, u, w;
-        if (IntersectRayTriangle(ray.origin, ray.direction, a, v[idx[i + 1]] - a,
-                                 v[idx[i + 2]] - a, true, nearest, t, u, w)) {
+        if (IntersectRayTriangle(ray.origin, ray.direction, a, v[idx[i + 1]] - a, v[idx[i + 2]] - a,
+                                 true, nearest, t, u, w)) {
             nearest = t;
             found = true;
         }

@@ -44,8 +44,10 @@ const std::vector<Camera*>& Camera::allCameras() {
     live.clear();
     for (Camera* c : All())
         if (Live(c)) live.push_back(c);
-    std::stable_sort(live.begin(), live.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it allocates nothing per frame.
+    for (std::size_t i = 1; i < live.size(); ++i)
+        for (std::size_t j = i; j > 0 && live[j]->depth < live[j - 1]->depth; --j)
+            std::swap(live[j], live[j - 1]);
     return live;
 }
 

@@ -70,6 +70,16 @@ TEST_F(FrameTest, FaceTowardsTheLightIsBrighterThanTheFaceAwayFromIt) {
     EXPECT_TRUE(Near(unlit, {0.2f, 0.2f, 0.2f, 1}, 0.03f));
 }
 
+TEST_F(FrameTest, MaterialWithoutAShaderDrawsLit) {
+    // Model files name materials but no shaders.
+    OrthoCamera();
+    RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+    auto material = std::make_shared<Material>("FromAModelFile");
+    material->SetColor("_Color", Colors::green);
+    Quad("Model", {0, 0, 0}, 1, material);
+    EXPECT_TRUE(Near(Frame().GetPixel(80, 60), {0, 0.5f, 0, 1}));
+}
+
 TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     // 2 x 2 texture: red, green along the bottom row, blue, white along the top.
     auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
@@ -226,7 +236,11 @@ TEST_F(FrameTest, TwoDimensionalLayersDrawInOrderInsideTheirScissor) {
 
 class CaptureTest : public FrameTest {
 protected:
-    void SetUp() override { OpenDisplay(1920, 1080); }
+    void SetUp() override {
+        FrameTest::SetUp();
+        display_.reset();
+        OpenDisplay(1920, 1080);
+    }
 };
 
 TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {

@@ -11,6 +11,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -26,7 +27,10 @@ protected:
             GTEST_SKIP() << "no headless GLES 3 context on this machine: " << e.what();
         }
     }
-    void SetUp() override { OpenDisplay(160, 120); }
+    void SetUp() override {
+        engine::RenderSettings::SetAmbientLight({0.25f, 0.25f, 0.25f, 1});
+        OpenDisplay(160, 120);
+    }
     void TearDown() override { display_.reset(); }
 
     // A camera at `position` looking at the origin.

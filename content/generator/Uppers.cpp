@@ -364,7 +364,7 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         // Padded collar inside the back.
         ShellMaterials pad{"ShoeInsideMaterial", "ShoeInsideMaterial", "ShoeInsideMaterial"};
         for (bool outer : {false, true}) {
-            SurfaceGrid g = SidePatch(last, 0.8f, 1.0f, [](float) { return 0.55f; }, outer, 10, 6, 0.4f);
+            SurfaceGrid g = SidePatch(last, 0.8f, 1.0f, [](float) { return 0.5f; }, outer, 10, 6, 0.36f);
             for (auto& n : g.normals) n = -n;
             AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
         }

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -38,7 +39,8 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 
 class Loader {
 public:
-    Loader(const tinygltf::Model& model, std::string file) : model_(model), file_(std::move(file)) {
+    Loader(const tinygltf::Model& model, std::string file, Scene& scene)
+        : model_(model), file_(std::move(file)), scene_(scene) {
         meshes_.resize(model.meshes.size());
         materials_.resize(model.materials.size() + 1);  // the last: primitives without one
     }
@@ -86,6 +88,7 @@ private:
 
     const tinygltf::Model& model_;
     std::string file_;
+    Scene& scene_;
     std::vector<LoadedMesh> meshes_;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<PendingReference> references_;
@@ -119,7 +122,7 @@ GameObject* Loader::Build(Transform* parent) {
 
     GameObject* holder = nullptr;
     if (rootNodes.size() > 1) {
-        holder = GameObject::Create(std::filesystem::path(file_).stem().string(), parent);
+        holder = scene_.NewObject(std::filesystem::path(file_).stem().string(), parent);
         holder->SetActive(false);
     }
     std::vector<bool> seen(model_.nodes.size());
@@ -154,7 +157,7 @@ GameObject* Loader::BuildNode(int index, Transform* parent, bool isRoot, std::ve
     const std::string name = NodeName(model_, index);
     const std::string where = "node '" + name + "'";
 
-    GameObject* go = GameObject::Create(name, parent);
+    GameObject* go = scene_.NewObject(name, parent);
     if (isRoot) go->SetActive(false);
     try {
         ApplyPlacement(node, *go->transform());
@@ -262,6 +265,7 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
             count = static_cast<std::uint32_t>(pos.size() / 3);
             if (positions.size() + count > std::numeric_limits<std::uint32_t>::max())
                 Fail(what + ": too many vertices");
+            positions.reserve(positions.size() + count);
             for (std::size_t i = 0; i < pos.size(); i += 3)
                 positions.push_back(MirrorZ(Vector3(pos[i], pos[i + 1], pos[i + 2])));
             // Streams this primitive lacks are filled so every stream stays the same length.
@@ -543,7 +547,7 @@ void Loader::ResolveReferences() {
         if (!r.component) continue;
         GameObject* target = nullptr;
         if (!r.path.empty() && r.path.front() == '/') {
-            target = GameObject::FindIncludingInactive(r.path);
+            target = scene_.Find(r.path, true);
         } else {
             const std::size_t slash = r.path.find('/');
             const std::string first = r.path.substr(0, slash);
@@ -598,6 +602,10 @@ std::vector<float> Loader::ReadFloats(int index, int& components, const std::str
     const unsigned char* data = AccessorData(a, elementSize, stride, what);
     std::vector<float> out(a.count * static_cast<std::size_t>(components), 0.0f);
     if (!data) return out;
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elementSize) {
+        std::memcpy(out.data(), data, out.size() * sizeof(float));  // the common case
+        return out;
+    }
     for (std::size_t e = 0; e < a.count; ++e)
         for (int k = 0; k < components; ++k) {
             const unsigned char* p = data + e * stride + static_cast<std::size_t>(k * size);
@@ -660,40 +668,53 @@ std::vector<std::uint32_t> Loader::ReadIndices(int index, const std::string& wha
     return out;
 }
 
-GameObject* LoadParsed(const tinygltf::Model& model, const std::string& name, Transform* parent) {
-    Loader loader(model, name);
-    return loader.Build(parent);
+// Where the objects go: the parent's scene, else the one given, else the current one.
+Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
+    if (parent) scene = parent->gameObject()->scene();
+    if (!scene) scene = Scene::Current();
+    if (!scene) throw std::runtime_error(name + ": no scene to load into");
+    return *scene;
 }
 
 GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string& name,
-                  Transform* parent) {
+                  Transform* parent, Scene* scene) {
+    Scene& target = TargetScene(parent, scene, name);
     if (size > std::numeric_limits<unsigned int>::max())
         throw std::runtime_error(name + ": file too large");
     tinygltf::TinyGLTF context;
     context.SetImageLoader(&SkipImage, nullptr);
     tinygltf::Model model;
     std::string error, warning;
-    if (!context.LoadBinaryFromMemory(&model, &error, &warning, bytes,
-                                      static_cast<unsigned int>(size)))
-        throw std::runtime_error(name + ": not a readable glTF binary: " + error);
+    // A binary starts with its magic; anything else is read as the JSON form.
+    const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
+    const bool parsed = binary ? context.LoadBinaryFromMemory(&model, &error, &warning, bytes,
+                                                              static_cast<unsigned int>(size))
+                               : context.LoadASCIIFromString(&model, &error, &warning,
+                                                             reinterpret_cast<const char*>(bytes),
+                                                             static_cast<unsigned int>(size), "");
+    if (!parsed) throw std::runtime_error(name + ": not a readable glTF file: " + error);
     if (!warning.empty()) Log::Warning(name + ": " + warning);
-    return LoadParsed(model, name, parent);
+    Loader loader(model, name, target);
+    return loader.Build(parent);
 }
 
 }  // namespace
 
-GameObject* LoadModel(const std::string& glbPath, Transform* parent) {
-    std::ifstream in(glbPath, std::ios::binary);
+GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scene) {
+    std::ifstream in(glbPath, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error(glbPath + ": cannot be opened");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error(glbPath + ": cannot be read");
-    return Parse(bytes.data(), bytes.size(), glbPath, parent);
+    // One sized read: going through a stream iterator took 200 ms for the 45 MB shoe.
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
+    return Parse(bytes.data(), bytes.size(), glbPath, parent, scene);
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
-                                const std::string& name, Transform* parent) {
-    return Parse(bytes, size, name, parent);
+                                const std::string& name, Transform* parent, Scene* scene) {
+    return Parse(bytes, size, name, parent, scene);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// ModelLoader: glTF 2.0 binary model files (.glb) into scene objects.
+// ModelLoader: glTF 2.0 model files (.glb, also .gltf) into scene objects.
 //
 // The scene description includes the shoe model with it; the content generator writes it
 // with SaveModel (ModelWriter.h), and the two round-trip. Each node becomes a game object
@@ -42,15 +42,20 @@
 namespace engine {
 
 class GameObject;
+class Scene;
 class Transform;
 
-// Loads the file's default scene (else its first) under `parent`. Returns the object of
-// its one root node or, when there are several, a new object named after the file that
-// holds them. Throws std::runtime_error naming the file and what is wrong with it.
-GameObject* LoadModel(const std::string& glbPath, Transform* parent = nullptr);
-// The same from the bytes of a .glb; `name` stands for the file in messages and names the
+// Loads the file's default scene (else its first) under `parent`, in the parent's scene
+// or, for a root, in `scene` (default: the current one). Returns the object of its one
+// root node or, when there are several, a new object named after the file that holds
+// them. Throws std::runtime_error naming the file and what is wrong with it. The JSON
+// form (.gltf) loads too when its buffers are embedded.
+GameObject* LoadModel(const std::string& glbPath, Transform* parent = nullptr,
+                      Scene* scene = nullptr);
+// The same from a file's bytes; `name` stands for the file in messages and names the
 // holder of several root nodes.
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
-                                const std::string& name, Transform* parent = nullptr);
+                                const std::string& name, Transform* parent = nullptr,
+                                Scene* scene = nullptr);
 
 }  // namespace engine

@@ -52,10 +52,10 @@ namespace {
 
 using modeltest::ModelProbe;
 
-std::vector<std::uint8_t> Encode(tinygltf::Model model) {
+std::vector<std::uint8_t> Encode(tinygltf::Model model, bool binary = true) {
     tinygltf::TinyGLTF context;
     std::ostringstream out;
-    EXPECT_TRUE(context.WriteGltfSceneToStream(&model, out, false, true));
+    EXPECT_TRUE(context.WriteGltfSceneToStream(&model, out, false, binary));
     const std::string s = out.str();
     return {s.begin(), s.end()};
 }
@@ -407,6 +407,27 @@ TEST(ModelFile, ExtrasSetUpComponentsByName) {
         log.Contains("wall.glb: node 'Wall' ModelProbe: field 'count' cannot take that value"));
     EXPECT_TRUE(log.Contains("wall.glb: node 'Wall' ModelProbe: no field 'nothing'"));
     EXPECT_TRUE(log.Contains("field 'target': no object at 'Wall/Nowhere'"));
+}
+
+TEST(ModelFile, LoadsIntoTheSceneItIsGivenAndFromTheJsonForm) {
+    Scene current;
+    tinygltf::Model m = RightHandedFile();
+    m.nodes[0].extras =
+        Extras(R"({"components": [{"type": "ModelProbe", "target": "/tool/Turn"}]})");
+    const std::vector<std::uint8_t> json = Encode(m, false);
+    ASSERT_EQ(json.front(), '{');
+
+    Scene background;
+    current.MakeCurrent();
+    GameObject* holder =
+        LoadModelFromMemory(json.data(), json.size(), "tool.gltf", nullptr, &background);
+    EXPECT_EQ(holder->scene(), &background);
+    EXPECT_EQ(current.objectCount(), 0u);
+    GameObject* wall = holder->transform()->Find("Wall")->gameObject();
+    EXPECT_EQ(wall->GetComponent<ModelProbe>()->target.get(),
+              holder->transform()->Find("Turn")->gameObject())
+        << "scene paths are looked up in that scene";
+    EXPECT_EQ(wall->GetComponent<MeshFilter>()->sharedMesh()->triangleCount(), 2);
 }
 
 TEST(ModelFile, BrokenFilesThrowNamingTheFileAndLeaveNothingBehind) {

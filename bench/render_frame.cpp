@@ -119,7 +119,12 @@ void BM_ReadBackAndEncode(benchmark::State& state) {
         benchmark::DoNotOptimize(png.data());
     }
 }
-BENCHMARK(BM_ReadBackAndEncode)->ArgName("thumbnail256")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBackAndEncode)
+    ->ArgName("thumbnail256")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadBackOnly(benchmark::State& state) {
     auto display = OpenDisplay(state);
@@ -128,7 +133,8 @@ void BM_ReadBackOnly(benchmark::State& state) {
     BuildScene(2000);
     Graphics::RenderFrame();
     glFinish();
-    for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
 }
 BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -141,7 +147,11 @@ void* operator new(std::size_t n) {
 }
 // Matches the replaced operator new above.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

@@ -93,10 +93,14 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_FLOAT_VEC4:
             case GL_FLOAT_VEC3: {
                 Vector4 v(1);
-                if (auto c = m.colors().find(slot.name); c != m.colors().end()) v = c->second;
-                else if (auto w = m.vectors().find(slot.name); w != m.vectors().end()) v = w->second;
-                if (slot.type == GL_FLOAT_VEC4) glUniform4f(slot.location, v.x, v.y, v.z, v.w);
-                else glUniform3f(slot.location, v.x, v.y, v.z);
+                if (auto c = m.colors().find(slot.name); c != m.colors().end())
+                    v = c->second;
+                else if (auto w = m.vectors().find(slot.name); w != m.vectors().end())
+                    v = w->second;
+                if (slot.type == GL_FLOAT_VEC4)
+                    glUniform4f(slot.location, v.x, v.y, v.z, v.w);
+                else
+                    glUniform3f(slot.location, v.x, v.y, v.z);
                 break;
             }
             case GL_FLOAT_VEC2: {
@@ -110,11 +114,14 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_BOOL: {
                 const auto f = m.floats().find(slot.name);
                 const float v = f != m.floats().end() ? f->second : 0.0f;
-                if (slot.type == GL_FLOAT) glUniform1f(slot.location, v);
-                else glUniform1i(slot.location, static_cast<int>(v));
+                if (slot.type == GL_FLOAT)
+                    glUniform1f(slot.location, v);
+                else
+                    glUniform1i(slot.location, static_cast<int>(v));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -347,7 +354,8 @@ void Graphics::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    for (Camera* camera : s.cameras) RenderCamera(*camera);
+    for (Camera* camera : s.cameras)
+        RenderCamera(*camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, w, h);
@@ -380,6 +388,8 @@ void Graphics::Detach() {
     s.msaaScreen.reset();
 }
 
-const Graphics::Stats& Graphics::lastFrame() { return S().stats; }
+const Graphics::Stats& Graphics::lastFrame() {
+    return S().stats;
+}
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 #include <set>
 
@@ -35,7 +35,8 @@ protected:
 
 TEST_F(FrameTest, ClearColourFillsTheCornersAndAModelCoversTheCentre) {
     AddCamera({0, 0, -5}, {0.2f, 0.4f, 0.6f, 1});
-    Primitives::CreateObject("Cube", Primitives::Cube(1), MakeMaterial("UnlitTransparent", Colors::red));
+    Primitives::CreateObject("Cube", Primitives::Cube(1),
+                             MakeMaterial("UnlitTransparent", Colors::red));
     Texture2D frame = Frame();
     const int w = frame.width() - 1, h = frame.height() - 1;
     for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}})
@@ -46,10 +47,14 @@ TEST_F(FrameTest, ClearColourFillsTheCornersAndAModelCoversTheCentre) {
 TEST_F(FrameTest, CubeSilhouetteCoversExactlyItsProjectedSquare) {
     // 160 x 120 frame, 60 pixels per unit: the unit cube spans x 50..110, y 30..90.
     OrthoCamera();
-    Primitives::CreateObject("Cube", Primitives::Cube(1), MakeMaterial("UnlitTransparent", Colors::green));
+    Primitives::CreateObject("Cube", Primitives::Cube(1),
+                             MakeMaterial("UnlitTransparent", Colors::green));
     Texture2D frame = Frame();
-    struct Case { int x, y; bool inside; };
-    const Case cases[] = {{51, 31, true},  {108, 88, true}, {80, 60, true}, {51, 88, true},
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{51, 31, true},  {108, 88, true},  {80, 60, true},  {51, 88, true},
                           {47, 60, false}, {113, 60, false}, {80, 27, false}, {80, 93, false}};
     for (const Case& c : cases)
         EXPECT_TRUE(Near(frame.GetPixel(c.x, c.y), c.inside ? Colors::green : Colors::black))
@@ -91,7 +96,10 @@ TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     material->SetMainTexture(texture);
     Quad("Picture", {0, 0, 0}, 2, material);  // fills x 20..140, y 0..120
 
-    struct Case { Vector2 scale, offset; Color bottomLeft, bottomRight, topLeft, topRight; };
+    struct Case {
+        Vector2 scale, offset;
+        Color bottomLeft, bottomRight, topLeft, topRight;
+    };
     const Case cases[] = {
         {{1, 1}, {0, 0}, Colors::red, Colors::green, Colors::blue, Colors::white},
         {{1, 1}, {0.5f, 0}, Colors::green, Colors::red, Colors::white, Colors::blue},
@@ -119,7 +127,7 @@ TEST_F(FrameTest, TransparentQuadsBlendBackToFrontOverOpaqueOnes) {
     Quad("Far", {0, 0, 0}, 2, green);
     auto red = MakeMaterial("Lit", Colors::red);
     RenderSettings::SetAmbientLight(Colors::white);  // no light: plain ambient red
-    Quad("Opaque", {0.5f, 0, 1}, 1, red);             // behind both, right half
+    Quad("Opaque", {0.5f, 0, 1}, 1, red);            // behind both, right half
     Texture2D frame = Frame();
     // Left: black behind; right: red behind.
     EXPECT_TRUE(Near(frame.GetPixel(40, 60), {0, 0.25f, 0.5f, 1}, 0.03f));
@@ -131,8 +139,14 @@ TEST_F(FrameTest, CullingMaskDrawsOnlyTheLayersItNames) {
     Quad("Default", {-0.5f, 0, 0}, 0.8f, MakeMaterial("UnlitTransparent", Colors::red));
     Quad("Layer8", {0.5f, 0, 0}, 0.8f, MakeMaterial("UnlitTransparent", Colors::green))
         ->SetLayer(8);
-    struct Case { int mask; bool left, right; };
-    const Case cases[] = {{-1, true, true}, {1 << 8, false, true}, {1, true, false}, {0, false, false},
+    struct Case {
+        int mask;
+        bool left, right;
+    };
+    const Case cases[] = {{-1, true, true},
+                          {1 << 8, false, true},
+                          {1, true, false},
+                          {0, false, false},
                           {~(1 << 8), true, false}};
     for (const Case& c : cases) {
         camera->cullingMask = c.mask;
@@ -180,7 +194,8 @@ TEST_F(FrameTest, CameraWithATargetTextureLeavesTheScreenAlone) {
 TEST_F(FrameTest, MasterTextureLimitHalvesWhatTheGpuSamples) {
     // A 2 x 2 black and white checker shrinks to one grey texel at half size.
     auto checker = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
-    checker->SetPixels(std::vector<Color>{Colors::black, Colors::white, Colors::white, Colors::black});
+    checker->SetPixels(
+        std::vector<Color>{Colors::black, Colors::white, Colors::white, Colors::black});
     checker->SetFilterMode(FilterMode::Point);
     OrthoCamera();
     auto m = MakeMaterial("UnlitTransparent", Colors::white);
@@ -198,7 +213,8 @@ TEST_F(FrameTest, MultisamplingSoftensEdges) {
     auto distinctValues = [this] {
         Texture2D frame = Frame();
         std::set<int> reds;
-        for (int x = 0; x < frame.width(); ++x) reds.insert(Color32::FromColor(frame.GetPixel(x, 60)).r);
+        for (int x = 0; x < frame.width(); ++x)
+            reds.insert(Color32::FromColor(frame.GetPixel(x, 60)).r);
         return reds.size();
     };
     OrthoCamera();
@@ -228,8 +244,8 @@ TEST_F(FrameTest, TwoDimensionalLayersDrawInOrderInsideTheirScissor) {
     Graphics2D::RemoveLayer(under);
     Graphics2D::RemoveLayer(over);
     EXPECT_TRUE(Near(frame.GetPixel(60, 30), {0.5f, 0, 0.5f, 1}, 0.03f));
-    EXPECT_TRUE(Near(frame.GetPixel(20, 30), Colors::red));   // left of the inner scissor
-    EXPECT_TRUE(Near(frame.GetPixel(60, 90), Colors::red));   // above it
+    EXPECT_TRUE(Near(frame.GetPixel(20, 30), Colors::red));  // left of the inner scissor
+    EXPECT_TRUE(Near(frame.GetPixel(60, 90), Colors::red));  // above it
     EXPECT_TRUE(Near(frame.GetPixel(125, 105), Colors::green));
     EXPECT_TRUE(Near(Frame().GetPixel(60, 30), Colors::black));  // layers removed
 }
@@ -250,7 +266,8 @@ TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {
                                                   {{0.5f, -0.5f, 0}, Colors::green},
                                                   {{-0.5f, 0.5f, 0}, Colors::blue},
                                                   {{0.5f, 0.5f, 0}, Colors::white}};
-    for (auto& [at, color] : quarters) Quad("Quarter", at, 1, MakeMaterial("UnlitTransparent", color));
+    for (auto& [at, color] : quarters)
+        Quad("Quarter", at, 1, MakeMaterial("UnlitTransparent", color));
     Graphics::RenderFrame();
     Texture2D thumbnail(1080, 1080, TextureFormat::RGB24, false);
     thumbnail.ReadPixels({420, 0, 1080, 1080}, 0, 0);

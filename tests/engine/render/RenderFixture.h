@@ -56,9 +56,9 @@ protected:
         engine::Graphics::RenderFrame();
         engine::Texture2D frame(display_->width(), display_->height(),
                                 engine::TextureFormat::RGBA32, false);
-        frame.ReadPixels({0, 0, static_cast<float>(display_->width()),
-                          static_cast<float>(display_->height())},
-                         0, 0);
+        frame.ReadPixels(
+            {0, 0, static_cast<float>(display_->width()), static_cast<float>(display_->height())},
+            0, 0);
         return frame;
     }
 
@@ -73,8 +73,8 @@ inline ::testing::AssertionResult Near(const engine::Color& actual, const engine
         if (std::abs(actual[i] - expected[i]) > tolerance)
             return ::testing::AssertionFailure()
                    << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-                   << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
-                   << ", " << expected.a << ")";
+                   << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
+                   << expected.a << ")";
     return ::testing::AssertionSuccess();
 }
 

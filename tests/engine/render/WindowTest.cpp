@@ -31,7 +31,8 @@ Texture2D DrawScene(Display& display) {
     Primitives::CreateObject("Sphere", Primitives::Sphere(1), m);
     Graphics::RenderFrame();
     Texture2D frame(display.width(), display.height());
-    frame.ReadPixels({0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())}, 0, 0);
+    frame.ReadPixels(
+        {0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())}, 0, 0);
     return frame;
 }
 

@@ -46,8 +46,8 @@ int Play(const CommandLine& options) {
         if (lastFrame && !options.screenshot.empty())
             ScreenCapture::CaptureScreenshot(options.screenshot);
         const auto now = Clock::now();
-        const float delta = options.headless ? 1.0f / 60.0f
-                                             : std::chrono::duration<float>(now - last).count();
+        const float delta =
+            options.headless ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
         Runtime::Step(delta);
         if (lastFrame) break;

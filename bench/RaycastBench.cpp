@@ -2,8 +2,11 @@
 // as a plain scan of every triangle, and the hierarchy's build.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "engine/core/Scene.h"
@@ -15,6 +18,8 @@
 using namespace engine;
 
 namespace {
+
+std::atomic<long> allocations{0};
 
 // A lumpy sphere: 125 rings of 200 segments, 50,000 triangles.
 std::shared_ptr<Mesh> MakeLumpySphere() {
@@ -63,8 +68,8 @@ bool ScanAllTriangles(const Mesh& mesh, const Ray& ray, float& nearest) {
     for (std::size_t i = 0; i < idx.size(); i += 3) {
         const Vector3& a = v[idx[i]];
         float t, u, w;
-        if (IntersectRayTriangle(ray.origin, ray.direction, a, v[idx[i + 1]] - a,
-                                 v[idx[i + 2]] - a, true, nearest, t, u, w)) {
+        if (IntersectRayTriangle(ray.origin, ray.direction, a, v[idx[i + 1]] - a, v[idx[i + 2]] - a,
+                                 true, nearest, t, u, w)) {
             nearest = t;
             found = true;
         }
@@ -87,9 +92,12 @@ void BM_RaycastThroughHierarchy(benchmark::State& state) {
     World world;
     std::size_t i = 0;
     RaycastHit hit;
+    const long before = allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Physics::Raycast(world.rays[i++ & 1023], hit));
     }
+    state.counters["allocations_per_cast"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(world.mesh->triangleCount());
     state.SetItemsProcessed(state.iterations());
 }
@@ -146,5 +154,15 @@ void BM_HierarchyBuild(benchmark::State& state) {
 BENCHMARK(BM_HierarchyBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Matches the replaced operator new above.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

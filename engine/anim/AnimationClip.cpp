@@ -64,6 +64,21 @@ void AnimationCurve::Evaluate(float time, float out[4]) const {
     }
 }
 
+float AnimationCurve::Evaluate(float time) const {
+    float out[4];
+    Evaluate(time, out);
+    return out[0];
+}
+
+AnimationCurve AnimationCurve::Easing(std::vector<Keyframe> keys, Interpolation interpolation) {
+    AnimationCurve curve;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    curve.keys = std::move(keys);
+    curve.interpolation = interpolation;
+    return curve;
+}
+
 float WrapClipTime(float time, float length, WrapMode mode) {
     if (length <= 0) return 0;
     switch (mode) {

@@ -64,6 +64,12 @@ struct AnimationCurve {
 
     // The curve's values at `time` (clamped to the first and last key).
     void Evaluate(float time, float out[4]) const;
+    // The first channel alone: for curves used as easing by game code.
+    float Evaluate(float time) const;
+
+    // A one-channel curve that drives nothing, for easing.
+    static AnimationCurve Easing(std::vector<Keyframe> keys,
+                                 Interpolation interpolation = Interpolation::Smooth);
 };
 
 // A registered method called on the animated object when playback passes `time`.

@@ -140,6 +140,10 @@ AnimatorParameterType ParameterType(std::string_view text, const std::string& wh
 
 AnimationClip ParseClip(const pugi::xml_node& node) { return ParseClipNamed(node, {}); }
 
+std::vector<Keyframe> ParseKeyframes(std::string_view text, int channels) {
+    return ParseKeys(text, channels, "keys");
+}
+
 AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup& findClip) {
     AnimatorController controller(node.attribute("name").value());
     if (controller.name.empty()) Fail("<controller>", "no name");

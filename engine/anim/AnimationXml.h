@@ -58,6 +58,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -71,6 +72,11 @@ using ClipLookup = std::function<std::shared_ptr<const AnimationClip>(std::strin
 AnimationClip ParseClip(const pugi::xml_node& node);
 // Clips named by states are found with `findClip` (default: the AnimationLibrary).
 AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup& findClip = {});
+
+// Keys in the curve format ("0:0 0.5:1", "0:1,0,0 1:0,1,0"), `channels` values each.
+// Throws std::runtime_error naming the bad key. Game code uses it for easing curves
+// set from scene files.
+std::vector<Keyframe> ParseKeyframes(std::string_view text, int channels = 1);
 
 // Every <clip> child of `parent`, then every <controller> child, into the
 // AnimationLibrary. Logs each bad element with `source` (the file) and skips it.

@@ -50,7 +50,8 @@ public:
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        if constexpr (sizeof...(Args) == 1) InvokePersistent(Value(args...));
+        if constexpr (sizeof...(Args) == 1 && std::is_constructible_v<Value, Args...>)
+            InvokePersistent(Value(args...));
         else InvokePersistent(Value());
         // Copy: a listener may change the list.
         const std::vector<Entry> entries = listeners_;

@@ -10,11 +10,17 @@ namespace engine {
 // A copy (Instantiate) is listed when its own OnEnable runs.
 Collider::Collider(const Collider& other) : Component(other) {}
 
-Collider::~Collider() { Physics::Remove(this); }
+Collider::~Collider() {
+    Physics::Remove(this);
+}
 
-void Collider::OnEnable() { Physics::Add(this); }
+void Collider::OnEnable() {
+    Physics::Add(this);
+}
 
-void Collider::OnDisable() { Physics::Remove(this); }
+void Collider::OnDisable() {
+    Physics::Remove(this);
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const Transform* t = transform();

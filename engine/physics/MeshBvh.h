@@ -18,9 +18,9 @@ class Mesh;
 class MeshBvh {
 public:
     struct Hit {
-        float t = 0;         // along the ray direction, in multiples of it
-        float u = 0, v = 0;  // barycentric weights of the triangle's second and third vertex
-        int triangle = -1;   // across sub-meshes, in sub-mesh order
+        float t = 0;            // along the ray direction, in multiples of it
+        float u = 0, v = 0;     // barycentric weights of the triangle's second and third vertex
+        int triangle = -1;      // across sub-meshes, in sub-mesh order
         Vector3 faceNormal{0};  // cross(e1, e2), not normalised
     };
 
@@ -54,8 +54,8 @@ private:
     struct Builder;
 
     std::vector<Node> nodes_;
-    std::vector<Tri> tris_;             // in leaf order
-    std::vector<std::uint32_t> order_;  // leaf order -> triangle number
+    std::vector<Tri> tris_;               // in leaf order
+    std::vector<std::uint32_t> order_;    // leaf order -> triangle number
     std::vector<std::uint32_t> indices_;  // vertex indices by triangle number
     int depth_ = 0;
 };

@@ -24,7 +24,9 @@ bool Takes(const Collider& c, int layerMask, const Scene* scene) {
 
 }  // namespace
 
-const std::vector<Collider*>& Physics::colliders() { return Listed(); }
+const std::vector<Collider*>& Physics::colliders() {
+    return Listed();
+}
 
 void Physics::Add(Collider* collider) {
     if (collider->physicsIndex_ != Collider::kNotListed) return;
@@ -79,8 +81,9 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float 
         RaycastHit h;
         if (c->Raycast(ray, h, maxDistance)) results.push_back(std::move(h));
     }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(results.begin(), results.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return static_cast<int>(results.size());
 }
 

@@ -6,6 +6,7 @@
 #include <TargetConditionals.h>
 #endif
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Resources.h"
 
@@ -66,5 +67,8 @@ std::string Application::platform() {
     return "Linux";
 #endif
 }
+
+int Application::targetFrameRate() { return Runtime::targetFrameRate(); }
+void Application::SetTargetFrameRate(int fps) { Runtime::SetTargetFrameRate(fps); }
 
 }  // namespace engine

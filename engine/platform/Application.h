@@ -21,6 +21,9 @@ public:
     static std::string dataPath();
     // "Linux", "Windows", "macOS", "Android", "iOS" or "Web".
     static std::string platform();
+    // The frame rate the main loop aims for; -1: as fast as the display allows.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
 };
 
 }  // namespace engine

@@ -9,12 +9,17 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class Sprite;
+class Texture2D;
 
 class Resources {
 public:
@@ -36,6 +41,14 @@ public:
     // The text of a text resource; none when there is no such resource. Throws when the
     // file exists but cannot be read.
     static std::optional<std::string> LoadText(std::string_view path);
+
+    // Pictures (.png, .jpg, .jpeg), defined by the renderer (engine/render/
+    // TextureResources.cpp): decoded on first use and shared by path afterwards; null,
+    // with a log line, when missing or undecodable.
+    static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // The sprites of every picture directly in the folder, in file-name order.
+    static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view folder);
 };
 
 }  // namespace engine

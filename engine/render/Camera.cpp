@@ -19,7 +19,9 @@ bool Live(const Camera* c) {
 }
 }  // namespace
 
-Camera::Camera() { All().push_back(this); }
+Camera::Camera() {
+    All().push_back(this);
+}
 Camera::Camera(const Camera& other) : Component(other) {
     fieldOfView = other.fieldOfView;
     orthographic = other.orthographic;
@@ -35,17 +37,23 @@ Camera::Camera(const Camera& other) : Component(other) {
     aspectOverride_ = other.aspectOverride_;
     All().push_back(this);
 }
-Camera::~Camera() { std::erase(All(), this); }
+Camera::~Camera() {
+    std::erase(All(), this);
+}
 
-const std::vector<Camera*>& Camera::registered() { return All(); }
+const std::vector<Camera*>& Camera::registered() {
+    return All();
+}
 
 const std::vector<Camera*>& Camera::allCameras() {
     static std::vector<Camera*> live;
     live.clear();
     for (Camera* c : All())
         if (Live(c)) live.push_back(c);
-    std::stable_sort(live.begin(), live.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it allocates nothing per frame.
+    for (std::size_t i = 1; i < live.size(); ++i)
+        for (std::size_t j = i; j > 0 && live[j]->depth < live[j - 1]->depth; --j)
+            std::swap(live[j], live[j - 1]);
     return live;
 }
 
@@ -93,7 +101,8 @@ Matrix4 Camera::projectionMatrix() const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     const Rect r = pixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0,
+            s.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

@@ -69,7 +69,8 @@ public:
 
     // Marks the pixels for upload before the next draw.
     void Apply(bool updateMipmaps = true);
-    // Scales the picture to a new size (bilinear); false for a size below 1.
+    // Scales the picture to a new size (bilinear when growing, area average when
+    // shrinking); false for a size below 1.
     bool Resize(int width, int height);
     // Reads a rectangle of the frame just drawn (the active render texture, else the
     // screen; pixels, y up) into this texture at (destX, destY). Needs a display; the part
@@ -86,8 +87,8 @@ public:
     int uploadWidth() const;
     int uploadHeight() const;
 
-    // --- renderer-owned GPU copy ---------------------------------------------------------
-    std::shared_ptr<void> gpuData;
+    // --- renderer-owned GPU copy (made on draw, also through const textures) -------------
+    mutable std::shared_ptr<void> gpuData;
     std::uint64_t version() const { return version_; }
 
 private:

@@ -21,6 +21,10 @@
 #include "game/catalogue/SubstanceMaterial.h"
 #include "game/catalogue/Xml.h"
 
+namespace engine {
+class Texture2D;
+}
+
 namespace game {
 
 class Parser {
@@ -41,6 +45,9 @@ public:
     // under the app's own data folder when it is set.
     static std::string GetPathForFile(std::string_view nameOfFIle);
     static std::string GetDataPath();
+    // A picture file as a texture; null when no file is there. Bytes that are no image
+    // leave the 512 x 512 texture as made (logged).
+    static std::shared_ptr<engine::Texture2D> GetTextureFormPath(const std::string& filePath);
 
     // --- parts catalogue -----------------------------------------------------------------
     static void ParseModelXML(std::string_view nameOfFIle);

@@ -1,9 +1,14 @@
 // The start-up load, where catalogue documents are read from, and the data paths.
+#include <filesystem>
+#include <span>
+
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Texture2D.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/model/Shoe.h"
@@ -65,6 +70,17 @@ std::string Parser::GetPathForFile(std::string_view nameOfFIle) {
 }
 
 std::string Parser::GetDataPath() { return engine::Application::persistentDataPath(); }
+
+std::shared_ptr<engine::Texture2D> Parser::GetTextureFormPath(const std::string& filePath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath, ec)) return nullptr;
+    const std::string bytes = engine::FileSystem::ReadFile(filePath);
+    auto texture = std::make_shared<engine::Texture2D>(512, 512, engine::TextureFormat::RGBA32);
+    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                      bytes.size())))
+        engine::Log::Warning("GetTextureFormPath: '" + filePath + "' is not an image");
+    return texture;
+}
 
 std::string Parser::GetUrlDownloadInstall() {
     for (const std::string& url : GlobalVariables::arrDownloadInstall)

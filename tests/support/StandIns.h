@@ -52,7 +52,8 @@ inline bool UseStandInText() {
 inline engine::Component* AddWithField(engine::GameObject* go, const char* type,
                                        const char* field, const char* value) {
     engine::Component* c = go->AddComponent(type);
-    if (c && field) c->type()->FindField(field)->SetFromString(*c, value);
+    if (!c || !field) return c;
+    if (const engine::FieldInfo* f = c->type()->FindField(field)) f->SetFromString(*c, value);
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationXml.h"
 #include "tests/engine/anim/AnimFixtures.h"
 
 using namespace engine;
@@ -109,4 +110,13 @@ TEST(AnimationClip, ResolvesWhatACurveDrives) {
         EXPECT_THROW(ResolveCurveTarget(b, target, offset, count), std::invalid_argument)
             << b.component << "." << b.property;
     }
+}
+
+TEST(AnimationCurve, EasingCurvesFromKeyText) {
+    const AnimationCurve ease = AnimationCurve::Easing(ParseKeyframes("1:1 0:0"));
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.0f), 0);
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
+    EXPECT_LT(ease.Evaluate(0.1f), 0.1f) << "eases in";
+    EXPECT_FLOAT_EQ(ease.Evaluate(2.0f), 1);
+    EXPECT_THROW(ParseKeyframes("0:0 nonsense"), std::runtime_error);
 }

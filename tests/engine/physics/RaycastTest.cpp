@@ -60,6 +60,7 @@ struct Case {
 
 TEST_F(Stand, RaycastReportsTheNearestHitOnTheMaskedLayers) {
     const float inf = Physics::Infinity;
+    // clang-format off
     const Case cases[] = {
         {"all layers: nearest quad", {-0.5f, 0.5f, 0}, {0, 0, 1}, inf, -1, "Near", 5, 0, {0, 0, -1}},
         {"second sub-mesh's triangle", {0.5f, -0.5f, 0}, {0, 0, 1}, inf, -1, "Near", 5, 1, {0, 0, -1}},
@@ -78,11 +79,11 @@ TEST_F(Stand, RaycastReportsTheNearestHitOnTheMaskedLayers) {
         {"back faces pass through", {0.3f, 0, 20}, {0, 0, -1}, inf, -1, "", 0, 0, {}},
         {"oblique ray", {-3, 0.5f, 0}, {0.6f, 0, 0.8f}, inf, -1, "Near", 6.25f, 1, {0, 0, -1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        const bool got =
-            Physics::Raycast(Ray{c.origin, c.direction}, hit, c.maxDistance, c.mask);
+        const bool got = Physics::Raycast(Ray{c.origin, c.direction}, hit, c.maxDistance, c.mask);
         ASSERT_EQ(got, *c.hitName != '\0');
         if (!got) continue;
         EXPECT_STREQ(NameOf(hit), c.hitName);
@@ -120,7 +121,10 @@ TEST_F(Stand, DisabledCollidersAndInactiveObjectsAreIgnored) {
          [&] { nearestCollider->gameObject()->SetActive(true); }},
         {"parent inactive", [&] { holder->SetActive(false); }, [&] { holder->SetActive(true); }},
         {"collider enabled field set by name",
-         [&] { nearestCollider->type()->FindField("enabled")->SetFromString(*nearestCollider, "false"); },
+         [&] {
+             nearestCollider->type()->FindField("enabled")->SetFromString(*nearestCollider,
+                                                                          "false");
+         },
          [&] { nearestCollider->SetEnabled(true); }},
     };
     const Ray ray{{0.2f, 0.1f, 0}, {0, 0, 1}};
@@ -196,8 +200,8 @@ TEST(RaycastTransformed, WorldDistancesAndNormalsUnderRotationAndNonUniformScale
     int hits = 0;
     for (int i = 0; i < 200; ++i) {
         const Vector3 origin(spread(rng) * 4, spread(rng) * 4, 0);
-        const Vector3 target = parent->transform()->position() +
-                               Vector3(spread(rng), spread(rng), spread(rng));
+        const Vector3 target =
+            parent->transform()->position() + Vector3(spread(rng), spread(rng), spread(rng));
         const Ray ray{origin, glm::normalize(target - origin)};
         RaycastHit hit;
         if (!Physics::Raycast(ray, hit)) continue;
@@ -206,7 +210,8 @@ TEST(RaycastTransformed, WorldDistancesAndNormalsUnderRotationAndNonUniformScale
         const std::vector<std::uint32_t>& tris = mesh->GetTriangles(0);
         Vector3 w[3];
         for (int k = 0; k < 3; ++k)
-            w[k] = go->transform()->TransformPoint(mesh->vertices()[tris[3 * hit.triangleIndex + k]]);
+            w[k] =
+                go->transform()->TransformPoint(mesh->vertices()[tris[3 * hit.triangleIndex + k]]);
         EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(w[1] - w[0])), 0.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(w[2] - w[0])), 0.0f, 1e-4f);
         EXPECT_LT(glm::dot(hit.normal, ray.direction), 0.0f) << "faces the ray";
@@ -331,7 +336,8 @@ TEST(MeshBvhTest, AgreesWithAScanOfEveryTriangle) {
             }
         }
         mesh->SetVertices(std::move(v));
-        mesh->SetTriangles(std::vector<std::uint32_t>(idx.begin(), idx.begin() + idx.size() / 2), 0);
+        mesh->SetTriangles(std::vector<std::uint32_t>(idx.begin(), idx.begin() + idx.size() / 2),
+                           0);
         mesh->SetTriangles(std::vector<std::uint32_t>(idx.begin() + idx.size() / 2, idx.end()), 1);
         return mesh;
     };
@@ -339,7 +345,8 @@ TEST(MeshBvhTest, AgreesWithAScanOfEveryTriangle) {
         auto mesh = std::make_shared<Mesh>();
         mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
         std::vector<std::uint32_t> idx;
-        for (int i = 0; i < 100; ++i) idx.insert(idx.end(), {0, 1, 2});
+        for (int i = 0; i < 100; ++i)
+            idx.insert(idx.end(), {0, 1, 2});
         mesh->SetTriangles(std::move(idx));
         return mesh;
     };
@@ -363,7 +370,8 @@ TEST(MeshBvhTest, AgreesWithAScanOfEveryTriangle) {
         int hits = 0;
         for (int r = 0; r < 400; ++r) {
             const Vector3 origin = Vector3(unit(rng), unit(rng), unit(rng)) * 3.0f;
-            const Vector3 dir = glm::normalize(Vector3(unit(rng), unit(rng), unit(rng)) * 0.3f - origin);
+            const Vector3 dir =
+                glm::normalize(Vector3(unit(rng), unit(rng), unit(rng)) * 0.3f - origin);
             for (bool cull : {true, false}) {
                 float best = Physics::Infinity;
                 for (std::size_t i = 0; i < all.size(); i += 3) {

@@ -150,7 +150,9 @@ TEST_F(PlayerStore, TheBalanceLabelAndTheCoinsPanelAreReachedThroughTheScene) {
     for (const char* name : {"Panel", "Panel1", "HolderMoneyAndroid", "Image", "Text"})
         parent = engine::GameObject::Create(name, parent)->transform();
     engine::Component* label = parent->gameObject()->AddComponent("Text");
+    ASSERT_TRUE(menu && label);
     const engine::FieldInfo* text = label->type()->FindField("text");
+    ASSERT_TRUE(text);
 
     SaveMenager::SetPlayer();
     EXPECT_EQ(text->GetAsString(*label), "1000");

@@ -1,0 +1,113 @@
+#include "content/generator/ShoeModel.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "content/generator/Last.h"
+#include "content/generator/Names.h"
+#include "content/generator/Soles.h"
+#include "content/generator/Uppers.h"
+
+namespace content {
+
+namespace {
+
+const HeelHeight& HeightOf(const PartObject& p) {
+    const HeelHeight* h = FindHeelHeight(p.height);
+    if (!h) throw std::logic_error("unknown heel height " + p.height);
+    return *h;
+}
+
+int SoleVariant(const CataloguePart& p) { return static_cast<int>(StableHash(p.objectName) % 3u); }
+
+}  // namespace
+
+MeshBuilder BuildPart(const PartObject& o) {
+    const HeelHeight& h = HeightOf(o);
+    const Last last(MakeLastParams(h, o.pointy));
+    const CataloguePart& part = *o.part;
+    MeshBuilder out;
+    switch (o.kind) {
+        case PieceKind::FrontUpper: return BuildFrontUpper(last, part, o.index);
+        case PieceKind::MiddleInside: return BuildMiddle(last, part, o.outerSide, true);
+        case PieceKind::MiddleOut: return BuildMiddle(last, part, o.outerSide, false);
+        case PieceKind::MiddlePiece: return BuildMiddlePiece(last, part, o.index);
+        case PieceKind::BootUpper: return BuildBootUpper(last, part, o.index);
+        case PieceKind::BackUpper: return BuildBackUpper(last, part, o.index);
+        case PieceKind::PlatformSole: {
+            const SoleShape shape{h.groundPlatform(), true, SoleVariant(part)};
+            const std::string& piece = part.parts[static_cast<std::size_t>(o.index)];
+            if (o.index == 0)
+                AddSole(out, last, shape);
+            else if (HasWord(piece, {"Tread", "Lug"}))
+                AddSoleBand(out, last, shape, 0.0f, 0.22f, 0.012f, 0.0f, "ShoeSoleMaterial");
+            else if (HasWord(piece, {"Cork", "Wrap", "Raffia"}))
+                AddSoleBand(out, last, shape, 0.25f, 0.85f, 0.008f, 0.0f, "ShoeAccessoryMaterial");
+            else if (HasWord(piece, {"Wave"}))
+                AddSoleBand(out, last, shape, 0.45f, 0.6f, 0.01f, 0.02f, "ShoeAccessoryMaterial");
+            else
+                AddSoleBand(out, last, shape, 0.88f, 1.0f, 0.01f, 0.0f, "ShoeOutlineMaterial");
+            return out;
+        }
+        case PieceKind::HeelOnly:
+            AddHeelPiece(out, last, part, o.index, h.groundPlatform());
+            return out;
+        case PieceKind::SoleAndHeel:
+            if (o.index == 0) AddSole(out, last, {h.groundPlatform(), true, SoleVariant(part)});
+            AddHeelPiece(out, last, part, o.index, h.groundPlatform());
+            return out;
+        case PieceKind::BareSoleAndHeel:
+            if (o.index == 0) AddSole(out, last, {h.groundNotPlatform(), false, 0});
+            AddHeelPiece(out, last, part, o.index, h.groundNotPlatform());
+            return out;
+    }
+    return out;
+}
+
+std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
+    const std::vector<PartObject> parts = FormPartObjects(catalogue);
+
+    // Parts are independent: build them on all cores, then place them in order so
+    // the tree (and the file) never depends on the thread timing.
+    std::vector<std::shared_ptr<engine::Mesh>> meshes(parts.size());
+    std::vector<std::vector<std::string>> materials(parts.size());
+    std::vector<std::exception_ptr> errors(parts.size());
+    const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < threads; ++w)
+        pool.emplace_back([&, w] {
+            for (std::size_t i = w; i < parts.size(); i += threads) {
+                try {
+                    MeshBuilder b = BuildPart(parts[i]);
+                    meshes[i] = b.Build(parts[i].name, materials[i]);
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+            }
+        });
+    for (auto& t : pool) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+
+    auto root = std::make_unique<ModelNode>();
+    root->name = "ShoeStandScene";
+    ModelNode& holder = root->Child("RotationHolder");
+    ModelNode& shoes = holder.Child("Shoes");
+    const HeelHeight& first = kHeelHeights[0];
+    shoes.position = {0.019f, first.liftPlatform, -0.593f};
+    for (const HeelHeight& h : kHeelHeights) shoes.Child(h.name);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PartObject& p = parts[i];
+        ModelNode& node = shoes.Child(p.height).Child(p.groupNode()).Child(p.position).Child(p.name);
+        node.layer = kModelLayer;
+        node.mesh = meshes[i];
+        node.materials = materials[i];
+        node.components.push_back({"MeshRenderer", {}});
+        node.components.push_back({"MeshCollider", {{"enabled", "false"}}});
+        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}}});
+    }
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,485 @@
+#include "content/generator/Uppers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "content/generator/Names.h"
+#include "content/generator/Ornaments.h"
+#include "content/generator/Surface.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kTuck = 0.035f;  // how far an upper reaches down into the sole
+constexpr float kPeepS = 0.1f;   // where an open toe is cut
+
+// A height above the bottom line as a function of s.
+using TopLine = std::function<float(float s)>;
+
+float HashUnit(const std::string& name, std::uint32_t salt) {
+    return static_cast<float>((StableHash(name) ^ (salt * 2654435761u)) % 1000u) / 999.0f;
+}
+
+// Point on the last with the feather edge pulled down into the sole.
+void LastPoint(const Last& last, float s, float t, Vector3& p, Vector3& n) {
+    p = last.Point(s, t);
+    n = last.Normal(s, t);
+    const float edge = std::min(t, 1.0f - t);
+    const float dip = std::max(0.0f, 1.0f - edge * 9.0f);
+    p.y -= kTuck * dip * dip;
+}
+
+// One side (inner or outer) of the last between s0 and s1, from the feather edge up to
+// the top line; s is spaced by `spacing` (b -> s).
+SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, bool outer,
+                      int rows, int cols, float fromHeight = -1.0f) {
+    return SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
+        const float s = Lerp(s0, s1, b);
+        const float tTop = last.TAtHeight(s, top(s), false);
+        const float tLow = fromHeight < 0 ? 0.0f : last.TAtHeight(s, fromHeight, false);
+        float t = Lerp(tLow, tTop, a);
+        if (outer) t = 1.0f - t;
+        if (fromHeight < 0)
+            LastPoint(last, s, t, p, n);
+        else {
+            p = last.Point(s, t);
+            n = last.Normal(s, t);
+        }
+    });
+}
+
+int RowsFor(const Last& last, float s0, float s1, float spacing = 0.045f) {
+    const float len = std::abs(last.X(s1) - last.X(s0));
+    return std::max(4, static_cast<int>(std::ceil(len / spacing)) + 1);
+}
+
+struct FrontStyle {
+    float throatS;   // front of the opening on the instep
+    float vampSeam;  // where the vamp meets the side piece
+    float sideTop;   // top line height at the vamp seam
+};
+
+FrontStyle StyleOfFront(const CataloguePart& f) {
+    FrontStyle st;
+    const float h = HashUnit(f.objectName, 1);
+    st.throatS = HasWord(f.objectName, {"Loafer", "Closed", "Oxford"}) ? 0.50f
+                 : HasWord(f.objectName, {"Deep", "Low", "Plunge"})  ? 0.36f
+                                                                      : Lerp(0.39f, 0.46f, h);
+    st.vampSeam = std::max(st.throatS + 0.1f, 0.55f);
+    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.24f : 0.29f;
+    return st;
+}
+
+// Height of the vamp's opening edge: from the top of the instep at the throat down to
+// the side top line at the vamp seam, round in front like a U.
+TopLine VampTop(const Last& last, const FrontStyle& st) {
+    return [&last, st](float s) {
+        if (s <= st.throatS) return 10.0f;
+        const float u = Clamp01((s - st.throatS) / (st.vampSeam - st.throatS));
+        return Lerp(last.Depth(st.throatS), st.sideTop, std::sqrt(u));
+    };
+}
+
+TopLine MiddleTop(const FrontStyle& st) {
+    return [st](float s) {
+        const float u = Clamp01((s - st.vampSeam) / (kBackSeamS - st.vampSeam));
+        return Lerp(st.sideTop, kBackSeamTop, SmoothStep(0.0f, 1.0f, u));
+    };
+}
+
+// The closed front of a shoe: toe box and vamp up to the throat, both sides.
+void AddVamp(MeshBuilder& out, const Last& last, const FrontStyle& st, const ShellMaterials& m,
+             float offset, float thickness, float openToe) {
+    const TopLine top = VampTop(last, st);
+    for (bool outer : {false, true}) {
+        // Toe and instep: whole half-sections, denser toward the rounded tip.
+        SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, st.throatS, 0.04f),
+                                     [&](float a, float b, Vector3& p, Vector3& n) {
+                                         const float s = openToe > 0 ? Lerp(openToe, st.throatS, b)
+                                                                     : st.throatS * (1.0f - std::cos(b * 1.5707963f));
+                                         const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                                         LastPoint(last, s, t, p, n);
+                                     });
+        AddShell(out, toe, offset, thickness, m, false, openToe > 0 ? unsigned{kEdgeB0} : 0u);
+        SurfaceGrid throat = SidePatch(last, st.throatS, st.vampSeam, top, outer,
+                                       RowsFor(last, st.throatS, st.vampSeam, 0.03f), 15);
+        AddShell(out, throat, offset, thickness, m, false, kEdgeA1 | kEdgeB1);
+    }
+}
+
+// Band across the foot over the last between s0 and s1, from the inner to the outer
+// edge, or between two heights when a strap crosses the opening.
+void AddCrossBand(MeshBuilder& out, const Last& last, float s0, float s1, float h0,
+                  const ShellMaterials& m, float offset, float thickness) {
+    SurfaceGrid band = SampleGrid(29, RowsFor(last, s0, s1, 0.035f),
+                                  [&](float a, float b, Vector3& p, Vector3& n) {
+                                      const float s = Lerp(s0, s1, b);
+                                      const float t0 = h0 < 0 ? 0.0f : last.TAtHeight(s, h0, false);
+                                      const float t = Lerp(t0, 1.0f - t0, a);
+                                      if (h0 < 0)
+                                          LastPoint(last, s, t, p, n);
+                                      else {
+                                          p = last.Point(s, t);
+                                          n = last.Normal(s, t);
+                                      }
+                                  });
+    AddShell(out, band, offset, thickness, m, false,
+             kEdgeB0 | kEdgeB1 | (h0 < 0 ? 0u : kEdgeA0 | kEdgeA1));
+}
+
+// Band over the foot from (sInner, inner edge) to (sOuter, outer edge), `width` in s.
+void AddDiagonalBand(MeshBuilder& out, const Last& last, float sInner, float sOuter, float width,
+                     const ShellMaterials& m, float offset, float thickness) {
+    SurfaceGrid band = SampleGrid(29, 5, [&](float a, float b, Vector3& p, Vector3& n) {
+        const float s = Lerp(sInner, sOuter, a) + (b - 0.5f) * width;
+        LastPoint(last, s, a, p, n);
+    });
+    AddShell(out, band, offset, thickness, m, false, kEdgeB0 | kEdgeB1);
+}
+
+// Band round the back of the last between two heights, from s0 on either side.
+void AddBackBand(MeshBuilder& out, const Last& last, float s0, float h0, float h1,
+                 const ShellMaterials& m, float offset, float thickness) {
+    for (bool outer : {false, true}) {
+        SurfaceGrid band = SidePatch(last, s0, 1.0f, [h1](float) { return h1; }, outer,
+                                     RowsFor(last, s0, 1.0f, 0.035f), 6, h0);
+        AddShell(out, band, offset, thickness, m, false, kEdgeA0 | kEdgeA1 | kEdgeB0);
+    }
+}
+
+// The opening's edge on one side as a polyline, for piping.
+std::vector<Vector3> EdgeLine(const Last& last, float s0, float s1, const TopLine& top, bool outer,
+                              float offset) {
+    std::vector<Vector3> line;
+    const int n = RowsFor(last, s0, s1, 0.03f);
+    for (int i = 0; i < n; ++i) {
+        const float s = Lerp(s0, s1, static_cast<float>(i) / static_cast<float>(n - 1));
+        float t = last.TAtHeight(s, top(s), false);
+        if (outer) t = 1.0f - t;
+        line.push_back(last.Point(s, t) + last.Normal(s, t) * offset);
+    }
+    return line;
+}
+
+const ShellMaterials kLeather{};
+
+}  // namespace
+
+MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index) {
+    MeshBuilder out;
+    const std::string& piece = f.parts[static_cast<std::size_t>(index)];
+    const FrontStyle st = StyleOfFront(f);
+    const bool sandal = f.kind == "sandals";
+    const bool first = index == 0;
+    const float h = HashUnit(f.objectName, 7);
+
+    if (sandal) {
+        if (HasWord(piece, {"Weave"})) {
+            for (int k = 0; k < 5; ++k) {
+                const float c = Lerp(0.16f, 0.44f, static_cast<float>(k) / 4.0f);
+                AddCrossBand(out, last, c - 0.022f, c + 0.022f, -1, kLeather, kLiningOffset, kUpperThickness);
+            }
+        } else if (HasWord(piece, {"Band", "Slide"})) {
+            AddCrossBand(out, last, 0.2f, 0.38f, -1, kLeather, kLiningOffset, kUpperThickness);
+        } else if (HasWord(piece, {"Toe"})) {
+            AddCrossBand(out, last, 0.1f, 0.15f, -1, kLeather, kLiningOffset, kUpperThickness);
+        } else if (HasWord(piece, {"Left", "Right"})) {
+            // One arm of a cross over the instep, from the inner edge forward to the
+            // outer edge behind (or the other way).
+            const bool left = HasWord(piece, {"Left"});
+            AddDiagonalBand(out, last, left ? 0.22f : 0.42f, left ? 0.42f : 0.22f, 0.05f, kLeather,
+                            kLiningOffset + (left ? 0.0f : 0.006f), kUpperThickness);
+        } else if (HasWord(piece, {"Bow", "Flower", "Knot"})) {
+            AddBow(out, last, 0.3f, 0.09f);
+        } else if (HasWord(piece, {"Buckle", "Ring", "Chain"})) {
+            AddBuckle(out, last, 0.3f, 0.5f, 0.08f);
+        } else {
+            AddCrossBand(out, last, 0.24f, 0.29f, -1, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.4f, 0.45f, -1, kLeather, kLiningOffset, kUpperThickness);
+        }
+        return out;
+    }
+
+    const bool peep = HasWord(f.objectName, {"Peep", "Open"});
+    if (first) {
+        AddVamp(out, last, st, kLeather, kLiningOffset, kUpperThickness, peep ? kPeepS : 0.0f);
+        if (HasWord(f.objectName, {"Piped", "Trim", "Edge"}) || h > 0.7f) {
+            out.UseMaterial("ShoeAccessoryMaterial");
+            const TopLine top = VampTop(last, st);
+            for (bool outer : {false, true})
+                AddTube(out, SweepCircle(EdgeLine(last, st.throatS, st.vampSeam, top, outer, 0.02f),
+                                         0.016f, 0.016f, 8, {0, 1, 0}, false),
+                        {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
+        }
+    } else if (peep && HasWord(piece, {"Opening", "Toe"})) {
+        // Piping round the open toe.
+        out.UseMaterial("ShoeAccessoryMaterial");
+        std::vector<Vector3> ring;
+        for (int i = 0; i <= 24; ++i) {
+            const float t = static_cast<float>(i) / 24.0f;
+            Vector3 p, n;
+            LastPoint(last, kPeepS, t, p, n);
+            ring.push_back(p + n * (kLiningOffset + kUpperThickness * 0.5f) + Vector3(-0.01f, 0, 0));
+        }
+        AddTube(out, SweepCircle(ring, 0.018f, 0.018f, 8, {1, 0, 0}, false),
+                {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
+    } else if (HasWord(piece, {"Bow", "Flower", "Knot", "Ribbon"})) {
+        AddBow(out, last, st.throatS - 0.05f, 0.1f);
+    } else if (HasWord(piece, {"Buckle", "Ring", "Chain", "Stud", "Metal", "Clasp"})) {
+        AddBuckle(out, last, st.throatS - 0.06f, 0.5f, 0.1f);
+    } else if (HasWord(piece, {"Strap", "Mary", "Bar"})) {
+        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f, kLeather,
+                     kLiningOffset, kUpperThickness);
+        AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+    } else {
+        // A toe cap laid over the vamp.
+        ShellMaterials cap;
+        cap.outer = cap.edge = "ShoeAccessoryMaterial";
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SampleGrid(15, RowsFor(last, 0, 0.2f, 0.03f),
+                                       [&](float a, float b, Vector3& p, Vector3& n) {
+                                           const float s = 0.2f * (1.0f - std::cos(b * 1.5707963f));
+                                           const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                                           LastPoint(last, s, t, p, n);
+                                       });
+            AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeB1);
+        }
+    }
+    return out;
+}
+
+MeshBuilder BuildMiddle(const Last& last, const CataloguePart& f, bool outerSide, bool inside) {
+    MeshBuilder out;
+    const FrontStyle st = StyleOfFront(f);
+    SurfaceGrid g;
+    if (f.kind == "sandals") {
+        // A side strap rising to the ankle.
+        g = SampleGrid(4, 14, [&](float a, float b, Vector3& p, Vector3& n) {
+            const float s = Lerp(0.6f, 0.66f, a);
+            float t = Lerp(0.0f, last.TAtHeight(s, 0.92f, false), b);
+            if (outerSide) t = 1.0f - t;
+            LastPoint(last, s, t, p, n);
+        });
+    } else {
+        g = SidePatch(last, st.vampSeam, kBackSeamS, MiddleTop(st), outerSide,
+                      RowsFor(last, st.vampSeam, kBackSeamS), 15);
+    }
+    if (inside) {
+        out.UseMaterial("ShoeInsideMaterial");
+        AddSurface(out, g, kLiningOffset, false);
+    } else {
+        out.UseMaterial("ShoeOutsideMaterial");
+        AddShell(out, g, kLiningOffset + 0.003f, kUpperThickness - 0.003f,
+                 {"ShoeOutsideMaterial", "ShoeOutsideMaterial", "ShoeOutsideMaterial"}, false,
+                 f.kind == "sandals" ? kEdgeAll & ~kEdgeB0 : kEdgeA1);
+    }
+    return out;
+}
+
+MeshBuilder BuildMiddlePiece(const Last& last, const CataloguePart& f, int index) {
+    MeshBuilder out;
+    const FrontStyle st = StyleOfFront(f);
+    const std::string& piece = f.partsMiddle[static_cast<std::size_t>(index)];
+    if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal"})) {
+        if (f.kind == "sandals")
+            AddBuckle(out, last, 0.3f, 0.5f, 0.07f);
+        else
+            AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+        return out;
+    }
+    if (HasWord(piece, {"Strap", "Bar"})) {
+        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f, kLeather,
+                     kLiningOffset, kUpperThickness);
+        return out;
+    }
+    if (HasWord(piece, {"Knot", "Bow", "Flower"})) {
+        AddBow(out, last, 0.32f, 0.07f);
+        return out;
+    }
+    // Piping over the seams where the side pieces join the vamp.
+    out.UseMaterial("ShoeAccessoryMaterial");
+    for (bool outer : {false, true}) {
+        std::vector<Vector3> line;
+        const float s = st.vampSeam;
+        const float tTop = last.TAtHeight(s, st.sideTop, false);
+        for (int i = 0; i <= 10; ++i) {
+            float t = tTop * static_cast<float>(i) / 10.0f;
+            if (outer) t = 1.0f - t;
+            Vector3 p, n;
+            LastPoint(last, s, t, p, n);
+            line.push_back(p + n * (kLiningOffset + kUpperThickness));
+        }
+        AddTube(out, SweepCircle(line, 0.012f, 0.012f, 8, {1, 0, 0}, false),
+                {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
+    }
+    return out;
+}
+
+MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) {
+    MeshBuilder out;
+    const std::string& piece = b.parts[static_cast<std::size_t>(index)];
+    const bool sandal = b.kind == "sandals";
+    const float h = HashUnit(b.objectName, 3);
+    const bool first = index == 0;
+    const bool sling = HasWord(b.objectName, {"Sling"});
+    if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
+        const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.66f : Lerp(0.56f, 0.64f, h);
+        const TopLine top = [backTop](float s) {
+            return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
+        };
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SidePatch(last, kBackSeamS, 1.0f, top, outer,
+                                      RowsFor(last, kBackSeamS, 1.0f, 0.035f), 15);
+            AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA1 | kEdgeB0);
+        }
+        return out;
+    }
+    if (HasWord(piece, {"Cage"})) {
+        // Upright straps round the heel under the ankle strap.
+        for (int k = 0; k < 3; ++k) {
+            const float c = Lerp(0.8f, 0.97f, static_cast<float>(k) / 2.0f);
+            for (bool outer : {false, true}) {
+                SurfaceGrid g = SidePatch(last, c - 0.018f, c + 0.018f, [](float) { return 0.88f; }, outer, 4,
+                                          14, 0.0f);
+                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeB0 | kEdgeB1 | kEdgeA1);
+            }
+        }
+        AddBackBand(out, last, 0.8f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);
+        return out;
+    }
+    if (HasWord(piece, {"Strap", "Sling"})) {
+        if (sling || (sandal && first && !HasWord(b.objectName, {"Ankle"}))) {
+            AddBackBand(out, last, 0.76f, 0.22f, 0.34f, kLeather, kLiningOffset, kUpperThickness);
+        } else {
+            // Round the ankle, over the instep in front.
+            AddBackBand(out, last, 0.62f, 0.86f, 0.96f, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.55f, 0.6f, 0.86f, kLeather, kLiningOffset, kUpperThickness);
+            if (sandal && first) AddBackBand(out, last, 0.78f, 0.2f, 0.32f, kLeather, kLiningOffset, kUpperThickness);
+        }
+        return out;
+    }
+    if (HasWord(piece, {"Lining", "Padding"})) {
+        // Padded collar inside the back.
+        ShellMaterials pad{"ShoeInsideMaterial", "ShoeInsideMaterial", "ShoeInsideMaterial"};
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SidePatch(last, 0.8f, 1.0f, [](float) { return 0.5f; }, outer, 10, 6, 0.36f);
+            for (auto& n : g.normals) n = -n;
+            AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
+        }
+        return out;
+    }
+    if (HasWord(piece, {"Bow", "Flower", "Knot", "Ribbon"})) {
+        AddBackBow(out, last, 0.55f);
+    } else if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal", "Clasp"}) || sandal) {
+        if (sling)
+            AddBuckle(out, last, 0.84f, 0.95f, 0.05f, 0.28f);
+        else
+            AddBuckle(out, last, 0.68f, 0.95f, 0.06f, 0.91f);
+    } else {
+        // A heel tab up the back seam.
+        ShellMaterials tab;
+        tab.outer = tab.edge = "ShoeAccessoryMaterial";
+        for (bool outer : {false, true}) {
+            SurfaceGrid g = SidePatch(last, 0.93f, 1.0f, [](float) { return 0.6f; }, outer, 6, 10, 0.05f);
+            AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, tab, false, kEdgeA0 | kEdgeA1 | kEdgeB0);
+        }
+    }
+    return out;
+}
+
+MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) {
+    MeshBuilder out;
+    const std::string& piece = f.parts[static_cast<std::size_t>(index)];
+    const float collar = 0.9f;
+    const float shaftTop = f.large ? 2.6f : 1.45f;  // above the heel seat
+    if (index != 0) {
+        if (HasWord(piece, {"Zip", "Zipper"})) {
+            AddZip(out, last, collar, shaftTop);
+        } else if (HasWord(piece, {"Toe"})) {
+            ShellMaterials cap;
+            cap.outer = cap.edge = "ShoeAccessoryMaterial";
+            for (bool outer : {false, true}) {
+                SurfaceGrid g = SampleGrid(15, RowsFor(last, 0, 0.2f, 0.03f), [&](float a, float b, Vector3& p, Vector3& n) {
+                    const float s = 0.2f * (1.0f - std::cos(b * 1.5707963f));
+                    const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                    LastPoint(last, s, t, p, n);
+                });
+                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeB1);
+            }
+        } else if (HasWord(piece, {"Heelcap", "Heel", "Counter"})) {
+            ShellMaterials cap;
+            cap.outer = cap.edge = "ShoeAccessoryMaterial";
+            for (bool outer : {false, true}) {
+                SurfaceGrid g = SidePatch(last, 0.82f, 1.0f, [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); },
+                                          outer, 10, 10);
+                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeA1 | kEdgeB0);
+            }
+        } else if (HasWord(piece, {"Lacing", "Lace"})) {
+            AddLacing(out, last, collar, shaftTop);
+        } else if (HasWord(piece, {"Buckle", "Strap", "Belt"})) {
+            AddCrossBand(out, last, 0.62f, 0.67f, collar - 0.3f, kLeather, kLiningOffset + kUpperThickness,
+                         0.015f);
+            AddBuckle(out, last, 0.645f, 0.82f, 0.07f);
+        } else {
+            AddBootCuff(out, last, collar, shaftTop, f.large);
+        }
+        return out;
+    }
+    // Foot: toe box, vamp and the sides up to the collar height.
+    float sCollar = 0.3f;
+    {
+        float lo = 0.2f, hi = 1.0f;
+        for (int i = 0; i < 40; ++i) {
+            const float m = (lo + hi) * 0.5f;
+            (last.Depth(m) < collar ? lo : hi) = m;
+        }
+        sCollar = hi;
+    }
+    const TopLine top = [collar](float) { return collar; };
+    const int sideRows = RowsFor(last, sCollar, 1.0f, 0.04f);
+    std::vector<SurfaceGrid> sides;
+    for (bool outer : {false, true}) {
+        SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, sCollar, 0.04f),
+                                     [&](float a, float b, Vector3& p, Vector3& n) {
+                                         const float s = sCollar * (1.0f - std::cos(b * 1.5707963f));
+                                         const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                                         LastPoint(last, s, t, p, n);
+                                     });
+        AddShell(out, toe, kLiningOffset, kUpperThickness, kLeather, false, 0);
+        sides.push_back(SidePatch(last, sCollar, 1.0f, top, outer, sideRows, 15));
+        AddShell(out, sides.back(), kLiningOffset, kUpperThickness, kLeather, false, 0);
+    }
+    // Shaft: from the collar ring straight up round the leg.
+    std::vector<Vector3> ring;
+    for (int r = 0; r < sideRows; ++r) ring.push_back(sides[0].point(r, sides[0].cols - 1));
+    for (int r = sideRows - 2; r > 0; --r) ring.push_back(sides[1].point(r, sides[1].cols - 1));
+    const float seatY = last.Bottom(1.0f);
+    const Vector3 axis(last.X(0.86f) - 0.08f, 0, kCenterZ);
+    const float legX = f.large ? 0.5f : 0.46f, legZ = f.large ? 0.46f : 0.42f;
+    const int rows = f.large ? 34 : 20;
+    SurfaceGrid shaft;
+    shaft.cols = static_cast<int>(ring.size());
+    shaft.rows = rows;
+    for (int r = 0; r < rows; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
+        const float y = seatY + Lerp(collar, shaftTop, v);
+        // Calf swell on tall boots, flare at the top of short ones.
+        const float swell = f.large ? 1.0f + 0.14f * std::sin(v * 3.1415926f * 0.9f) : 1.0f + 0.06f * v * v;
+        for (const Vector3& p0 : ring) {
+            const float ang = std::atan2(p0.z - axis.z, p0.x - axis.x);
+            const Vector3 leg(axis.x + std::cos(ang) * legX * swell, y, axis.z + std::sin(ang) * legZ * swell);
+            const float k = SmoothStep(0.0f, f.large ? 0.25f : 0.5f, v);
+            Vector3 p = glm::mix(p0, leg, k);
+            p.y = Lerp(p0.y, y, SmoothStep(0.0f, 0.3f, v));
+            shaft.points.push_back(p);
+        }
+    }
+    shaft.normals.resize(shaft.points.size());
+    ComputeGridNormals(shaft, true, Vector3(axis.x, 0, axis.z));
+    AddShell(out, shaft, kLiningOffset, kUpperThickness, kLeather, true, kEdgeB1);
+    return out;
+}
+
+}  // namespace content

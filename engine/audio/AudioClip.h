@@ -1,0 +1,42 @@
+// AudioClip: a sound held in memory in the mixer's format (32-bit float, stereo,
+// 48 kHz), whatever the file had, so mixing is plain addition.
+//
+// Loaded from WAV files with SDL (any rate, 8/16/32-bit, mono or stereo), by resource
+// path from the assets folder ("Sounds/Button" finds Sounds/Button.wav), or made from
+// samples (generated sounds, tests). Clips are shared by the sources that play them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kChannels = 2;
+
+    // Converts interleaved float samples of any rate and channel count (1 or 2). Null
+    // (and a warning) when the input cannot be converted.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, const float* samples,
+                                                  int frames, int channels, int rate);
+    // Null (and a warning naming the file) when the file is missing or not a WAV.
+    static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+
+    const std::string& name() const { return name_; }
+    int frames() const { return static_cast<int>(samples_.size() / kChannels); }
+    float length() const { return static_cast<float>(frames()) / kRate; }  // seconds
+    const std::vector<float>& samples() const { return samples_; }  // interleaved L, R
+
+private:
+    std::string name_;
+    std::vector<float> samples_;
+};
+
+// The clip at a resource path ("Sounds/Button"), loaded once and shared afterwards.
+// Null (logged) when there is no such sound.
+std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view resourcePath);
+
+}  // namespace engine

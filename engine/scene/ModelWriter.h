@@ -1,0 +1,25 @@
+// ModelWriter: a tree of scene objects into a glTF 2.0 binary model file (.glb).
+//
+// The content generator writes the shoe model with it; LoadModel (ModelLoader.h) reads
+// the file back into the same tree: names, child order, placement, meshes with their
+// sub-meshes, materials with their names and properties, layers, tags, active flags and
+// every registered component with its registered fields, in the node extras described in
+// ModelLoader.h and with the same mapping of axes. Textures themselves are not written
+// (materials keep their scale and offset); object fields are written as paths and must
+// point into the tree or carry a scene path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Writes the file through a temporary one in the same folder, so a failed write leaves
+// the old file whole. Throws std::runtime_error naming the file when it cannot.
+void SaveModel(const GameObject& root, const std::string& glbPath);
+std::vector<std::uint8_t> SaveModelToMemory(const GameObject& root);
+
+}  // namespace engine

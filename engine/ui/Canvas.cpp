@@ -1,0 +1,187 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+std::vector<Canvas*>& Ordered() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+Vector2& ScreenPixels() {
+    static Vector2 size{1920, 1080};
+    return size;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void ApplyTree(RectTransform* rt) {
+    rt->Apply();
+    for (Transform* child : rt->children())
+        if (auto* c = dynamic_cast<RectTransform*>(child)) ApplyTree(c);
+}
+
+struct CollectState {
+    Rect clip;
+    bool clipped = false;
+    float alpha = 1;
+    bool blocks = true;
+};
+
+void CollectTree(const Transform* t, CollectState state, std::vector<Canvas::Item>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (auto& c : go->components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            state.alpha = 1;
+            state.blocks = true;
+        }
+        state.alpha *= g->alpha;
+        state.blocks = state.blocks && g->blocksRaycasts;
+    }
+    // The object's own graphics are drawn before its mask applies to the children.
+    bool hideOwn = false;
+    CollectState inner = state;
+    auto* rt = dynamic_cast<const RectTransform*>(t);
+    for (auto& c : go->components()) {
+        if (!ExecuteEvents::IsLive(c.get()) || !rt) continue;
+        const bool rectMask = dynamic_cast<RectMask2D*>(c.get()) != nullptr;
+        auto* mask = dynamic_cast<Mask*>(c.get());
+        if (!rectMask && !mask) continue;
+        if (mask) {
+            auto* g = go->GetComponent<Graphic>();
+            if (!g || !g->enabled()) continue;  // a mask without a graphic masks nothing
+            hideOwn = !mask->showMaskGraphic;
+        }
+        const Rect r = rt->worldRect();
+        inner.clip = inner.clipped ? Intersect(inner.clip, r) : r;
+        inner.clipped = true;
+    }
+    for (auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !ExecuteEvents::IsLive(g)) continue;
+        // A hidden mask graphic still catches the pointer inside its own rectangle.
+        Canvas::Item item{g, state.clip, state.clipped, hideOwn ? 0.0f : state.alpha, state.blocks};
+        out.push_back(item);
+    }
+    for (Transform* child : t->children()) CollectTree(child, inner, out);
+}
+
+}  // namespace
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+bool Canvas::isRootCanvas() const {
+    const Transform* p = transform()->parent();
+    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+}
+
+void Canvas::Awake() {
+    if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+    std::erase(Ordered(), this);
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+Vector2 Canvas::screenSize() { return ScreenPixels(); }
+void Canvas::SetScreenSize(const Vector2& pixels) { ScreenPixels() = pixels; }
+
+const std::vector<Canvas*>& Canvas::ordered() {
+    auto& out = Ordered();
+    out.clear();
+    Scene* scene = Scene::Current();
+    for (Canvas* c : Enabled())
+        if (c->gameObject()->scene() == scene && c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back(c);
+    // Equal orders keep the order the canvases were enabled in, so later ones draw on top.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::UpdateScale() {
+    const Vector2 screen = screenSize();
+    float scale = constantScaleFactor;
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 &&
+        referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
+        const float logW = std::log2(screen.x / referenceResolution.x);
+        const float logH = std::log2(screen.y / referenceResolution.y);
+        const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        scale = std::exp2(logW + (logH - logW) * match);
+    }
+    if (!(scale > 0)) scale = 1;
+    scaleFactor_ = scale;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    if (rt->localScale() != Vector3(scale)) rt->SetLocalScale(Vector3(scale));
+    if (rt->anchorMin() != Vector2(0)) rt->SetAnchorMin(Vector2(0));
+    if (rt->anchorMax() != Vector2(0)) rt->SetAnchorMax(Vector2(0));
+    if (rt->pivot() != Vector2(0.5f)) rt->SetPivot(Vector2(0.5f));
+    if (rt->sizeDelta() != screen / scale) rt->SetSizeDelta(screen / scale);
+    // World coordinates are screen pixels: the canvas centre sits at the screen centre.
+    const Transform* parent = rt->parent();
+    const Vector3 centre(screen * 0.5f, 0);
+    const Vector3 local = parent ? parent->InverseTransformPoint(centre) : centre;
+    if (rt->anchoredPosition() != Vector2(local)) rt->SetAnchoredPosition(Vector2(local));
+}
+
+void Canvas::Collect() {
+    items_.clear();
+    CollectTree(transform(), CollectState{}, items_);
+}
+
+void Canvas::UpdateAll() {
+    for (Canvas* c : ordered()) {
+        c->UpdateScale();
+        RectTransform* rt = c->rectTransform();
+        if (!rt) continue;
+        ApplyTree(rt);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+        c->Collect();
+    }
+}
+
+ENGINE_REGISTER_COMPONENT(Canvas, Component) {
+    type.Field("uiScaleMode", &Canvas::uiScaleMode);
+    type.Field("referenceResolution", &Canvas::referenceResolution);
+    type.Field("match", &Canvas::matchWidthOrHeight);
+    type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    type.Field("scaleFactor", &Canvas::constantScaleFactor);
+    type.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace engine

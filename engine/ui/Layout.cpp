@@ -1,0 +1,114 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+using Getter = float (ILayoutElement::*)() const;
+
+float LayoutProperty(const RectTransform* rect, Getter getter, float fallback) {
+    if (!rect) return fallback;
+    float value = fallback;
+    int best = std::numeric_limits<int>::min();
+    for (auto& c : rect->gameObject()->components()) {
+        if (!ExecuteEvents::IsLive(c.get())) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e) continue;
+        const float v = (e->*getter)();
+        if (v < 0) continue;
+        const int priority = e->layoutPriority();
+        if (priority > best) {
+            value = v;
+            best = priority;
+        } else if (priority == best && v > value) {
+            value = v;
+        }
+    }
+    return value;
+}
+
+void GatherInputs(RectTransform* rt, int axis) {
+    if (!rt->gameObject()->activeInHierarchy()) return;
+    for (Transform* child : rt->children())
+        if (auto* c = dynamic_cast<RectTransform*>(child)) GatherInputs(c, axis);
+    for (auto& c : rt->gameObject()->components()) {
+        if (!ExecuteEvents::IsLive(c.get())) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+            if (axis == 0) e->CalculateLayoutInputHorizontal();
+            else e->CalculateLayoutInputVertical();
+        }
+    }
+}
+
+void RunControllers(RectTransform* rt, int axis) {
+    if (!rt->gameObject()->activeInHierarchy()) return;
+    const auto& comps = rt->gameObject()->components();
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (!ExecuteEvents::IsLive(c)) continue;
+            auto* ctl = dynamic_cast<ILayoutController*>(c);
+            if (!ctl) continue;
+            const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+            if (self != (pass == 0)) continue;
+            if (axis == 0) ctl->SetLayoutHorizontal();
+            else ctl->SetLayoutVertical();
+        }
+    for (Transform* child : rt->children())
+        if (auto* c = dynamic_cast<RectTransform*>(child)) RunControllers(c, axis);
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+    return LayoutProperty(rect, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+    const float pref = LayoutProperty(
+        rect, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
+    return std::max(GetMinSize(rect, axis), pref);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+    return LayoutProperty(
+        rect, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
+}
+
+bool LayoutUtility::TakesPartInLayout(const RectTransform* rect) {
+    if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
+    for (auto& c : rect->gameObject()->components()) {
+        if (!ExecuteEvents::IsLive(c.get())) continue;
+        if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get()); ig && ig->ignoreLayout()) return false;
+    }
+    return true;
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (!root) return;
+    for (int axis = 0; axis < 2; ++axis) {
+        GatherInputs(root, axis);
+        RunControllers(root, axis);
+    }
+}
+
+ENGINE_REGISTER_COMPONENT(LayoutElement, Component) {
+    type.Field("ignoreLayout", &LayoutElement::ignore);
+    type.Field("minWidth", &LayoutElement::minWidthValue);
+    type.Field("minHeight", &LayoutElement::minHeightValue);
+    type.Field("preferredWidth", &LayoutElement::preferredWidthValue);
+    type.Field("preferredHeight", &LayoutElement::preferredHeightValue);
+    type.Field("flexibleWidth", &LayoutElement::flexibleWidthValue);
+    type.Field("flexibleHeight", &LayoutElement::flexibleHeightValue);
+    type.Field("layoutPriority", &LayoutElement::priority);
+}
+
+}  // namespace engine

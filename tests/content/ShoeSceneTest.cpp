@@ -1,0 +1,165 @@
+// The generated shoe scene: every object name the model assembly can form from a
+// catalogue exists where it looks for it, drawable and hittable, with slot materials.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/generator/Catalogue.h"
+#include "content/generator/PartNames.h"
+#include "content/generator/ShoeModel.h"
+#include "content/generator/ShoeScale.h"
+
+namespace content {
+namespace {
+
+const std::string kFixture = HEELCRAFT_SOURCE_DIR "/tests/content/SmallShoes.xml";
+const std::string kShipped = HEELCRAFT_SOURCE_DIR "/content/XML/Shoes.xml";
+
+const std::set<std::string> kSlotMaterials{
+    "ShoeOutsideMaterial", "ShoeInsideMaterial",     "ShoeInSoleMaterial",    "ShoeSoleMaterial",
+    "ShoeHeelMaterial",    "ShoeOutlineMaterial",    "ShoeMetalPartsMaterial", "ShoeAccessoryMaterial"};
+
+struct Scene {
+    Catalogue catalogue;
+    std::unique_ptr<ModelNode> root;
+};
+
+const Scene& FixtureScene() {
+    static const Scene scene = [] {
+        Scene s;
+        s.catalogue = ReadCatalogue(kFixture);
+        s.root = BuildShoeScene(s.catalogue);
+        return s;
+    }();
+    return scene;
+}
+
+// The names the game forms, written out the way the model assembly forms them, for
+// one design: kind, height, four parts, and whether the front sole is a platform.
+struct Design {
+    std::string kind, height;
+    const CataloguePart* front = nullptr;
+    const CataloguePart* back = nullptr;  // null for boots
+    const CataloguePart* frontSole = nullptr;  // null: a built-in sole
+    bool platform = true;
+    const CataloguePart* backSole = nullptr;
+};
+
+// (group node, position, name) of every object the design shows.
+std::vector<std::array<std::string, 3>> ShownObjects(const Design& d) {
+    std::vector<std::array<std::string, 3>> out;
+    const std::string& H = d.height;
+    const bool high = H == "HighHeels";
+    auto add = [&](const std::string& group, const std::string& pos, const std::string& name) {
+        out.push_back({group + H + "Group", pos, name});
+    };
+    const CataloguePart& f = *d.front;
+    if (d.kind == "boots") {
+        for (auto& p : f.parts) add(f.groupName, "Front", f.objectName + H + p);
+    } else {
+        for (auto& p : f.parts) add(f.groupName, "Front", f.objectName + H + "Front" + p);
+        for (int side = 0; side < 2; ++side) {
+            if (!(side ? d.back->middleRight : d.back->middleLeft)) continue;
+            const std::string stem = f.objectName + H + (side ? "SideRight" : "SideLeft") + f.middleName;
+            add(f.groupName, "Middle", stem + "-Inside");
+            add(f.groupName, "Middle", stem + "-Out");
+            for (auto& p : f.partsMiddle) add(f.groupName, "Front", f.objectName + H + "Front" + p);
+        }
+        for (auto& p : d.back->parts) add(d.back->groupName, "Back", d.back->objectName + H + "Back" + p);
+    }
+    const CataloguePart& b = *d.backSole;
+    const std::string pointy = f.pointy ? "Pointy" : "";
+    if (!d.platform) {
+        // The sole's own names follow the upper's toe; at "HighHeels" the heel's
+        // re-seating asks for the plain name as well.
+        for (auto& p : b.parts) {
+            add("Soles", "Front", "ShoeBottom" + H + "Front" + pointy + p);
+            if (high) add("Soles", "Front", "ShoeBottom" + H + "Front" + p);
+        }
+    } else {
+        if (d.frontSole)
+            for (auto& p : d.frontSole->parts)
+                add(d.frontSole->groupName, "Front", d.frontSole->objectName + H + "Front" + pointy + p);
+        for (auto& p : b.parts)
+            add(b.groupName, "Back", high ? b.objectName + H + "Back" + p : b.objectName + H + pointy + p);
+    }
+    return out;
+}
+
+// Every design the catalogue allows: catalogue front soles at "HighHeels", and the
+// built-in soles (with and without platform) at every height.
+std::vector<Design> AllDesigns(const Catalogue& cat) {
+    std::vector<Design> out;
+    for (const HeelHeight& hh : kHeelHeights) {
+        const std::string H(hh.name);
+        for (const char* kind : Catalogue::kKinds) {
+            std::vector<const CataloguePart*> backs{nullptr};
+            if (std::string(kind) != "boots") {
+                backs.clear();
+                for (auto& b : cat.backShoes.at(kind)) backs.push_back(&b);
+            }
+            for (auto& f : cat.frontShoes.at(kind))
+                for (auto* b : backs)
+                    for (auto& bs : cat.backSoles) {
+                        Design d{kind, H, &f, b, nullptr, true, &bs};
+                        if (H == "HighHeels")
+                            for (auto& fs : cat.frontSoles) {
+                                d.frontSole = &fs;
+                                out.push_back(d);
+                            }
+                        else
+                            out.push_back(d);  // the built-in platform sole
+                        d.frontSole = nullptr;
+                        d.platform = false;
+                        out.push_back(d);
+                    }
+        }
+    }
+    return out;
+}
+
+void ExpectSceneHasEveryDesign(const Catalogue& cat, const ModelNode& root) {
+    const ModelNode* shoes = root.Find("RotationHolder/Shoes");
+    ASSERT_NE(shoes, nullptr);
+    std::set<std::string> checked;
+    for (const Design& d : AllDesigns(cat))
+        for (auto& [group, pos, name] : ShownObjects(d)) {
+            const std::string path = d.height + "/" + group + "/" + pos + "/" + name;
+            if (!checked.insert(path).second) continue;
+            const ModelNode* o = shoes->Find(path);
+            ASSERT_NE(o, nullptr) << "missing " << path;
+            EXPECT_EQ(o->layer, kModelLayer) << path;
+            ASSERT_TRUE(o->mesh) << path;
+            EXPECT_GT(o->mesh->triangleCount(), 0) << path;
+            const NodeComponent* collider = o->Component("MeshCollider");
+            ASSERT_NE(collider, nullptr) << path;
+            EXPECT_EQ(collider->fields.at("enabled"), "false") << path;
+            EXPECT_NE(o->Component("MeshRenderer"), nullptr) << path;
+            ASSERT_EQ(o->materials.size(), static_cast<std::size_t>(o->mesh->subMeshCount())) << path;
+            for (auto& m : o->materials) EXPECT_TRUE(kSlotMaterials.count(m)) << path << " has " << m;
+        }
+    EXPECT_GT(checked.size(), 10u);
+}
+
+TEST(ShoeScene, EveryDesignOfTheFixtureFindsItsObjects) {
+    const Scene& s = FixtureScene();
+    ExpectSceneHasEveryDesign(s.catalogue, *s.root);
+}
+
+TEST(ShoeScene, EveryDesignOfTheShippedCatalogueFindsItsObjects) {
+    Catalogue cat;
+    try {
+        cat = ReadCatalogue(kShipped);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
+    const auto root = BuildShoeScene(cat);
+    ExpectSceneHasEveryDesign(cat, *root);
+}
+
+}  // namespace
+}  // namespace content

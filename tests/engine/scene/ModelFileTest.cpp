@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Gltf.h"
+#include "engine/scene/ModelLoader.h"
+#include "engine/scene/ModelWriter.h"
+
+using namespace engine;
+
+namespace modeltest {
+
+// A component with one field of every kind a model file can carry.
+class ModelProbe : public Component {
+public:
+    int count = 0;
+    float weight = 0;
+    bool flag = false;
+    std::string label;
+    Vector3 offset{0};
+    Ref<GameObject> target;
+    int countAtAwake = -1;
+    void Awake() override { countAtAwake = count; }
+};
+
+ENGINE_REGISTER_COMPONENT(ModelProbe, engine::Component) {
+    type.Field("count", &ModelProbe::count);
+    type.Field("weight", &ModelProbe::weight);
+    type.Field("flag", &ModelProbe::flag);
+    type.Field("label", &ModelProbe::label);
+    type.Field("offset", &ModelProbe::offset);
+    type.Field("target", &ModelProbe::target);
+}
+
+}  // namespace modeltest
+
+namespace {
+
+using modeltest::ModelProbe;
+
+std::vector<std::uint8_t> Encode(tinygltf::Model model, bool binary = true) {
+    tinygltf::TinyGLTF context;
+    std::ostringstream out;
+    EXPECT_TRUE(context.WriteGltfSceneToStream(&model, out, false, binary));
+    const std::string s = out.str();
+    return {s.begin(), s.end()};
+}
+
+// Node extras written as the JSON they are in a file.
+tinygltf::Value Json(const nlohmann::json& j) {
+    if (j.is_object()) {
+        tinygltf::Value::Object o;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            o[it.key()] = Json(it.value());
+        return tinygltf::Value(std::move(o));
+    }
+    if (j.is_array()) {
+        tinygltf::Value::Array a;
+        for (const auto& e : j)
+            a.push_back(Json(e));
+        return tinygltf::Value(std::move(a));
+    }
+    if (j.is_boolean()) return tinygltf::Value(j.get<bool>());
+    if (j.is_number_integer()) return tinygltf::Value(j.get<int>());
+    if (j.is_number()) return tinygltf::Value(j.get<double>());
+    if (j.is_string()) return tinygltf::Value(j.get<std::string>());
+    return {};
+}
+tinygltf::Value Extras(const char* text) {
+    return Json(nlohmann::json::parse(text));
+}
+
+GameObject* Load(const std::vector<std::uint8_t>& bytes, const std::string& name = "test.glb") {
+    return LoadModelFromMemory(bytes.data(), bytes.size(), name);
+}
+
+// A mesh of three sub-meshes, the middle one empty, with every vertex stream.
+std::shared_ptr<Mesh> MakePartMesh() {
+    auto mesh = std::make_shared<Mesh>("PartMesh");
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0.5f}, {1, 1, -0.25f}, {1, 0, 2}});
+    mesh->SetNormals({{0, 0, -1}, {0, 0.6f, -0.8f}, {0.6f, 0, -0.8f}, {0, 0, 1}});
+    mesh->SetTangents({{1, 0, 0, 1}, {1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, -1}});
+    mesh->SetUVs({{0, 0}, {0, 0.5f}, {0.25f, 1}, {1, 0.75f}});
+    mesh->SetColors({{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {1, 1, 1, 0}});
+    mesh->SetTriangles({0, 1, 2}, 0);
+    mesh->SetTriangles({}, 1);
+    mesh->SetTriangles({0, 2, 3, 3, 2, 1}, 2);
+    return mesh;
+}
+
+struct Tree {
+    GameObject* root;
+    std::shared_ptr<Mesh> mesh = MakePartMesh();
+    std::shared_ptr<Material> heel = std::make_shared<Material>("Heel");
+    std::shared_ptr<Material> sole = std::make_shared<Material>("Sole");
+
+    Tree() {
+        heel->SetColor("_Color1", {0.25f, 0.5f, 0.75f, 1});
+        heel->SetColor("_Color", {1, 0.5f, 0.5f, 1});
+        heel->SetFloat("_Shininess", 0.125f);
+        heel->SetVector("_Params", {1, 2, 3, 4});
+        heel->SetTextureScale("_Diffuse", {2, 3});
+        heel->SetTextureOffset("_Diffuse", {0.5f, 0.25f});
+        sole->SetTransparent(true);
+        sole->SetRenderQueue(3000);
+
+        root = GameObject::Create("Shoe");
+        GameObject* part = GameObject::Create("Part", root->transform());
+        part->transform()->SetLocalPosition({1, 2, 3});
+        part->transform()->SetLocalEulerAngles({10, 20, 30});
+        part->transform()->SetLocalScale({1, 2, 0.5f});
+        part->SetLayer(11);
+        part->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        part->AddComponent<MeshRenderer>()->SetSharedMaterials({heel, sole, heel});
+        part->AddComponent<MeshCollider>()->SetEnabled(false);
+        auto* box = part->AddComponent<BoxCollider>();
+        box->center = {0, 0.5f, 0};
+        box->size = {1, 2, 3};
+        part->AddComponent<BoxCollider>()->size = {4, 4, 4};
+
+        GameObject* copy = GameObject::Create("Copy", root->transform());
+        copy->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        copy->AddComponent<MeshRenderer>()->SetSharedMaterials({heel, sole, heel});
+        copy->GetComponent<MeshRenderer>()->SetEnabled(false);
+
+        GameObject* hidden = GameObject::Create("Hidden", root->transform());
+        hidden->SetTag("Decoration");
+        GameObject::Create("Inner", hidden->transform());
+        auto* probe = hidden->AddComponent<ModelProbe>();
+        probe->count = 7;
+        probe->weight = 0.1f;
+        probe->flag = true;
+        probe->label = "Ribbon";
+        probe->offset = {1, -2, 3};
+        probe->target = part;
+        hidden->SetActive(false);
+
+        GameObject* invisible = GameObject::Create("CollisionOnly", root->transform());
+        invisible->SetLayer(8);
+        invisible->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        invisible->AddComponent<MeshCollider>();
+    }
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-5f) << what;
+}
+
+TEST(ModelFile, SavedTreeLoadsBackWhole) {
+    Scene scene;
+    Tree tree;
+    const std::vector<std::uint8_t> bytes = SaveModelToMemory(*tree.root);
+    Object::DestroyImmediate(tree.root);
+
+    GameObject* root = Load(bytes);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(SaveModelToMemory(*root), bytes) << "written again, the same file";
+    EXPECT_EQ(root->name(), "Shoe");
+    ASSERT_EQ(root->transform()->childCount(), 4);
+    const char* order[] = {"Part", "Copy", "Hidden", "CollisionOnly"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->transform()->GetChild(i)->gameObject()->name(), order[i]);
+
+    GameObject* part = root->transform()->Find("Part")->gameObject();
+    ExpectNear(part->transform()->localPosition(), {1, 2, 3}, "position");
+    EXPECT_NEAR(glm::dot(part->transform()->localRotation(), EulerToQuaternion({10, 20, 30})), 1.0f,
+                1e-5f);
+    ExpectNear(part->transform()->localScale(), {1, 2, 0.5f}, "scale");
+    EXPECT_EQ(part->layer(), 11);
+
+    // Geometry: every stream and every sub-mesh, the empty one in its place.
+    const auto mesh = part->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name(), "PartMesh");
+    EXPECT_EQ(mesh->vertices(), tree.mesh->vertices());
+    EXPECT_EQ(mesh->normals(), tree.mesh->normals());
+    EXPECT_EQ(mesh->tangents(), tree.mesh->tangents());
+    EXPECT_EQ(mesh->colors(), tree.mesh->colors());
+    ASSERT_EQ(mesh->uv().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(glm::distance(mesh->uv()[i], tree.mesh->uv()[i]), 0.0f, 1e-6f);
+    ASSERT_EQ(mesh->subMeshCount(), 3);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(mesh->GetTriangles(s), tree.mesh->GetTriangles(s)) << s;
+
+    // Materials per sub-mesh, shared where they were shared, with their properties.
+    const auto& materials = part->GetComponent<MeshRenderer>()->sharedMaterials();
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_EQ(materials[0]->name(), "Heel");
+    EXPECT_EQ(materials[1]->name(), "Sole");
+    EXPECT_EQ(materials[0], materials[2]);
+    EXPECT_EQ(materials[0]->GetColor("_Color1"), Color(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(materials[0]->color(), Color(1, 0.5f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(materials[0]->GetFloat("_Shininess"), 0.125f);
+    EXPECT_EQ(materials[0]->GetVector("_Params"), Vector4(1, 2, 3, 4));
+    EXPECT_EQ(materials[0]->GetTextureScale("_Diffuse"), Vector2(2, 3));
+    EXPECT_EQ(materials[0]->GetTextureOffset("_Diffuse"), Vector2(0.5f, 0.25f));
+    EXPECT_TRUE(materials[1]->transparent());
+    EXPECT_EQ(materials[1]->renderQueue(), 3000);
+
+    // Components with their fields, two of one type kept apart.
+    ASSERT_NE(part->GetComponent<MeshCollider>(), nullptr);
+    EXPECT_FALSE(part->GetComponent<MeshCollider>()->enabled());
+    const auto boxes = part->GetComponents<BoxCollider>();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->center, Vector3(0, 0.5f, 0));
+    EXPECT_EQ(boxes[0]->size, Vector3(1, 2, 3));
+    EXPECT_EQ(boxes[1]->size, Vector3(4, 4, 4));
+
+    GameObject* copy = root->transform()->Find("Copy")->gameObject();
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), mesh) << "one mesh, shared";
+    EXPECT_FALSE(copy->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterials()[1], materials[1]);
+
+    GameObject* hidden = root->transform()->Find("Hidden")->gameObject();
+    EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_EQ(hidden->tag(), "Decoration");
+    EXPECT_NE(hidden->transform()->Find("Inner"), nullptr);
+    auto* probe = hidden->GetComponent<ModelProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->weight, 0.1f);
+    EXPECT_TRUE(probe->flag);
+    EXPECT_EQ(probe->label, "Ribbon");
+    EXPECT_EQ(probe->offset, Vector3(1, -2, 3));
+    EXPECT_EQ(probe->target.get(), part) << "points at the loaded object";
+    EXPECT_EQ(probe->countAtAwake, -1) << "inactive: not awoken";
+    hidden->SetActive(true);
+    EXPECT_EQ(probe->countAtAwake, 7) << "wakes with its fields set";
+
+    GameObject* invisible = root->transform()->Find("CollisionOnly")->gameObject();
+    EXPECT_EQ(invisible->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(invisible->layer(), 8);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0.8f, 0.1f, -5}, {0, 0, 1}}, hit, Physics::Infinity, 256));
+    EXPECT_EQ(hit.gameObject(), invisible);
+    EXPECT_EQ(hit.triangleIndex, 1) << "first triangle of the third sub-mesh";
+}
+
+TEST(ModelFile, SaveAndLoadThroughAFile) {
+    Scene scene;
+    Tree tree;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("heelcraft-model-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shoe.glb").string();
+    SaveModel(*tree.root, path);
+    SaveModel(*tree.root, path);  // over an existing file
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* loaded = LoadModel(path, holder->transform());
+    EXPECT_EQ(loaded->transform()->parent(), holder->transform());
+    EXPECT_EQ(GameObject::Find("/Holder/Shoe/Part"),
+              loaded->transform()->Find("Part")->gameObject());
+
+    EXPECT_THROW(SaveModel(*tree.root, (dir / "missing" / "shoe.glb").string()),
+                 std::runtime_error);
+    try {
+        LoadModel((dir / "absent.glb").string());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("absent.glb"), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A file as a modelling tool writes it: right-handed, counter-clockwise front faces.
+tinygltf::Model RightHandedFile() {
+    tinygltf::Model m;
+    m.asset.version = "2.0";
+    // A unit quad in the glTF xy plane facing glTF +z, uv (0, 0) at its top-left corner.
+    const float data[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,  // positions
+                          0,  1,  1, 1, 1,  0, 0, 0};              // uvs
+    const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    tinygltf::Buffer buffer;
+    buffer.data.resize(sizeof data + sizeof indices);
+    std::memcpy(buffer.data.data(), data, sizeof data);
+    std::memcpy(buffer.data.data() + sizeof data, indices, sizeof indices);
+    m.buffers.push_back(buffer);
+    auto view = [&](std::size_t offset, std::size_t length) {
+        tinygltf::BufferView v;
+        v.buffer = 0;
+        v.byteOffset = offset;
+        v.byteLength = length;
+        m.bufferViews.push_back(v);
+        return static_cast<int>(m.bufferViews.size() - 1);
+    };
+    auto accessor = [&](int v, int componentType, int type, std::size_t count) {
+        tinygltf::Accessor a;
+        a.bufferView = v;
+        a.componentType = componentType;
+        a.type = type;
+        a.count = count;
+        m.accessors.push_back(a);
+        return static_cast<int>(m.accessors.size() - 1);
+    };
+    const int positions =
+        accessor(view(0, 48), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 4);
+    const int uvs = accessor(view(48, 32), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, 4);
+    const int tris =
+        accessor(view(80, 12), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, 6);
+    tinygltf::Primitive p;
+    p.attributes = {{"POSITION", positions}, {"TEXCOORD_0", uvs}};
+    p.indices = tris;
+    p.material = 0;
+    tinygltf::Mesh mesh;
+    mesh.primitives.push_back(p);
+    m.meshes.push_back(mesh);
+    tinygltf::Material material;
+    material.name = "Outside";
+    m.materials.push_back(material);
+
+    // "Wall" at glTF z = 2 carries the quad; "Turn" is turned 90 degrees about glTF +y
+    // and holds "Tip" one unit along glTF +z.
+    tinygltf::Node wall;
+    wall.name = "Wall";
+    wall.mesh = 0;
+    wall.translation = {0, 0, 2};
+    wall.extras = Extras(R"({"layer": 11,
+                             "components": [{"type": "MeshCollider"}, {"type": "NoSuchThing"}]})");
+    tinygltf::Node turn;
+    turn.name = "Turn";
+    turn.rotation = {0, std::sqrt(0.5), 0, std::sqrt(0.5)};
+    turn.children = {2};
+    tinygltf::Node tip;
+    tip.name = "Tip";
+    tip.translation = {0, 0, 1};
+    m.nodes = {wall, turn, tip};
+    tinygltf::Scene scene;
+    scene.nodes = {0, 1};
+    m.scenes.push_back(scene);
+    m.defaultScene = 0;
+    return m;
+}
+
+TEST(ModelFile, RightHandedFilesAreMirroredIntoOurAxes) {
+    Scene scene;
+    LogCapture log;
+    GameObject* holder = Load(Encode(RightHandedFile()), "models/tool.glb");
+    EXPECT_EQ(holder->name(), "tool") << "several roots: held by an object named after the file";
+    EXPECT_TRUE(log.Contains("models/tool.glb: node 'Wall': unknown component type 'NoSuchThing'"));
+
+    // Points keep their place with z negated, turns included.
+    const Transform* tip = holder->transform()->Find("Turn/Tip");
+    ASSERT_NE(tip, nullptr);
+    ExpectNear(tip->position(), {1, 0, 0}, "tip");
+    GameObject* wall = GameObject::Find("Wall");
+    ExpectNear(wall->transform()->position(), {0, 0, -2}, "wall");
+    EXPECT_EQ(wall->layer(), 11);
+    EXPECT_EQ(wall->GetComponent<MeshRenderer>()->sharedMaterial()->name(), "Outside");
+
+    // The face toward glTF +z faces our -z: hit from there, passed through from behind.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0.5f, 0.5f, -10}, {0, 0, 1}}, hit, Physics::Infinity, 2048));
+    EXPECT_FLOAT_EQ(hit.distance, 8.0f);
+    ExpectNear(hit.normal, {0, 0, -1}, "normal");
+    EXPECT_FALSE(Physics::Raycast(Ray{{0.5f, 0.5f, 10}, {0, 0, -1}}));
+    // No normals in the file: computed, facing out.
+    const auto mesh = wall->GetComponent<MeshFilter>()->sharedMesh();
+    ExpectNear(mesh->normals()[0], {0, 0, -1}, "computed normal");
+    // glTF's top-left uv origin becomes our bottom-left one.
+    EXPECT_EQ(mesh->uv()[0], Vector2(0, 0));
+    EXPECT_EQ(mesh->uv()[3], Vector2(0, 1));
+}
+
+TEST(ModelFile, ExtrasSetUpComponentsByName) {
+    Scene scene;
+    tinygltf::Model m = RightHandedFile();
+    m.scenes[0].nodes = {0};
+    m.nodes[0].extras = Extras(R"({
+        "layer": 11,
+        "active": false,
+        "components": [
+            {"type": "MeshCollider", "enabled": false},
+            {"type": "BoxCollider", "center": "0 1 0", "size": [1, 2.5, 1]},
+            {"type": "MeshRenderer", "enabled": false},
+            {"type": "ModelProbe", "count": "many", "target": "Wall/Nowhere", "nothing": 1}
+        ]})");
+    LogCapture log;
+    GameObject* wall = Load(Encode(m), "wall.glb");
+    EXPECT_EQ(wall->name(), "Wall") << "one root: the root itself";
+    EXPECT_FALSE(wall->activeSelf());
+    EXPECT_EQ(wall->layer(), 11);
+    EXPECT_FALSE(wall->GetComponent<MeshCollider>()->enabled());
+    EXPECT_EQ(wall->GetComponent<BoxCollider>()->center, Vector3(0, 1, 0));
+    EXPECT_EQ(wall->GetComponent<BoxCollider>()->size, Vector3(1, 2.5f, 1));
+    EXPECT_EQ(wall->GetComponents<MeshRenderer>().size(), 1u)
+        << "the loader's own renderer, set up";
+    EXPECT_FALSE(wall->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_EQ(wall->GetComponent<ModelProbe>()->count, 0);
+    EXPECT_TRUE(
+        log.Contains("wall.glb: node 'Wall' ModelProbe: field 'count' cannot take that value"));
+    EXPECT_TRUE(log.Contains("wall.glb: node 'Wall' ModelProbe: no field 'nothing'"));
+    EXPECT_TRUE(log.Contains("field 'target': no object at 'Wall/Nowhere'"));
+}
+
+TEST(ModelFile, LoadsIntoTheSceneItIsGivenAndFromTheJsonForm) {
+    Scene current;
+    tinygltf::Model m = RightHandedFile();
+    m.nodes[0].extras =
+        Extras(R"({"components": [{"type": "ModelProbe", "target": "/tool/Turn"}]})");
+    const std::vector<std::uint8_t> json = Encode(m, false);
+    ASSERT_EQ(json.front(), '{');
+
+    Scene background;
+    current.MakeCurrent();
+    GameObject* holder =
+        LoadModelFromMemory(json.data(), json.size(), "tool.gltf", nullptr, &background);
+    EXPECT_EQ(holder->scene(), &background);
+    EXPECT_EQ(current.objectCount(), 0u);
+    GameObject* wall = holder->transform()->Find("Wall")->gameObject();
+    EXPECT_EQ(wall->GetComponent<ModelProbe>()->target.get(),
+              holder->transform()->Find("Turn")->gameObject())
+        << "scene paths are looked up in that scene";
+    EXPECT_EQ(wall->GetComponent<MeshFilter>()->sharedMesh()->triangleCount(), 2);
+}
+
+TEST(ModelFile, BrokenFilesThrowNamingTheFileAndLeaveNothingBehind) {
+    Scene scene;
+    const std::vector<std::uint8_t> good = Encode(RightHandedFile());
+    auto broken = [](std::function<void(tinygltf::Model&)> edit) {
+        tinygltf::Model m = RightHandedFile();
+        edit(m);
+        return Encode(m);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"not a model", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"accessor past its buffer",
+         broken([](tinygltf::Model& m) { m.accessors[0].count = 400; })},
+        {"index past the vertices", broken([](tinygltf::Model& m) { m.buffers[0].data[84] = 9; })},
+        {"missing node", broken([](tinygltf::Model& m) { m.nodes[1].children = {7}; })},
+        {"node in a cycle", broken([](tinygltf::Model& m) { m.nodes[2].children = {1}; })},
+        {"node twice", broken([](tinygltf::Model& m) {
+             m.nodes[1].children = {2, 2};
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = scene.objectCount();
+        try {
+            Load(c.bytes, "bad.glb");
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bad.glb: ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(scene.objectCount(), before);
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/ModelLoader.h"
 #include "engine/scene/SceneAssets.h"
 
 namespace engine {
@@ -569,37 +570,66 @@ struct SceneLoader::State {
         bindings.push_back(std::move(b));
     }
 
-    void BuildSceneInclude(const Item& item, GameObject* parent) {
-        Slot& slot = slots[static_cast<std::size_t>(item.slot)];
-        const pugi::xml_attribute under = item.node.attribute("under");
+    // Where an include's content goes: under= names an object built before, "/" the
+    // scene root; without it, where the include stands. False when there is no such place.
+    bool PlaceOf(const Item& item, GameObject* parent, GameObject*& under, bool& root) {
+        under = parent;
+        root = !parent;
+        const Where where = At(*item.doc, item.node, "<include>");
         for (const pugi::xml_attribute& attr : item.node.attributes())
             if (std::string_view(attr.name()) != "file" && std::string_view(attr.name()) != "under")
-                Error(At(*item.doc, item.node, "<include>"),
-                      "unknown attribute '" + std::string(attr.name()) + "' on <include>");
-        if (!under) {
-            slot.object = parent;
-            slot.root = !parent;
-            return;
-        }
-        const std::string_view path = Trim(under.value());
+                Error(where, "unknown attribute '" + std::string(attr.name()) + "' on <include>");
+        const pugi::xml_attribute attr = item.node.attribute("under");
+        if (!attr) return true;
+        const std::string_view path = Trim(attr.value());
         if (path == "/") {
-            slot.root = true;
-            return;
+            under = nullptr;
+            root = true;
+            return true;
         }
-        GameObject* target = Resolve(path, parent);
-        if (!target) {
-            slot.failed = true;
-            Error(At(*item.doc, item.node, "<include>"),
-                  "under='" + std::string(path) + "': no such object (it must come before)");
-            return;
-        }
-        slot.object = target;
+        under = Resolve(path, parent);
+        root = false;
+        if (!under)
+            Error(where, "under='" + std::string(path) + "': no such object (it must come before)");
+        return under != nullptr;
     }
 
-    void BuildModelInclude(const Item& item, GameObject*) {
-        Error(At(*item.doc, item.node, "<include>"),
-              std::string("'") + item.node.attribute("file").value() +
-                  "': model files cannot be included yet");
+    void BuildSceneInclude(const Item& item, GameObject* parent) {
+        Slot& slot = slots[static_cast<std::size_t>(item.slot)];
+        GameObject* under = nullptr;
+        if (!PlaceOf(item, parent, under, slot.root)) {
+            slot.failed = true;
+            return;
+        }
+        slot.object = under;
+    }
+
+    void BuildModelInclude(const Item& item, GameObject* parent) {
+        GameObject* under = nullptr;
+        bool root = false;
+        if (!PlaceOf(item, parent, under, root)) return;
+        const std::string file = item.node.attribute("file").value();
+        const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : item.doc->folder / file;
+        // At the root the model is loaded into a sleeping holder, so it wakes with the
+        // rest of the scene and not on its own.
+        GameObject* holder = nullptr;
+        if (root) {
+            holder = scene->NewObject("model", nullptr);
+            holder->SetActive(false);
+        }
+        try {
+            GameObject* model = LoadModel(path.lexically_normal().string(),
+                                          root ? holder->transform() : under->transform(), scene);
+            if (root) {
+                const bool active = model->activeSelf();
+                model->SetActive(false);
+                model->transform()->SetParent(nullptr, false);
+                roots.push_back({Ref<GameObject>(model), active});
+            }
+        } catch (const std::exception& e) {
+            Error(At(*item.doc, item.node, "<include>"), e.what());
+        }
+        if (holder) scene->DestroyNow(holder);
     }
 
     // --- wiring -----------------------------------------------------------------------

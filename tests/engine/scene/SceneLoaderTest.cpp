@@ -7,6 +7,7 @@
 #include "LoaderProbes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/ModelWriter.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -353,6 +354,42 @@ TEST_F(SceneLoaderTest, AssetsComeFromResolversOnDemandAndGoWithTheirScene) {
     EXPECT_TRUE(kept.expired()) << "the library goes with its scene";
     Scene next;
     EXPECT_EQ(SceneAssets::Of(next).Find<LoaderAsset>("Extra"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, IncludedModelsWakeWithTheSceneAndCanBeReferredTo) {
+    const fs::path dir = Folder();
+    {
+        Scene scratch;
+        GameObject* shoe = GameObject::Create("Shoe");
+        GameObject::Create("Heel", shoe->transform())->AddComponent<LoaderProbe>()->count = 4;
+        fs::create_directories(dir / "models");
+        SaveModel(*shoe, (dir / "models/shoe.glb").string());
+    }
+    Journal().clear();
+    Write(dir / "main.xml", R"(<scene>
+  <object name="Camera"><LoaderProbe other="/Shoe/Heel"/></object>
+  <include file="models/shoe.glb" under="/"/>
+  <object name="Stand"><include file="models/shoe.glb"/></object>
+  <include file="models/missing.glb"/>
+</scene>)");
+    LogCapture log;
+    SceneLoader loader;
+    ASSERT_TRUE(loader.Open((dir / "main.xml").string()));
+    loader.SetDeferActivation(true);
+    loader.Finish();
+    EXPECT_TRUE(Journal().empty()) << "models sleep until the scene is activated";
+    loader.Activate();
+
+    ASSERT_EQ(scene.roots().size(), 3u);
+    EXPECT_EQ(scene.roots()[1]->gameObject()->name(), "Shoe") << "in document order";
+    GameObject* heel = GameObject::Find("/Shoe/Heel");
+    ASSERT_NE(heel, nullptr);
+    EXPECT_EQ(heel->GetComponent<LoaderProbe>()->count, 4);
+    EXPECT_EQ(ProbeAt("/Camera")->other.get(), heel);
+    EXPECT_NE(GameObject::Find("/Stand/Shoe/Heel"), nullptr);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Awake Heel"), 2);
+    EXPECT_EQ(log.Count("main.xml:5: <include>: "), 1);
+    EXPECT_EQ(log.Count("Scene:"), 1);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace app {
 
@@ -35,8 +37,14 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene("Default");
-    BuildDefaultScene();
+    Scene scene(options.scene.empty() ? "Default" : options.scene);
+    if (options.scene.empty()) {
+        BuildDefaultScene();
+    } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene + ".xml")) {
+        Log::Error("no scene '" + options.scene + "'");
+        Graphics::Detach();
+        return 1;
+    }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.
     const int frames = options.frames.value_or(options.headless ? 1 : 0);

@@ -105,7 +105,8 @@ std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
         node.materials = materials[i];
         node.components.push_back({"MeshRenderer", {}});
         node.components.push_back({"MeshCollider", {{"enabled", "false"}}});
-        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}}});
+        // Played by the model assembly when the part is put on, not when the scene loads.
+        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}, {"playAutomatically", "false"}}});
     }
     return root;
 }

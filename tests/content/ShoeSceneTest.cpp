@@ -4,14 +4,26 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "content/generator/Catalogue.h"
+#include "content/generator/SceneObjects.h"
 #include "content/generator/PartNames.h"
 #include "content/generator/ShoeModel.h"
 #include "content/generator/ShoeScale.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ModelLoader.h"
 
 namespace content {
 namespace {
@@ -122,27 +134,60 @@ std::vector<Design> AllDesigns(const Catalogue& cat) {
     return out;
 }
 
+// "<height>/<group>/<position>/<name>" below "Shoes" of every object some design shows.
+std::set<std::string> EveryShownPath(const Catalogue& cat) {
+    std::set<std::string> out;
+    for (const Design& d : AllDesigns(cat))
+        for (auto& [group, pos, name] : ShownObjects(d)) out.insert(d.height + "/" + group + "/" + pos + "/" + name);
+    return out;
+}
+
 void ExpectSceneHasEveryDesign(const Catalogue& cat, const ModelNode& root) {
     const ModelNode* shoes = root.Find("RotationHolder/Shoes");
     ASSERT_NE(shoes, nullptr);
-    std::set<std::string> checked;
-    for (const Design& d : AllDesigns(cat))
-        for (auto& [group, pos, name] : ShownObjects(d)) {
-            const std::string path = d.height + "/" + group + "/" + pos + "/" + name;
-            if (!checked.insert(path).second) continue;
-            const ModelNode* o = shoes->Find(path);
-            ASSERT_NE(o, nullptr) << "missing " << path;
-            EXPECT_EQ(o->layer, kModelLayer) << path;
-            ASSERT_TRUE(o->mesh) << path;
-            EXPECT_GT(o->mesh->triangleCount(), 0) << path;
-            const NodeComponent* collider = o->Component("MeshCollider");
-            ASSERT_NE(collider, nullptr) << path;
-            EXPECT_EQ(collider->fields.at("enabled"), "false") << path;
-            EXPECT_NE(o->Component("MeshRenderer"), nullptr) << path;
-            ASSERT_EQ(o->materials.size(), static_cast<std::size_t>(o->mesh->subMeshCount())) << path;
-            for (auto& m : o->materials) EXPECT_TRUE(kSlotMaterials.count(m)) << path << " has " << m;
-        }
-    EXPECT_GT(checked.size(), 10u);
+    const std::set<std::string> paths = EveryShownPath(cat);
+    for (const std::string& path : paths) {
+        const ModelNode* o = shoes->Find(path);
+        ASSERT_NE(o, nullptr) << "missing " << path;
+        EXPECT_EQ(o->layer, kModelLayer) << path;
+        ASSERT_TRUE(o->mesh) << path;
+        EXPECT_GT(o->mesh->triangleCount(), 0) << path;
+        const NodeComponent* collider = o->Component("MeshCollider");
+        ASSERT_NE(collider, nullptr) << path;
+        EXPECT_EQ(collider->fields.at("enabled"), "false") << path;
+        EXPECT_NE(o->Component("MeshRenderer"), nullptr) << path;
+        ASSERT_EQ(o->materials.size(), static_cast<std::size_t>(o->mesh->subMeshCount())) << path;
+        for (auto& m : o->materials) EXPECT_TRUE(kSlotMaterials.count(m)) << path << " has " << m;
+    }
+    EXPECT_GT(paths.size(), 10u);
+}
+
+// The same, on the objects the game gets from the model file.
+void ExpectLoadedSceneHasEveryDesign(const Catalogue& cat, const engine::GameObject& root) {
+    ASSERT_EQ(root.name(), "ShoeStandScene");
+    const engine::Transform* shoes = root.transform()->Find("RotationHolder/Shoes");
+    ASSERT_NE(shoes, nullptr);
+    for (const std::string& path : EveryShownPath(cat)) {
+        const engine::Transform* t = shoes->Find(path);
+        ASSERT_NE(t, nullptr) << "missing " << path;
+        const engine::GameObject& o = *t->gameObject();
+        EXPECT_EQ(o.layer(), kModelLayer) << path;
+        const auto* filter = o.GetComponent<engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh()) << path;
+        EXPECT_GT(filter->sharedMesh()->triangleCount(), 0) << path;
+        const auto* collider = o.GetComponent<engine::MeshCollider>();
+        ASSERT_NE(collider, nullptr) << path;
+        EXPECT_FALSE(collider->enabled()) << path;
+        const auto* animation = o.GetComponent<engine::Animation>();
+        ASSERT_NE(animation, nullptr) << path;
+        EXPECT_EQ(animation->clipName(), "ShoesPartShow") << path;
+        const auto* renderer = o.GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << path;
+        ASSERT_EQ(renderer->sharedMaterials().size(),
+                  static_cast<std::size_t>(filter->sharedMesh()->subMeshCount()))
+            << path;
+        for (auto& m : renderer->sharedMaterials()) EXPECT_TRUE(kSlotMaterials.count(m->name())) << path << " has " << m->name();
+    }
 }
 
 TEST(ShoeScene, EveryDesignOfTheFixtureFindsItsObjects) {
@@ -159,6 +204,28 @@ TEST(ShoeScene, EveryDesignOfTheShippedCatalogueFindsItsObjects) {
     }
     const auto root = BuildShoeScene(cat);
     ExpectSceneHasEveryDesign(cat, *root);
+}
+
+TEST(ShoeScene, TheWrittenFileLoadsWithEveryObjectOfTheFixture) {
+    const Scene& s = FixtureScene();
+    const std::string path = ::testing::TempDir() + "/fixture_shoe.glb";
+    WriteModelFile(*s.root, path);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(path);
+    std::remove(path.c_str());
+    ASSERT_NE(root, nullptr);
+    ExpectLoadedSceneHasEveryDesign(s.catalogue, *root);
+}
+
+// The file the build put in the assets is the one the game opens.
+TEST(ShoeScene, TheBuiltModelFileHasEveryObjectOfTheShippedCatalogue) {
+    const std::string model = HEELCRAFT_ASSETS_DIR "/models/shoe.glb";
+    if (!std::filesystem::exists(model)) GTEST_SKIP() << model << " not built";
+    const Catalogue cat = ReadCatalogue(kShipped);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(model);
+    ASSERT_NE(root, nullptr);
+    ExpectLoadedSceneHasEveryDesign(cat, *root);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ void ClearObjects(Scene& scene) {
 bool NameFromIndex(int index, std::string& name) {
     const auto& list = State().buildList;
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::Error("SceneManager: no scene number " + std::to_string(index) + " in the build list (" +
-                   std::to_string(list.size()) + " scenes)");
+        Log::Error("SceneManager: no scene number " + std::to_string(index) +
+                   " in the build list (" + std::to_string(list.size()) + " scenes)");
         return false;
     }
     name = list[static_cast<std::size_t>(index)];

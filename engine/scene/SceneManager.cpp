@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ namespace engine {
 namespace {
 
 struct Manager {
-    std::string assetsFolder = HEELCRAFT_ASSETS_DIR;
     std::vector<std::string> buildList;
     int elementsPerFrame = 32;
     std::unique_ptr<Scene> owned;  // the scene the manager switched to last
@@ -122,11 +122,8 @@ public:
     }
 };
 
-void SceneManager::SetAssetsFolder(std::string folder) { State().assetsFolder = std::move(folder); }
-const std::string& SceneManager::assetsFolder() { return State().assetsFolder; }
-
 std::string SceneManager::PathOf(std::string_view sceneName) {
-    return State().assetsFolder + "/scenes/" + std::string(sceneName) + ".xml";
+    return Resources::assetsPath() + "/scenes/" + std::string(sceneName) + ".xml";
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> names) {

@@ -59,7 +59,9 @@ int Play(const CommandLine& options) {
         last = now;
         Runtime::Step(delta);
         if (lastFrame) break;
-        if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
+        if (display->minimized())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     Runtime::Quit();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DefaultScene.h"
+#include "app/ShoeShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -36,7 +37,17 @@ int Play(const CommandLine& options) {
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
     Scene scene("Default");
-    BuildDefaultScene();
+    if (options.shoe.empty()) {
+        BuildDefaultScene();
+    } else {
+        try {
+            BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("--shoe: ") + e.what());
+            Graphics::Detach();
+            return 1;
+        }
+    }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.
     const int frames = options.frames.value_or(options.headless ? 1 : 0);

@@ -11,8 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace app {
 
@@ -36,10 +38,8 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene("Default");
-    if (options.shoe.empty()) {
-        BuildDefaultScene();
-    } else {
+    Scene scene(options.scene.empty() ? "Default" : options.scene);
+    if (!options.shoe.empty()) {
         try {
             BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
         } catch (const std::exception& e) {
@@ -47,6 +47,12 @@ int Play(const CommandLine& options) {
             Graphics::Detach();
             return 1;
         }
+    } else if (options.scene.empty()) {
+        BuildDefaultScene();
+    } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene + ".xml")) {
+        Log::Error("no scene '" + options.scene + "'");
+        Graphics::Detach();
+        return 1;
     }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.
@@ -62,7 +68,9 @@ int Play(const CommandLine& options) {
         last = now;
         Runtime::Step(delta);
         if (lastFrame) break;
-        if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
+        if (display->minimized())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     Runtime::Quit();

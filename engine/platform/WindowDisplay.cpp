@@ -99,6 +99,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     float dpi() const override { return dpi_; }
+    bool minimized() const override { return minimized_; }
     unsigned framebuffer() const override { return 0; }
     void Present() override { SDL_GL_SwapWindow(window_); }
     void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
@@ -194,6 +195,7 @@ private:
     int width_ = 0, height_ = 0;
     float scale_ = 1.0f, dpi_ = 96.0f;
     bool paused_ = false;
+    bool minimized_ = false;
 };
 
 }  // namespace

@@ -200,7 +200,7 @@ struct SceneLoader::State {
     std::vector<Binding> bindings;
     std::vector<RootRecord> roots;
     // A file included twice is walked twice; its element errors are told once.
-    std::set<std::pair<const Document*, int>> toldOnce;
+    std::set<std::pair<const Document*, std::ptrdiff_t>> toldOnce;
     std::size_t nextAsset = 0;
     std::size_t nextItem = 0;
     bool opened = false;
@@ -223,8 +223,8 @@ struct SceneLoader::State {
         Log::Error(line + text);
     }
 
-    void ErrorOnce(const Where& where, const std::string& text) {
-        if (toldOnce.insert({where.doc, where.line}).second) Error(where, text);
+    void ErrorOnce(const pugi::xml_node& node, const Where& where, const std::string& text) {
+        if (toldOnce.insert({where.doc, node.offset_debug()}).second) Error(where, text);
     }
 
     static Where At(const Document& doc, const pugi::xml_node& node, std::string element) {
@@ -292,7 +292,7 @@ struct SceneLoader::State {
                 FlattenInclude(doc, child, parentSlot, stack);
             } else if (topLevel) {
                 if (!SceneAssets::FindHandler(name))
-                    ErrorOnce(At(doc, child, "<" + name + ">"), "unknown element");
+                    ErrorOnce(child, At(doc, child, "<" + name + ">"), "unknown element");
             } else {
                 items.push_back({ItemKind::Component, &doc, child, parentSlot, -1});
             }
@@ -303,7 +303,7 @@ struct SceneLoader::State {
                         std::vector<const Document*>& stack) {
         const Where where = At(doc, node, "<include>");
         const std::string file = node.attribute("file").value();
-        if (file.empty()) return ErrorOnce(where, "no file= given");
+        if (file.empty()) return ErrorOnce(node, where, "no file= given");
         const std::string ext = LowerExtension(file);
         const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : doc.folder / file;
         if (ext == ".glb" || ext == ".gltf") {
@@ -311,11 +311,12 @@ struct SceneLoader::State {
             return;
         }
         if (ext != ".xml")
-            return ErrorOnce(where, "cannot include '" + file + "': not a .xml, .glb or .gltf file");
+            return ErrorOnce(node, where,
+                             "cannot include '" + file + "': not a .xml, .glb or .gltf file");
         Document* included = Parse(path.lexically_normal().string(), {}, false, where);
         if (!included) return;
         if (std::find(stack.begin(), stack.end(), included) != stack.end())
-            return ErrorOnce(where, "'" + file + "' includes itself");
+            return ErrorOnce(node, where, "'" + file + "' includes itself");
         const int slot = NewSlot();
         items.push_back({ItemKind::SceneInclude, &doc, node, parentSlot, slot});
         stack.push_back(included);
@@ -609,7 +610,8 @@ struct SceneLoader::State {
         bool root = false;
         if (!PlaceOf(item, parent, under, root)) return;
         const std::string file = item.node.attribute("file").value();
-        const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : item.doc->folder / file;
+        const fs::path path =
+            fs::path(file).is_absolute() ? fs::path(file) : item.doc->folder / file;
         // At the root the model is loaded into a sleeping holder, so it wakes with the
         // rest of the scene and not on its own.
         GameObject* holder = nullptr;
@@ -657,7 +659,8 @@ struct SceneLoader::State {
                 if (accepted(asset)) return;
             r.field->set(*c, before);
             if (target)
-                Error(r.where, label + ": '" + PathOf(target) + "' has no component this field takes");
+                Error(r.where,
+                      label + ": '" + PathOf(target) + "' has no component this field takes");
             else
                 Error(r.where, label + ": no object or asset '" + std::string(path) + "'");
         } catch (const std::exception& e) {
@@ -724,7 +727,8 @@ bool SceneLoader::Step(int maxElements) {
     if (!s.opened) return true;
     int budget = std::max(1, maxElements);
     CurrentScope scope(*s.scene);
-    for (; budget > 0 && s.nextAsset < s.assets.size(); --budget) s.RunAsset(s.assets[s.nextAsset++]);
+    for (; budget > 0 && s.nextAsset < s.assets.size(); --budget)
+        s.RunAsset(s.assets[s.nextAsset++]);
     for (; budget > 0 && s.nextItem < s.items.size(); --budget) s.Build(s.items[s.nextItem++]);
     if (budget > 0 && s.nextItem == s.items.size() && !s.resolved) {
         s.Wire();

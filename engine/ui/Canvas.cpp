@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -25,11 +26,6 @@ std::vector<Canvas*>& Enabled() {
 std::vector<Canvas*>& Ordered() {
     static std::vector<Canvas*> list;
     return list;
-}
-
-Vector2& ScreenPixels() {
-    static Vector2 size{1920, 1080};
-    return size;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -117,8 +113,9 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() { OnDisable(); }
 
-Vector2 Canvas::screenSize() { return ScreenPixels(); }
-void Canvas::SetScreenSize(const Vector2& pixels) { ScreenPixels() = pixels; }
+Vector2 Canvas::screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 const std::vector<Canvas*>& Canvas::ordered() {
     auto& out = Ordered();

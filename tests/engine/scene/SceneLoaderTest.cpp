@@ -196,7 +196,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileLineAndElementAndTheRestLoads) {
         "Scene: ui/broken.xml:3: /A <NoSuchComponent>: unknown component type 'NoSuchComponent'",
         "Scene: ui/broken.xml:4: /A <LoaderProbe>: LoaderProbe has no field 'colour'",
         "Scene: ui/broken.xml:4: /A <LoaderProbe>: count='many' is not a whole number",
-        "Scene: ui/broken.xml:5: /A <LoaderProbe>: LoaderProbe.other: no object or asset '/Nowhere'",
+        "Scene: ui/broken.xml:5: /A <LoaderProbe>: LoaderProbe.other: no object or asset "
+        "'/Nowhere'",
         "Scene: ui/broken.xml:7: /B: layer='40' is not a layer 0..31",
         "Scene: ui/broken.xml:7: /B: unknown attribute 'bogus' on <object>",
         "Scene: ui/broken.xml:8: <mystery>: unknown element",
@@ -283,7 +284,8 @@ TEST_F(SceneLoaderTest, LoadedTemplateInstantiatesWithReferencesAndCallsOnTheCop
     EXPECT_EQ(probe->target.get(), label->GetComponent<LoaderTarget>());
     probe->onPing.Invoke();
     EXPECT_EQ(label->GetComponent<LoaderTarget>()->last, "Pick Card(Clone)");
-    EXPECT_EQ(card->transform()->Find("Label")->gameObject()->GetComponent<LoaderTarget>()->last, "");
+    GameObject* originalLabel = card->transform()->Find("Label")->gameObject();
+    EXPECT_EQ(originalLabel->GetComponent<LoaderTarget>()->last, "");
 }
 
 TEST_F(SceneLoaderTest, StepsBuildAFewElementsAtATimeAndActivateAtTheEnd) {

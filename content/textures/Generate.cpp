@@ -43,6 +43,26 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::rename(temp, file);
 }
 
+// Pictures of ids or decorations no longer in the catalogue would still load (a folder
+// of icons is read whole), so the names this tool owns are removed unless just written.
+void PruneStale(const std::filesystem::path& out, const std::vector<std::filesystem::path>& written,
+                const std::vector<IconSet>& iconSets) {
+    const std::set<std::filesystem::path> keep(written.begin(), written.end());
+    auto prune = [&](const std::filesystem::path& folder, auto owned) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(out / folder, ec)) {
+            const auto rel = folder / e.path().filename();
+            if (e.is_regular_file() && owned(e.path().filename().string()) && !keep.count(rel))
+                std::filesystem::remove(e.path(), ec);
+        }
+    };
+    prune("Textures", [](const std::string& name) {
+        return name.ends_with(".png") && (name.starts_with("thumb_diffuse_") || name.starts_with("thumb_normal_"));
+    });
+    for (const auto& set : iconSets)
+        prune(set.folder, [](const std::string& name) { return name.ends_with(".png"); });
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
@@ -164,6 +184,7 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
         written.emplace_back(set.folder + ".json");
     }
     std::sort(written.begin(), written.end());
+    PruneStale(out, written, iconSets);
     return written;
 }
 

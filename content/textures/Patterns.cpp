@@ -51,7 +51,7 @@ Texel LeatherGrain(glm::vec2 uv, const PatternContext& ctx, float cellMm, float 
     t.height = 0.35f * dome - creaseDepth * (0.55f * crease + 0.6f * wrinkle);
     t.shade = 0.92f + 0.05f * mottle + 0.04f * dome - creaseDepth * (0.14f * crease + 0.1f * wrinkle);
     t.gloss = 0.4f + 0.3f * dome - 0.3f * crease;
-    t.mix = Clamp01(0.6f * crease + 0.6f * wrinkle + 0.25f * Smooth(0.2f, 0.7f, mottle));
+    t.mix = Clamp01(0.45f * crease + 0.6f * wrinkle + 0.25f * Smooth(0.2f, 0.7f, mottle));
     return t;
 }
 
@@ -112,33 +112,44 @@ Texel Satin(glm::vec2 uv, const PatternContext& ctx) {
     return t;
 }
 
-// Overlapping diamond scales on a lattice turned by 45 degrees: each scale rises
-// towards its free edge and takes one colour from a blotch pattern.
+// Overlapping scales in staggered rows, like roof tiles: each row lies over the one
+// below, so a scale shows its rounded free edge and tucks under the next row.
 Texel Snake(glm::vec2 uv, const PatternContext& ctx) {
-    const Period p = ctx.Cells(2.6f);
+    const Period p = ctx.Cells(2.8f);
     const glm::vec2 q = At(uv, p);
-    const float a = q.x + q.y, b = q.x - q.y;
-    const float fa = Fract(a), fb = Fract(b);
-    const float edge = std::min(std::min(fa, 1.0f - fa), std::min(fb, 1.0f - fb));
-    const float along = 0.5f * (fa + fb);  // 0 at the scale's root, 1 at its tip
-    const float ca = std::floor(a) + 0.5f, cb = std::floor(b) + 0.5f;
-    const glm::vec2 centreUv(0.5f * (ca + cb) / static_cast<float>(p.x),
-                             0.5f * (ca - cb) / static_cast<float>(p.y));
+    const int rows = 2 * p.y;  // rows half a cell apart
+    constexpr float radius = 0.74f;
+    const int top = static_cast<int>(std::floor(q.y * 2.0f)) + 2;
+    int row = 0, col = 0;
+    glm::vec2 centre(0), d(0);
+    for (int j = top; j >= top - 4; --j) {
+        const float shift = (Wrap(j, 2) == 1) ? 0.5f : 0.0f;
+        const int base = static_cast<int>(std::floor(q.x - shift));
+        bool found = false;
+        for (int i = base - 1; i <= base + 1 && !found; ++i) {
+            const glm::vec2 c(static_cast<float>(i) + 0.5f + shift, 0.5f * static_cast<float>(j));
+            const glm::vec2 off = (q - c) * glm::vec2(1.0f, 1.15f);
+            if (glm::length(off) < radius) {
+                row = j, col = i, centre = c, d = off, found = true;
+            }
+        }
+        if (found) break;
+    }
+    const float r = glm::length(d) / radius;   // 0 at the centre, 1 at the free edge
+    const float down = std::clamp(-d.y / radius, -1.0f, 1.0f);  // towards the free edge
+    const glm::vec2 centreUv(centre.x / static_cast<float>(p.x), centre.y / static_cast<float>(p.y));
     const Period pb = ctx.Cells(13.0f);
     const float blotch = Fbm(At(centreUv, pb), pb, Seed(ctx, 1), 3) +
-                         0.15f * Fbm(At(uv, pb), pb, Seed(ctx, 2), 2);
-    // Name the scale by its centre wrapped into the repeat, so both sides of a seam agree.
-    const int sa = static_cast<int>(std::floor(a)), sb = static_cast<int>(std::floor(b));
-    const float own = Random01(Wrap(sa + sb + 1, 2 * p.x), Wrap(sa - sb, 2 * p.y), Seed(ctx, 3));
-    const float rim = Smooth(0.0f, 0.09f, edge);
+                         0.12f * Fbm(At(uv, pb), pb, Seed(ctx, 2), 2);
+    const float own = Random01(Wrap(col, p.x), Wrap(row, rows), Seed(ctx, 3));
+    const float rim = 1.0f - Smooth(0.82f, 1.0f, r);
+    const float lit = Smooth(-0.3f, 0.8f, down);  // shaded where it tucks under
     const float ring = 1.0f - Smooth(0.0f, 0.12f, std::abs(blotch - 0.05f));
     Texel t;
-    t.height = rim * (0.25f + 0.75f * Smooth(0.0f, 1.0f, along)) + 0.15f * rim * own;
+    t.height = rim * (0.3f + 0.7f * lit) + 0.1f * own;
     t.mix = Smooth(0.0f, 0.1f, blotch);
-    // The tip of the scale in front shades the root of this one.
-    t.shade = (0.6f + 0.4f * rim) * (0.86f + 0.14f * own) * (1.0f - 0.4f * ring) *
-              (0.62f + 0.38f * Smooth(0.0f, 0.45f, along));
-    t.gloss = 0.15f + 0.75f * rim * along;
+    t.shade = (0.55f + 0.45f * lit) * (0.7f + 0.3f * rim) * (0.88f + 0.12f * own) * (1.0f - 0.4f * ring);
+    t.gloss = 0.2f + 0.7f * rim * lit;
     return t;
 }
 
@@ -253,7 +264,7 @@ Texel Lace(glm::vec2 uv, const PatternContext& ctx) {
     const float solid = std::max(motif, cord);
     const float openEye = eye * (1.0f - cord);
     t.alpha = std::max(netAlpha, solid) * (1.0f - openEye);
-    t.height = 0.25f * Smooth(0.41f, 0.55f, hole) + 0.35f * motif + 0.6f * cord + 0.05f * stitch * motif;
+    t.height = 0.25f * Smooth(0.41f, 0.55f, hole) * (1.0f - motif) + 0.35f * motif + 0.6f * cord + 0.05f * stitch * motif;
     t.shade = Mix(0.88f, 0.8f + 0.12f * stitch, motif);
     t.shade = Mix(t.shade, 1.0f, cord);
     t.gloss = 0.25f + 0.25f * cord;
@@ -291,15 +302,18 @@ Texel Tweed(glm::vec2 uv, const PatternContext& ctx) {
     const Period hair{p.x * 5, p.y * 5};
     const float fibre = ValueNoise(At(uv, hair), hair, Seed(ctx, 1));
     // Flecks: the yarn's colour changes every few millimetres along it.
-    const int along = Wrap(static_cast<int>(std::floor(warpUp ? q.y : q.x)), warpUp ? p.y : p.x);
+    // Picks change colour every few floats, so the second colour shows as short streaks.
+    const int along = warpUp ? Wrap(static_cast<int>(std::floor(q.y)), p.y)
+                             : Wrap(static_cast<int>(std::floor(q.x / 4.0f)), p.x / 4);
     const float fleck = Random01(warpUp ? i : j, along, Seed(ctx, warpUp ? 2u : 3u));
     Texel t;
     const float tube = warpUp ? Tube(fx) : Tube(fy);
     t.height = tube * (0.7f + 0.3f * fibre);
     t.shade = (0.45f + 0.35f * tube + 0.2f * fibre) * (0.85f + 0.15f * fleck);
     t.gloss = 0.08f;
-    const float spun = ValueNoise(At(uv, {hair.x / 2, hair.y / 2}), {hair.x / 2, hair.y / 2}, Seed(ctx, 4));
-    t.mix = Smooth(0.4f, 0.6f, (warpUp ? 0.35f : 0.65f) + 0.5f * (fleck - 0.5f) + 0.6f * (spun - 0.5f));
+    // Mostly the first colour, short slubs and a share of the picks in the second.
+    const float dots = Smooth(0.78f, 0.86f, ValueNoise(At(uv, hair), hair, Seed(ctx, 4)));
+    t.mix = std::max(dots, (!warpUp && fleck > 0.6f) ? 0.75f : 0.0f);
     return t;
 }
 

@@ -93,13 +93,13 @@ Image MakeShadow(const ShadowShape& shape, int width, int height) {
     }
     // Wide and faint under the whole shoe, darker where the sole is near the ground.
     Blur(ambient, width, height, pixels(ambientBlur));
-    Blur(contact, width, height, pixels(0.05f));
+    Blur(contact, width, height, pixels(0.07f));
     Blur(tip, width, height, pixels(0.035f));
     Image image(width, height, 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y * width + x);
-            const float a = 1.0f - (1.0f - ambientAlpha * ambient[i]) * (1.0f - 0.62f * contact[i]) *
+            const float a = 1.0f - (1.0f - ambientAlpha * ambient[i]) * (1.0f - 0.5f * contact[i]) *
                                        (1.0f - 0.8f * tip[i]);
             std::uint8_t* p = image.at(x, y);
             p[0] = p[1] = p[2] = 0;

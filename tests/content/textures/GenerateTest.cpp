@@ -68,6 +68,23 @@ TEST(Generate, WritesEachTextureIdOnce) {
     EXPECT_FALSE(files.count("Textures/thumb_diffuse_9.png"));
 }
 
+// A texture id or decoration gone from the catalogue leaves no picture behind; other
+// files in the assets folder stay.
+TEST(Generate, RemovesPicturesTheCatalogueNoLongerNames) {
+    TempFolder dir;
+    const auto out = dir.path() / "assets";
+    std::filesystem::create_directories(out / "Textures/Ribbons");
+    for (const char* f : {"Textures/thumb_diffuse_999.png", "Textures/thumb_normal_999.png",
+                          "Textures/Ribbons/RibbonGone.png", "Textures/Other.png"})
+        WriteText(out / f, "old");
+    Generate(ShippedCatalogue(out, 0));
+    EXPECT_FALSE(std::filesystem::exists(out / "Textures/thumb_diffuse_999.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Textures/thumb_normal_999.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Textures/Ribbons/RibbonGone.png"));
+    EXPECT_TRUE(std::filesystem::exists(out / "Textures/Other.png"));
+    EXPECT_TRUE(std::filesystem::exists(out / "Textures/thumb_diffuse_1.png"));
+}
+
 TEST(Generate, RejectsBadCatalogueFilesNamingThem) {
     struct Case {
         const char* what;

@@ -9,6 +9,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ModelLoader.h"
+#include "engine/scene/ModelWriter.h"
 
 #include <set>
 
@@ -286,6 +288,44 @@ TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {
     const auto png = thumbnail.EncodeToPNG();
     ASSERT_TRUE(decoded.LoadImage(png));
     EXPECT_EQ(decoded.GetPixels32(), thumbnail.GetPixels32());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using test::Near;
+
+class ModelFileFrameTest : public test::RenderTest {};
+
+TEST_F(ModelFileFrameTest, ModelWrittenAndLoadedBackDrawsTheSamePicture) {
+    // The file format mirrors z and reverses the winding; drawn back, nothing may turn
+    // inside out.
+    Camera* camera = AddCamera({-2, 1.5f, -3});
+    camera->backgroundColor = Colors::black;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({40, 60, 0});
+    sun->AddComponent<Light>();
+    GameObject* root = GameObject::Create("Model");
+    GameObject* cube = Primitives::CreateObject(
+        "Cube", Primitives::Cube(1), MakeMaterial("Lit", {0.9f, 0.3f, 0.5f, 1}), root->transform());
+    cube->transform()->SetLocalEulerAngles({10, 35, 0});
+    const Texture2D before = Frame();
+
+    const std::vector<std::uint8_t> file = SaveModelToMemory(*root);
+    Object::DestroyImmediate(root);
+    EXPECT_TRUE(Near(Frame().GetPixel(80, 60), Colors::black));
+    LoadModelFromMemory(file.data(), file.size(), "model.glb");
+    const Texture2D after = Frame();
+    const auto a = before.GetPixels32(), b = after.GetPixels32();
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 ||
+            std::abs(a[i].b - b[i].b) > 3)
+            ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(Near(after.GetPixel(80, 60), Colors::black));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DefaultScene.h"
+#include "app/ShoeShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -38,7 +39,15 @@ int Play(const CommandLine& options) {
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
     Scene scene(options.scene.empty() ? "Default" : options.scene);
-    if (options.scene.empty()) {
+    if (!options.shoe.empty()) {
+        try {
+            BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("--shoe: ") + e.what());
+            Graphics::Detach();
+            return 1;
+        }
+    } else if (options.scene.empty()) {
         BuildDefaultScene();
     } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene + ".xml")) {
         Log::Error("no scene '" + options.scene + "'");

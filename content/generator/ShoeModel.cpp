@@ -1,6 +1,7 @@
 #include "content/generator/ShoeModel.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -89,6 +90,26 @@ std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
     for (auto& t : pool) t.join();
     for (auto& e : errors)
         if (e) std::rethrow_exception(e);
+
+    // Many objects are the same geometry under another name (a heel's cap with a round or
+    // a pointed toe): one shared mesh is written once and loaded once.
+    std::map<std::string, std::shared_ptr<engine::Mesh>> unique;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto& m = meshes[i];
+        std::string key;
+        auto bytes = [&](const auto& v) {
+            key.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+            key.push_back('|');
+        };
+        bytes(m->vertices());
+        bytes(m->normals());
+        bytes(m->tangents());
+        bytes(m->uv());
+        for (int sub = 0; sub < m->subMeshCount(); ++sub) bytes(m->GetTriangles(sub));
+        for (auto& name : materials[i]) key += name + "|";
+        auto [it, added] = unique.emplace(std::move(key), m);
+        if (!added) m = it->second;
+    }
 
     auto root = std::make_unique<ModelNode>();
     root->name = "ShoeStandScene";

@@ -230,3 +230,96 @@ TEST(ShoeScene, TheBuiltModelFileHasEveryObjectOfTheShippedCatalogue) {
 
 }  // namespace
 }  // namespace content
+
+namespace content {
+namespace {
+
+struct ShippedScene {
+    Catalogue catalogue;
+    std::unique_ptr<ModelNode> root;
+};
+
+const ShippedScene& Shipped() {
+    static const ShippedScene scene = [] {
+        ShippedScene s;
+        s.catalogue = ReadCatalogue(kShipped);
+        s.root = BuildShoeScene(s.catalogue);
+        return s;
+    }();
+    return scene;
+}
+
+float LiftOf(const Design& d) {
+    const HeelHeight& h = *FindHeelHeight(d.height);
+    return d.platform ? h.liftPlatform : h.liftNotPlatform;
+}
+
+// Software rendering pays per triangle: the whole shoe on screen must stay cheap.
+TEST(ShoeGeometry, EveryDesignStaysUnderTheTriangleBudget) {
+    const ShippedScene& s = Shipped();
+    const ModelNode* shoes = s.root->Find("RotationHolder/Shoes");
+    long worst = 0;
+    for (const Design& d : AllDesigns(s.catalogue)) {
+        std::set<const ModelNode*> shown;
+        for (auto& [group, pos, name] : ShownObjects(d)) shown.insert(shoes->Find(d.height + "/" + group + "/" + pos + "/" + name));
+        long triangles = 0;
+        for (const ModelNode* n : shown) triangles += n->mesh->triangleCount();
+        EXPECT_LT(triangles, 60000) << d.kind << " " << d.height << " " << d.front->objectName;
+        worst = std::max(worst, triangles);
+    }
+    EXPECT_GT(worst, 2000);  // and not so coarse that silhouettes break up
+}
+
+TEST(ShoeGeometry, MeshesHaveFiniteVerticesAndUnitNormals) {
+    std::vector<const ModelNode*> stack{Shipped().root.get()};
+    int meshes = 0;
+    while (!stack.empty()) {
+        const ModelNode* n = stack.back();
+        stack.pop_back();
+        for (auto& c : n->children) stack.push_back(c.get());
+        if (!n->mesh) continue;
+        ++meshes;
+        const engine::Mesh& m = *n->mesh;
+        ASSERT_EQ(m.normals().size(), m.vertices().size()) << n->name;
+        ASSERT_EQ(m.tangents().size(), m.vertices().size()) << n->name;
+        ASSERT_EQ(m.uv().size(), m.vertices().size()) << n->name;
+        for (std::size_t i = 0; i < m.vertices().size(); ++i) {
+            const engine::Vector3& p = m.vertices()[i];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << n->name << " vertex " << i;
+            ASSERT_NEAR(glm::length(m.normals()[i]), 1.0f, 1e-3f) << n->name << " vertex " << i;
+            ASSERT_TRUE(std::isfinite(m.uv()[i].x) && std::isfinite(m.uv()[i].y)) << n->name << " vertex " << i;
+        }
+    }
+    EXPECT_GT(meshes, 100);
+}
+
+// After the game's lift the lowest point of every design is on the ground (y = 0 in
+// "RotationHolder"), nothing sinks below it, and the shoe stands on the turntable's axis.
+TEST(ShoeGeometry, EveryDesignStandsOnTheGroundOverTheTurntable) {
+    const ShippedScene& s = Shipped();
+    const ModelNode* shoes = s.root->Find("RotationHolder/Shoes");
+    for (const Design& d : AllDesigns(s.catalogue)) {
+        const float lift = LiftOf(d);
+        float lowest = 1e9f;
+        engine::Bounds all;
+        bool first = true;
+        for (auto& [group, pos, name] : ShownObjects(d)) {
+            const ModelNode* n = shoes->Find(d.height + "/" + group + "/" + pos + "/" + name);
+            const engine::Bounds& b = n->mesh->bounds();
+            EXPECT_GT(b.min().y + lift, -0.005f) << name << " sinks below the ground";
+            lowest = std::min(lowest, b.min().y + lift);
+            if (first) all = b;
+            else all.Encapsulate(b);
+            first = false;
+        }
+        const std::string what = d.kind + " " + d.height + " " + d.front->objectName + (d.platform ? "" : " without platform");
+        EXPECT_NEAR(lowest, 0.0f, 0.005f) << what;
+        EXPECT_NEAR(all.center.x + 0.019f, 0.0f, 0.4f) << what;
+        EXPECT_NEAR(all.center.z - 0.593f, 0.0f, 0.4f) << what;
+        EXPECT_GT(all.size().x, 2.0f) << what;  // a foot's length, about 24 cm
+        EXPECT_LT(all.size().x, 3.2f) << what;
+    }
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,111 @@
+#include "app/ShoeShowcase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/DefaultDesign.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ModelLoader.h"
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};  // soft grey-pink
+
+void AddLight(const char* name, const Vector3& euler, const Color& color, float intensity) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetEulerAngles(euler);
+    Light* light = go->AddComponent<Light>();
+    light->color = color;
+    light->intensity = intensity;
+}
+
+// Where the camera sits, as a unit vector from the shoe. The toe points to -x and the
+// outer side to +z, so the side view looks at the outer side with the toe to the right.
+Vector3 ViewDirection(ShoeView view) {
+    auto from = [](float yawDegrees, float pitchDegrees) {
+        const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+        return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    };
+    switch (view) {
+        case ShoeView::Side: return from(0, 8);
+        case ShoeView::ThreeQuarter: return from(40, 22);
+        case ShoeView::Front: return from(90, 12);
+        case ShoeView::Top: return from(25, 62);
+    }
+    return from(0, 8);
+}
+
+Bounds ShownBounds(GameObject& root) {
+    Bounds b;
+    bool any = false;
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+        if (!r->enabled()) continue;
+        if (!any) b = r->bounds();
+        else b.Encapsulate(r->bounds());
+        any = true;
+    }
+    if (!any) throw std::runtime_error("the default design shows nothing");
+    return b;
+}
+
+}  // namespace
+
+std::optional<ShoeView> ParseShoeView(const std::string& text) {
+    if (text == "side") return ShoeView::Side;
+    if (text == "three-quarter") return ShoeView::ThreeQuarter;
+    if (text == "front") return ShoeView::Front;
+    if (text == "top") return ShoeView::Top;
+    return std::nullopt;
+}
+
+void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
+    const std::size_t slash = kindAndHeight.find('/');
+    if (slash == std::string::npos) throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
+    const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
+    GameObject* stand = LoadModel(Resources::assetsPath() + "/models/shoe.glb");
+    ShowDefaultDesign(*stand, design);
+
+    // Key from the front left above, a cooler fill from the other side, a rim from behind.
+    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
+    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
+    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
+    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
+    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
+
+    // Close up: back off just far enough that every corner of what shows fits in 90 % of
+    // the picture each way.
+    const Bounds b = ShownBounds(*stand);
+    GameObject* go = GameObject::Create("ShowcaseCamera");
+    go->SetTag("MainCamera");
+    Camera* camera = go->AddComponent<Camera>();
+    camera->fieldOfView = 30;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 100;
+    camera->backgroundColor = kBackdrop;
+    const Vector3 back = ViewDirection(view);
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), back));
+    const Vector3 up = glm::cross(back, right);
+    const float tanY = std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 0.9f;
+    const float tanX = tanY * camera->aspect();
+    float distance = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner = b.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const float depth = glm::dot(corner, back);
+        distance = std::max({distance, depth + std::abs(glm::dot(corner, right)) / tanX,
+                             depth + std::abs(glm::dot(corner, up)) / tanY});
+    }
+    go->transform()->SetPosition(b.center + back * distance);
+    go->transform()->LookAt(b.center);
+}
+
+}  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
+#include "game/materials/SlotLooks.h"
 
 namespace app {
 
@@ -74,6 +75,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     GameObject* stand = LoadModel(Resources::assetsPath() + "/models/shoe.glb");
     ShowDefaultDesign(*stand, design);
+    game::SlotLooks::DressModel(*stand);
 
     // Key from the front left above, a cooler fill from the other side, a rim from behind.
     AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);

@@ -8,8 +8,10 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
     State s;
     for (const GameObject* at = go; at;) {
         bool stop = false;
-        for (CanvasGroup* g : at->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Walked every frame by each selectable: no temporary lists.
+        for (auto& c : at->components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->enabled() || g->destroyRequested()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -54,7 +54,9 @@ GlyphAtlas& Text::atlas() {
     return a;
 }
 
-Texture2D* Text::PageTexture(int page) {
+Texture2D* Text::PageTexture(int page) { return PageTextureShared(page).get(); }
+
+std::shared_ptr<Texture2D> Text::PageTextureShared(int page) {
     auto& pages = Pages();
     if (page < 0) return nullptr;
     while (static_cast<int>(pages.size()) <= page) {
@@ -64,7 +66,7 @@ Texture2D* Text::PageTexture(int page) {
         t->SetWrapMode(TextureWrapMode::Clamp);
         pages.push_back(std::move(t));
     }
-    return pages[static_cast<std::size_t>(page)].get();
+    return pages[static_cast<std::size_t>(page)];
 }
 
 void Text::SyncAtlasTextures() {
@@ -119,8 +121,12 @@ const TextLayoutResult& Text::layout() const {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
     TextSettings s = Settings(r.width, r.height, static_cast<float>(fontSize));
-    if (layoutCache_.valid && layoutCache_.text == text_ && Same(layoutCache_.settings, s))
+    const int fit[4] = {static_cast<int>(verticalOverflow), resizeTextForBestFit ? 1 : 0, resizeTextMinSize,
+                        resizeTextMaxSize};
+    if (layoutCache_.valid && layoutCache_.text == text_ && Same(layoutCache_.settings, s) &&
+        std::equal(fit, fit + 4, layoutCache_.fit))
         return layoutCache_.result;
+    std::copy(fit, fit + 4, layoutCache_.fit);
     layoutCache_.text = text_;
     layoutCache_.settings = s;
     layoutCache_.valid = true;
@@ -170,7 +176,7 @@ float Text::preferredWidth() const {
     TextSettings s = Settings(0, 0, static_cast<float>(fontSize));
     Cache& c = measureCache_[0];
     if (!c.valid || c.text != text_ || !Same(c.settings, s)) {
-        c = {text_, s, s.size, true, MeasureText(text_, s)};
+        c = {text_, s, s.size, {}, true, MeasureText(text_, s)};
     }
     return c.result.preferredWidth;
 }
@@ -182,7 +188,7 @@ float Text::preferredHeight() const {
     TextSettings s = Settings(width, 0, static_cast<float>(fontSize));
     Cache& c = measureCache_[1];
     if (!c.valid || c.text != text_ || !Same(c.settings, s)) {
-        c = {text_, s, s.size, true, MeasureText(text_, s)};
+        c = {text_, s, s.size, {}, true, MeasureText(text_, s)};
     }
     return c.result.preferredHeight;
 }

@@ -67,6 +67,7 @@ public:
     // The one atlas every UI text draws from, and its page textures (made on demand).
     static GlyphAtlas& atlas();
     static Texture2D* PageTexture(int page);
+    static std::shared_ptr<Texture2D> PageTextureShared(int page);
     // Copies newly rasterised glyphs into the page textures (before drawing).
     static void SyncAtlasTextures();
 
@@ -82,6 +83,7 @@ private:
         std::string text;
         TextSettings settings;
         float size = 0;
+        int fit[4] = {0, 0, 0, 0};  // what else shapes the result: overflow and best fit
         bool valid = false;
         TextLayoutResult result;
     };

@@ -144,6 +144,9 @@ std::vector<std::shared_ptr<Material>> SlotLooks::MaterialsOf(engine::GameObject
 }
 
 int SlotLooks::DressModel(engine::GameObject& root) {
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m && m->name() == "ShadowMaterial") m->SetShader(engine::Shader::Find(kShadowShader));
     int dressed = 0;
     for (const std::string& slot : Slots()) {
         const SlotLook look = DefaultLook(slot);

@@ -38,6 +38,7 @@ public:
     SlotLooks() = delete;
 
     static constexpr const char* kShader = "ShoeSlot";
+    static constexpr const char* kShadowShader = "Shadow";
     // The eight slot names, in the order the game applies them.
     static const std::vector<std::string>& Slots();
 
@@ -61,8 +62,9 @@ public:
     // Every distinct slot material under `root` (renderers of inactive objects too).
     static std::vector<std::shared_ptr<engine::Material>> MaterialsOf(engine::GameObject& root,
                                                                       const std::string& slot);
-    // Prepares every slot material under `root` and gives it its slot's default look.
-    // Returns the number of materials dressed.
+    // Prepares every slot material under `root` and gives it its slot's default look;
+    // the ground shadow ("ShadowMaterial") gets the shadow shader. Returns the number of
+    // slot materials dressed.
     static int DressModel(engine::GameObject& root);
     // Puts `look` on every material of `slot` under `root`; returns how many.
     static int ApplyToSlot(engine::GameObject& root, const std::string& slot, const SlotLook& look);

@@ -61,7 +61,9 @@ TEST_F(SlotLooksTest, DressingGivesEverySlotMaterialTheSlotShaderOnceAndLeavesOt
     auto heel = std::make_shared<Material>("Heel");  // the short name stands for the slot too
     auto metal = std::make_shared<Material>("ShoeMetalPartsMaterial");
     auto glass = std::make_shared<Material>("Glass");
+    auto shadow = std::make_shared<Material>("ShadowMaterial");
     Part("Vamp", {outside, metal});
+    Part("Shadow", {shadow});
     Part("Toe", {outside});
     engine::GameObject* hidden = Part("Stiletto", {heel, glass});
     hidden->SetActive(false);
@@ -73,6 +75,8 @@ TEST_F(SlotLooksTest, DressingGivesEverySlotMaterialTheSlotShaderOnceAndLeavesOt
         EXPECT_FLOAT_EQ(m->GetFloat("_brighten_up"), 0) << m->name();
     }
     EXPECT_FALSE(glass->shader());
+    ASSERT_TRUE(shadow->shader());
+    EXPECT_EQ(shadow->shader()->name(), "Shadow");
     EXPECT_FLOAT_EQ(metal->GetFloat("_Metallic"), 1);
     EXPECT_FLOAT_EQ(outside->GetFloat("_Metallic"), 0);
 }

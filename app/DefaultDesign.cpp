@@ -68,6 +68,7 @@ DefaultDesign FormDefaultDesign(const std::string& kind, const std::string& H) {
             for (const auto& p : Pieces(back.listPart)) add(back, "Back", back.objectName.value_or("") + H + "Back" + p);
         }
     }
+    d.shadow = std::string(high ? "ShadowHighSole" : "ShadowKittenSole") + (front.pointy ? "Pointy" : "");
     // The sole and heel follow the upper's toe, as they do once the upper is re-seated.
     const std::string pointy = front.pointy ? "Pointy" : "";
     if (sole.isPlatform) {

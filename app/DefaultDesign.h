@@ -21,6 +21,7 @@ namespace app {
 struct DefaultDesign {
     std::vector<std::string> objects;  // paths below "Shoes": height/group/position/name
     engine::Vector3 shoesPosition{0};  // local position of "Shoes"
+    std::string shadow;                // picture under "Shadows/"
 };
 
 // From the parsed catalogue (GlobalVariables). Throws std::invalid_argument for a kind

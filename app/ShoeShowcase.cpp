@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
+#include "game/materials/SlotLooks.h"
 
 namespace app {
 
@@ -58,6 +59,17 @@ Bounds ShownBounds(GameObject& root) {
     return b;
 }
 
+// The contact shadow the game picks for this toe and height.
+void ShowShadow(GameObject& stand, const DefaultDesign& design) {
+    Transform* shadow = stand.transform()->Find("RotationHolder/Shadow");
+    Renderer* r = shadow ? shadow->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!r || !r->sharedMaterial()) return;
+    const auto texture = Resources::LoadTexture(std::string("Shadows/") + design.shadow);
+    if (!texture) return;
+    r->sharedMaterial()->SetMainTexture(texture);
+    r->SetEnabled(true);
+}
+
 }  // namespace
 
 std::optional<ShoeView> ParseShoeView(const std::string& text) {
@@ -74,6 +86,8 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     GameObject* stand = LoadModel(Resources::assetsPath() + "/models/shoe.glb");
     ShowDefaultDesign(*stand, design);
+    game::SlotLooks::DressModel(*stand);
+    ShowShadow(*stand, design);
 
     // Key from the front left above, a cooler fill from the other side, a rim from behind.
     AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
@@ -84,10 +98,13 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
 
     // Close up: back off just far enough that every corner of what shows fits in 90 % of
     // the picture each way.
-    const Bounds b = ShownBounds(*stand);
-    GameObject* go = GameObject::Create("ShowcaseCamera");
+    const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());
+    // The model's own scene camera, else one of ours.
+    Transform* sceneCamera = stand->transform()->Find("HolderCamera/SceneCamera");
+    GameObject* go = sceneCamera ? sceneCamera->gameObject() : GameObject::Create("ShowcaseCamera");
     go->SetTag("MainCamera");
-    Camera* camera = go->AddComponent<Camera>();
+    Camera* camera = go->GetComponent<Camera>();
+    if (!camera) camera = go->AddComponent<Camera>();
     camera->fieldOfView = 30;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;

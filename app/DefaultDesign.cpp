@@ -78,6 +78,7 @@ DefaultDesign FormDesign(const std::string& kind, const std::string& H, const De
                 add("backShoes", *back, "Back", back->objectName.value_or("") + H + "Back" + p);
         }
     }
+    d.shadow = std::string(high ? "ShadowHighSole" : "ShadowKittenSole") + (front.pointy ? "Pointy" : "");
     // The sole and heel follow the upper's toe, as they do once the upper is re-seated.
     const std::string pointy = front.pointy ? "Pointy" : "";
     const std::string so = sole.objectName.value_or("");

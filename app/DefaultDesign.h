@@ -29,6 +29,7 @@ struct DesignObject {
 struct DefaultDesign {
     std::vector<DesignObject> objects;
     engine::Vector3 shoesPosition{0};  // local position of "Shoes"
+    std::string shadow;                // picture under "Shadows/"
 };
 
 // The parts of a design; a null part is the default one.

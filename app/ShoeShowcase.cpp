@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
+#include "game/materials/SlotLooks.h"
 
 namespace app {
 
@@ -50,6 +51,17 @@ Bounds ShownBounds(GameObject& root) {
     }
     if (!any) throw std::runtime_error("the default design shows nothing");
     return b;
+}
+
+// The contact shadow the game picks for this toe and height.
+void ShowShadow(GameObject& stand, const DefaultDesign& design) {
+    Transform* shadow = stand.transform()->Find("RotationHolder/Shadow");
+    Renderer* r = shadow ? shadow->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!r || !r->sharedMaterial()) return;
+    const auto texture = Resources::LoadTexture(std::string("Shadows/") + design.shadow);
+    if (!texture) return;
+    r->sharedMaterial()->SetMainTexture(texture);
+    r->SetEnabled(true);
 }
 
 }  // namespace
@@ -101,17 +113,22 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     GameObject* stand = LoadModel(Resources::assetsPath() + "/models/shoe.glb");
     ShowDefaultDesign(*stand, design);
+    game::SlotLooks::DressModel(*stand);
+    ShowShadow(*stand, design);
     AddStudioLights();
 
-    // Close up on everything that shows.
-    GameObject* go = GameObject::Create("ShowcaseCamera");
+    // Close up on everything that shows, from the model's own scene camera, else one of ours.
+    const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());
+    Transform* sceneCamera = stand->transform()->Find("HolderCamera/SceneCamera");
+    GameObject* go = sceneCamera ? sceneCamera->gameObject() : GameObject::Create("ShowcaseCamera");
     go->SetTag("MainCamera");
-    Camera* camera = go->AddComponent<Camera>();
+    Camera* camera = go->GetComponent<Camera>();
+    if (!camera) camera = go->AddComponent<Camera>();
     camera->fieldOfView = 30;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;
     camera->backgroundColor = kBackdrop;
-    FrameBounds(*camera, ShownBounds(*stand), ViewDirection(view));
+    FrameBounds(*camera, b, ViewDirection(view));
 }
 
 }  // namespace app

@@ -59,6 +59,11 @@ private:
         if (!m) {
             m = std::make_shared<engine::Material>(name);
             m->SetColor("_Color", DefaultSlotColor(name));
+            if (name == "ShadowMaterial") {
+                m->SetColor("_Color", Color{1, 1, 1, 1});
+                m->SetTextureScale("_MainTex", {1, 1});  // the game sets the picture
+                m->SetTransparent(true);
+            }
         }
         return m;
     }

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
+#include "game/materials/SlotLooks.h"
 
 namespace content {
 
@@ -54,6 +55,7 @@ const Color PictureStudio::kBackdrop{0.95f, 0.94f, 0.95f, 1};
 
 PictureStudio::PictureStudio(const std::string& modelPath, int size) : size_(size) {
     stand_ = LoadModel(modelPath);
+    game::SlotLooks::DressModel(*stand_);
     app::AddStudioLights();
     GameObject* go = GameObject::Create("PictureCamera");
     camera_ = go->AddComponent<Camera>();

@@ -1,6 +1,7 @@
 // heelcraft_pictures: renders the pictures of the parts lists from the generated shoe
 // model into <assets>/Screens/, one PNG per part, kind and heel height the lists can
-// show. Reads <assets>/XML/Shoes, <assets>/models/shoe.glb and the shaders there.
+// show. Reads the catalogues under <assets>/XML/, <assets>/models/shoe.glb, the material
+// textures and the shaders there.
 //
 //   heelcraft_pictures --assets DIR [--size N]
 #include <chrono>
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     try {
         engine::Resources::SetAssetsPath(assets);
         game::Parser::ParseModelXML("Shoes");
+        // The slots' default looks come from the material catalogue and the palette.
+        game::Parser::ParseColors("SavedColors");
+        game::Parser::ParseMaterialXML("SavedMaterials");
         const auto pictures = content::ListPartPictures();
 
         auto display = engine::Display::CreateHeadless(size, size);

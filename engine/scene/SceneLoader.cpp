@@ -14,6 +14,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextValues.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -96,29 +97,6 @@ struct RootRecord {
     Ref<GameObject> object;
     bool active;
 };
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool ParseNumber(std::string_view s, double& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseBool(std::string_view s, bool& out) {
-    s = Trim(s);
-    std::string lower(s);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "true" || lower == "1") return out = true, true;
-    if (lower == "false" || lower == "0") return out = false, true;
-    return false;
-}
 
 const char* FieldTypeName(FieldType t) {
     switch (t) {
@@ -582,7 +560,7 @@ struct SceneLoader::State {
                 Error(where, "unknown attribute '" + std::string(attr.name()) + "' on <include>");
         const pugi::xml_attribute attr = item.node.attribute("under");
         if (!attr) return true;
-        const std::string_view path = Trim(attr.value());
+        const std::string_view path = TrimBlanks(attr.value());
         if (path == "/") {
             under = nullptr;
             root = true;
@@ -642,7 +620,7 @@ struct SceneLoader::State {
         const std::string label = r.type->name + "." + r.field->name;
         try {
             const FieldValue before = r.field->get(*c);
-            const std::string_view path = Trim(r.value);
+            const std::string_view path = TrimBlanks(r.value);
             if (path.empty()) {
                 r.field->set(*c, static_cast<Object*>(nullptr));
                 return;
@@ -671,12 +649,12 @@ struct SceneLoader::State {
     void ResolveBinding(Binding& b) {
         Component* c = b.component.get();
         if (!c) return;
-        GameObject* target = Resolve(Trim(b.targetPath), c->gameObject());
+        GameObject* target = Resolve(TrimBlanks(b.targetPath), c->gameObject());
         if (!target) return Error(b.where, "target='" + b.targetPath + "': no such object");
         if (!target->GetComponent(b.componentName))
             return Error(b.where, "target '" + PathOf(target) + "' has no " + b.componentName);
         if (b.hasObjectArgument) {
-            GameObject* arg = Resolve(Trim(b.objectPath), c->gameObject());
+            GameObject* arg = Resolve(TrimBlanks(b.objectPath), c->gameObject());
             if (!arg) return Error(b.where, "object='" + b.objectPath + "': no such object");
             b.argument = Value(static_cast<Object*>(arg));
         }

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -15,6 +16,17 @@ namespace engine {
 
 bool ExecuteEvents::IsLive(const Component* c) {
     return c && !c->destroyRequested() && c->isActiveAndEnabled();
+}
+
+std::vector<Ref<Component>>& ExecuteEvents::HandlerList(int depth) {
+    static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> lists;
+    while (static_cast<int>(lists.size()) <= depth) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    return *lists[static_cast<std::size_t>(depth)];
+}
+
+int& ExecuteEvents::HandlerDepth() {
+    static int depth = 0;
+    return depth;
 }
 
 void ExecuteEvents::LogHandlerException(const Component* c, std::string_view method) {

@@ -19,7 +19,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -319,6 +321,49 @@ TEST(ShoeGeometry, EveryDesignStandsOnTheGroundOverTheTurntable) {
         EXPECT_GT(all.size().x, 2.0f) << what;  // a foot's length, about 24 cm
         EXPECT_LT(all.size().x, 3.2f) << what;
     }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The objects round the model that the game finds by path, as the file gives them back.
+TEST(ShoeScene, TheFileHoldsTheStandObjectsTheGameFindsByPath) {
+    const std::string path = ::testing::TempDir() + "/stand_shoe.glb";
+    WriteModelFile(*FixtureScene().root, path);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(path);
+    std::remove(path.c_str());
+    ASSERT_NE(root, nullptr);
+    for (const char* p : {"RotationHolder/Centers/Center", "RotationHolder/Centers/CentarOfBackShoe",
+                          "RotationHolder/Centers/CentarOfBackSole", "RotationHolder/Centers/CentarOfFrontShoe",
+                          "RotationHolder/Centers/CentarOfFrontSole", "RotationHolder/ShoesLeftCopy/ShoeLeft",
+                          "RotationHolder/ShoesLeftCopy/AccessLeft", "RotationHolder/ShoesRightCopy/ShoeRight",
+                          "RotationHolder/ShoesRightCopy/AccessRight"})
+        EXPECT_NE(root->transform()->Find(p), nullptr) << p;
+
+    const engine::Transform* shadow = root->transform()->Find("RotationHolder/Shadow");
+    ASSERT_NE(shadow, nullptr);
+    const auto* renderer = shadow->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->sharedMaterial());
+    EXPECT_FALSE(renderer->enabled());  // shown once the game picks its picture
+    EXPECT_EQ(renderer->sharedMaterial()->name(), "ShadowMaterial");
+    EXPECT_TRUE(renderer->sharedMaterial()->textures().count("_MainTex"));
+    const engine::Bounds b = renderer->bounds();
+    EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
+    EXPECT_NEAR(b.size().x, 3.2f, 0.01f);
+
+    // A press on any part of the model must hit the turning collider.
+    const engine::Transform* turn = root->transform()->Find("RotationHolder/TurnCollider");
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->gameObject()->layer(), kTurnLayer);
+    EXPECT_NE(turn->gameObject()->GetComponent<engine::BoxCollider>(), nullptr);
+
+    const engine::Transform* camera = root->transform()->Find("HolderCamera/SceneCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->gameObject()->GetComponent<engine::Camera>(), nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ const char* CommandLine::Usage() {
            "  --script FILE       play a recorded script of touches and keys (headless)\n"
            "  --frames N          run N frames, then exit (headless: 1 by default)\n"
            "  --screenshot FILE   write a PNG of the last frame (needs --frames in a window)\n"
+           "  --shoe KIND/HEIGHT  show the default shoe of a kind at a heel height in a studio\n"
+           "                      (boots|regular|sandals / HighHeels|MediumHeels|KittenHeels)\n"
+           "  --view V            how --shoe is turned: side, three-quarter (default), front, top\n"
            "  --help              this text\n";
 }
 
@@ -57,6 +60,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.script)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
+        } else if (arg == "--shoe") {
+            if (!value(cl.shoe)) return std::nullopt;
+        } else if (arg == "--view") {
+            if (!value(cl.view)) return std::nullopt;
+            if (cl.view != "side" && cl.view != "three-quarter" && cl.view != "front" && cl.view != "top") {
+                error = "--view takes side, three-quarter, front or top, not '" + cl.view + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             int n = 0;
             if (!value(text)) return std::nullopt;

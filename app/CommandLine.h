@@ -17,6 +17,8 @@ struct CommandLine {
     std::string script;      // --script FILE
     std::optional<int> frames;  // --frames N
     std::string screenshot;  // --screenshot FILE
+    std::string shoe;        // --shoe KIND/HEIGHT: look at that default shoe
+    std::string view = "three-quarter";  // --view side|three-quarter|front|top
 
     // Parses argv; on a bad option returns none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

@@ -56,7 +56,8 @@ void BuildDefaultScene() {
     Primitives::CreateObject("Floor", Primitives::Plane(8, 4), floor);
 
     GameObject* cube = Primitives::CreateObject(
-        "Cube", Primitives::Cube(1), Lit({0.85f, 0.25f, 0.45f, 1}, Checker(Colors::white, {0.8f, 0.8f, 0.8f, 1}, 4)));
+        "Cube", Primitives::Cube(1),
+        Lit({0.85f, 0.25f, 0.45f, 1}, Checker(Colors::white, {0.8f, 0.8f, 0.8f, 1}, 4)));
     cube->transform()->SetPosition({-0.9f, 0.5f, 0});
     cube->transform()->SetEulerAngles({0, 30, 0});
 

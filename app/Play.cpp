@@ -6,12 +6,15 @@
 #include <thread>
 
 #include "app/DefaultScene.h"
+#include "app/ShoeShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace app {
 
@@ -35,8 +38,22 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene("Default");
-    BuildDefaultScene();
+    Scene scene(options.scene.empty() ? "Default" : options.scene);
+    if (!options.shoe.empty()) {
+        try {
+            BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("--shoe: ") + e.what());
+            Graphics::Detach();
+            return 1;
+        }
+    } else if (options.scene.empty()) {
+        BuildDefaultScene();
+    } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene + ".xml")) {
+        Log::Error("no scene '" + options.scene + "'");
+        Graphics::Detach();
+        return 1;
+    }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.
     const int frames = options.frames.value_or(options.headless ? 1 : 0);
@@ -46,12 +63,14 @@ int Play(const CommandLine& options) {
         if (lastFrame && !options.screenshot.empty())
             ScreenCapture::CaptureScreenshot(options.screenshot);
         const auto now = Clock::now();
-        const float delta = options.headless ? 1.0f / 60.0f
-                                             : std::chrono::duration<float>(now - last).count();
+        const float delta =
+            options.headless ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
         Runtime::Step(delta);
         if (lastFrame) break;
-        if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
+        if (display->minimized())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     Runtime::Quit();

@@ -2,6 +2,8 @@
 // crossfading, a few hundred part animations playing, and the allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,7 +16,7 @@
 
 namespace {
 
-std::atomic<long long> allocations{0};
+using bench::allocations;
 
 std::shared_ptr<engine::AnimatorController> Panel() {
     using namespace engine;
@@ -69,14 +71,5 @@ BENCHMARK(BM_AnimationFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Matches the replaced operator new above.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

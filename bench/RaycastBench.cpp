@@ -2,6 +2,8 @@
 // as a plain scan of every triangle, and the hierarchy's build.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-std::atomic<long> allocations{0};
+using bench::allocations;
 
 // A lumpy sphere: 125 rings of 200 segments, 50,000 triangles.
 std::shared_ptr<Mesh> MakeLumpySphere() {
@@ -155,14 +157,5 @@ BENCHMARK(BM_HierarchyBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Matches the replaced operator new above.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // a few hundred components with work to do), and how many allocations a steady frame makes.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,7 +14,7 @@
 
 namespace {
 
-std::atomic<long long> allocations{0};
+using bench::allocations;
 
 class Spinner : public engine::Component {
 public:
@@ -54,14 +56,5 @@ BENCHMARK(BM_SteadyFrame)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Matches the replaced operator new above.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // the cost of reading a frame back and encoding it (full screenshot and thumbnail).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -25,7 +27,7 @@
 
 namespace {
 
-std::atomic<long long> allocations{0};
+using bench::allocations;
 
 using namespace engine;
 
@@ -119,7 +121,12 @@ void BM_ReadBackAndEncode(benchmark::State& state) {
         benchmark::DoNotOptimize(png.data());
     }
 }
-BENCHMARK(BM_ReadBackAndEncode)->ArgName("thumbnail256")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBackAndEncode)
+    ->ArgName("thumbnail256")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadBackOnly(benchmark::State& state) {
     auto display = OpenDisplay(state);
@@ -128,20 +135,12 @@ void BM_ReadBackOnly(benchmark::State& state) {
     BuildScene(2000);
     Graphics::RenderFrame();
     glFinish();
-    for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
 }
 BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Matches the replaced operator new above.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

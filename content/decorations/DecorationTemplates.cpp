@@ -119,8 +119,11 @@ void AddDecorationTemplates(ModelNode& decorations, const std::vector<Decoration
     for (const DecorationRecord* r : Distinct(records)) {
         ModelNode& root = decorations.Child(r->name);
         root.position = options.parking;
-        root.components.push_back({"AccessoriesDescription",
-                                   {{"idOfAccessoires", std::to_string(r->id)}, {"typeOfAccessories", r->kind}}});
+        // The description component is the game's: a tool without the game's modules
+        // leaves it to the scene description.
+        if (engine::Registry::Find(kDescription))
+            root.components.push_back(
+                {kDescription, {{"idOfAccessoires", std::to_string(r->id)}, {"typeOfAccessories", r->kind}}});
         ModelNode& mesh = root.Child("Mesh");
         const DecorationMesh m = BuildDecorationMesh(*r, options);
         const Box box = BoxOf(*m.mesh);
@@ -141,8 +144,8 @@ std::vector<engine::GameObject*> BuildDecorationTemplates(engine::Transform* par
     for (const DecorationRecord* r : Distinct(records)) {
         engine::GameObject* root = engine::GameObject::Create(r->name, parent);
         root->transform()->SetLocalPosition(options.parking);
-        // The description component belongs to the game; set it up when it is linked in.
-        if (engine::Component* d = root->AddComponent("AccessoriesDescription")) {
+        // The description component belongs to the game; set up when it is linked in.
+        if (engine::Component* d = root->AddComponent(kDescription)) {
             const engine::TypeInfo* type = engine::Registry::Of(*d);
             if (const engine::FieldInfo* f = type->FindField("idOfAccessoires")) f->set(*d, r->id);
             if (const engine::FieldInfo* f = type->FindField("typeOfAccessories")) f->set(*d, r->kind);

@@ -1,7 +1,8 @@
 // DecorationTemplates: one template object per decoration of the catalogue, named by
 // the decoration's name, as the placement code clones them:
 //
-//   <name>                 AccessoriesDescription (idOfAccessoires, typeOfAccessories)
+//   <name>                 AccessoriesDescription (idOfAccessoires, typeOfAccessories),
+//                          when the program links the game's decorations module
 //     Mesh                 layer 10: MeshFilter, MeshRenderer (switched off; a placed
 //                          copy switches it on), BoxCollider round the shape, and an
 //                          Animation with the pop-in clip "AccessoriesShow"
@@ -36,6 +37,7 @@ namespace content::decor {
 inline constexpr const char* kRhinestoneMaterial = "RhinestoneMaterial";
 inline constexpr const char* kRibbonMaterial = "ShoeAccessoryMaterial";
 inline constexpr const char* kShowClip = "AccessoriesShow";
+inline constexpr const char* kDescription = "AccessoriesDescription";
 inline constexpr int kDecorationLayer = 10;
 
 // One "decoration" element of the decorations catalogue.

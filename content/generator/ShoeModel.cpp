@@ -1,6 +1,7 @@
 #include "content/generator/ShoeModel.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -20,6 +21,53 @@ const HeelHeight& HeightOf(const PartObject& p) {
 }
 
 int SoleVariant(const CataloguePart& p) { return static_cast<int>(StableHash(p.objectName) % 3u); }
+
+// The flat quad under the shoe that takes the shadow picture: 3.2 x 1.6 units on the
+// turntable's axis, toe (-x) at u = 0, outer side (+z) at v = 1, just above the ground.
+std::shared_ptr<engine::Mesh> ShadowQuad(std::vector<std::string>& materials) {
+    MeshBuilder b;
+    b.UseMaterial("ShadowMaterial");
+    const float x = 1.6f, z = 0.8f, y = 0.003f;
+    const auto a = b.AddVertex({-x, y, -z}, {0, 0}), c = b.AddVertex({-x, y, z}, {0, 1});
+    const auto d = b.AddVertex({x, y, z}, {1, 1}), e = b.AddVertex({x, y, -z}, {1, 0});
+    b.AddQuad(a, c, d, e);
+    return b.Build("Shadow", materials);
+}
+
+// Everything round the model the game finds by name: the shadow, the anchors the camera
+// focuses on, the left/right pair shown with a finished design, the collider a press
+// must hit to turn the model, and the scene camera.
+void AddStandNodes(ModelNode& root) {
+    ModelNode& holder = root.Child("RotationHolder");
+    ModelNode& shadow = holder.Child("Shadow");
+    shadow.mesh = ShadowQuad(shadow.materials);
+    shadow.components.push_back({"MeshRenderer", {{"enabled", "false"}}});  // until a shadow is chosen
+
+    ModelNode& centers = holder.Child("Centers");
+    for (const char* name : {"Center", "CentarOfBackShoe", "CentarOfBackSole", "CentarOfFrontShoe", "CentarOfFrontSole"})
+        centers.Child(name).position = {0, 0.5f, 0};
+
+    // Side by side along z, the pair facing the camera like the live model.
+    ModelNode& left = holder.Child("ShoesLeftCopy");
+    left.position = {0, 0, 0.7f};
+    left.Child("ShoeLeft");
+    left.Child("AccessLeft");
+    ModelNode& right = holder.Child("ShoesRightCopy");
+    right.position = {0, 0, -0.7f};
+    right.Child("ShoeRight");
+    right.Child("AccessRight");
+
+    // Round the tallest shoe (a knee boot) so a press anywhere on the model starts a turn.
+    ModelNode& turn = holder.Child("TurnCollider");
+    turn.layer = kTurnLayer;
+    turn.components.push_back({"BoxCollider", {{"center", "0 2.4 0"}, {"size", "3.2 4.8 1.4"}}});
+
+    ModelNode& camera = root.Child("HolderCamera").Child("SceneCamera");
+    camera.position = {0, 1.6f, 7.5f};
+    camera.rotation = engine::EulerToQuaternion({8, 180, 0});  // facing the outer side
+    camera.components.push_back({"Camera", {{"fieldOfView", "40"}, {"nearClipPlane", "0.1"}}});
+    camera.components.push_back({"Animation", {{"clip", "CameraIdle"}, {"playAutomatically", "false"}}});
+}
 
 }  // namespace
 
@@ -90,6 +138,26 @@ std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
     for (auto& e : errors)
         if (e) std::rethrow_exception(e);
 
+    // Many objects are the same geometry under another name (a heel's cap with a round or
+    // a pointed toe): one shared mesh is written once and loaded once.
+    std::map<std::string, std::shared_ptr<engine::Mesh>> unique;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto& m = meshes[i];
+        std::string key;
+        auto bytes = [&](const auto& v) {
+            key.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+            key.push_back('|');
+        };
+        bytes(m->vertices());
+        bytes(m->normals());
+        bytes(m->tangents());
+        bytes(m->uv());
+        for (int sub = 0; sub < m->subMeshCount(); ++sub) bytes(m->GetTriangles(sub));
+        for (auto& name : materials[i]) key += name + "|";
+        auto [it, added] = unique.emplace(std::move(key), m);
+        if (!added) m = it->second;
+    }
+
     auto root = std::make_unique<ModelNode>();
     root->name = "ShoeStandScene";
     ModelNode& holder = root->Child("RotationHolder");
@@ -105,8 +173,10 @@ std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
         node.materials = materials[i];
         node.components.push_back({"MeshRenderer", {}});
         node.components.push_back({"MeshCollider", {{"enabled", "false"}}});
-        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}}});
+        // Played by the model assembly when the part is put on, not when the scene loads.
+        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}, {"playAutomatically", "false"}}});
     }
+    AddStandNodes(*root);
     return root;
 }
 

@@ -78,7 +78,8 @@ TopLine VampTop(const Last& last, const FrontStyle& st) {
     return [&last, st](float s) {
         if (s <= st.throatS) return 10.0f;
         const float u = Clamp01((s - st.throatS) / (st.vampSeam - st.throatS));
-        return Lerp(last.Depth(st.throatS), st.sideTop, std::sqrt(u));
+        // Steep at the throat, level where it meets the side piece (no corner at the seam).
+        return Lerp(last.Depth(st.throatS), st.sideTop, std::sqrt(std::sin(u * 1.5707963f)));
     };
 }
 
@@ -324,11 +325,11 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const float h = HashUnit(b.objectName, 3);
     const bool first = index == 0;
     const bool sling = HasWord(b.objectName, {"Sling"});
+    const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.66f : Lerp(0.56f, 0.64f, h);
+    const TopLine top = [backTop](float s) {
+        return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
+    };
     if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
-        const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.66f : Lerp(0.56f, 0.64f, h);
-        const TopLine top = [backTop](float s) {
-            return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
-        };
         for (bool outer : {false, true}) {
             SurfaceGrid g = SidePatch(last, kBackSeamS, 1.0f, top, outer,
                                       RowsFor(last, kBackSeamS, 1.0f, 0.035f), 15);
@@ -364,7 +365,9 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         // Padded collar inside the back.
         ShellMaterials pad{"ShoeInsideMaterial", "ShoeInsideMaterial", "ShoeInsideMaterial"};
         for (bool outer : {false, true}) {
-            SurfaceGrid g = SidePatch(last, 0.8f, 1.0f, [](float) { return 0.55f; }, outer, 10, 6, 0.4f);
+            // Kept under the counter's top line, so it never shows above it from outside.
+            SurfaceGrid g = SidePatch(last, 0.84f, 1.0f, [&](float s) { return std::min(0.5f, top(s) - 0.03f); },
+                                      outer, 10, 6, 0.36f);
             for (auto& n : g.normals) n = -n;
             AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
         }

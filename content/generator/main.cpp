@@ -10,7 +10,7 @@
 #include <string>
 
 #include "content/generator/Catalogue.h"
-#include "content/generator/ModelWriter.h"
+#include "content/generator/SceneObjects.h"
 #include "content/generator/ShoeModel.h"
 
 namespace {
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         const auto scene = content::BuildShoeScene(cat);
         const std::filesystem::path models = std::filesystem::path(out) / "models";
         std::filesystem::create_directories(models);
-        content::WriteModel(*scene, (models / "shoe.glb").string());
+        content::WriteModelFile(*scene, (models / "shoe.glb").string());
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("heelcraft_content: %ld triangles in %.2f s\n", scene->triangleCount(), seconds);

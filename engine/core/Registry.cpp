@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextValues.h"
 
 namespace engine {
 
@@ -24,37 +25,9 @@ Table& Types() {
     return table;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool ParseDouble(std::string_view s, double& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseBool(std::string_view s, bool& out) {
-    s = Trim(s);
-    if (EqualsNoCase(s, "true") || s == "1") return out = true, true;
-    if (EqualsNoCase(s, "false") || s == "0") return out = false, true;
-    return false;
-}
-
 // "1 2 3", "1,2,3" or, for four values, "#rrggbb" / "#rrggbbaa".
 int ParseFloats(std::string_view s, float* out, int max) {
-    s = Trim(s);
+    s = TrimBlanks(s);
     if (!s.empty() && s.front() == '#' && max == 4 && (s.size() == 7 || s.size() == 9)) {
         for (int i = 0; i < 4; ++i) {
             if (i == 3 && s.size() == 7) {
@@ -77,7 +50,7 @@ int ParseFloats(std::string_view s, float* out, int max) {
         std::size_t j = i;
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != ',') ++j;
         double d;
-        if (n >= max || !ParseDouble(s.substr(i, j - i), d)) return -1;
+        if (n >= max || !ParseNumber(s.substr(i, j - i), d)) return -1;
         out[n++] = static_cast<float>(d);
         i = j;
     }
@@ -108,7 +81,7 @@ double Value::AsNumber() const {
         case Kind::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
         case Kind::String: {
             double d = 0;
-            return ParseDouble(std::get<std::string>(v_), d) ? d : 0.0;
+            return ParseNumber(std::get<std::string>(v_), d) ? d : 0.0;
         }
         default: return 0.0;
     }
@@ -136,14 +109,14 @@ bool FieldInfo::SetFromString(Component& c, std::string_view text) const {
     switch (type) {
         case FieldType::Int: {
             double d;
-            if (!ParseDouble(text, d) || d != static_cast<double>(static_cast<long long>(d)))
+            if (!ParseNumber(text, d) || d != static_cast<double>(static_cast<long long>(d)))
                 return false;
             set(c, static_cast<int>(d));
             return true;
         }
         case FieldType::Float: {
             double d;
-            if (!ParseDouble(text, d)) return false;
+            if (!ParseNumber(text, d)) return false;
             set(c, static_cast<float>(d));
             return true;
         }

@@ -41,6 +41,8 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual float dpi() const = 0;
+    // A minimised window shows nothing; the main loop idles instead of drawing.
+    virtual bool minimized() const { return false; }
     // The GL framebuffer a frame is drawn into (0 for a window's own).
     virtual unsigned framebuffer() const = 0;
     // Shows the frame just drawn (swaps a window's buffers; nothing offscreen).

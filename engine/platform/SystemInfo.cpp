@@ -37,7 +37,9 @@ int SystemInfo::systemMemorySize() {
     return megabytes;
 }
 
-std::string SystemInfo::operatingSystem() { return Application::platform(); }
+std::string SystemInfo::operatingSystem() {
+    return Application::platform();
+}
 
 std::string SystemInfo::graphicsDeviceName() {
     Display* display = Display::current();

@@ -17,29 +17,47 @@ namespace {
 
 KeyCode KeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        default: return KeyCode::None;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MouseButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -57,8 +75,8 @@ public:
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height, flags);
         if (!window_) Fail("SDL_CreateWindow");
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) Fail("SDL_GL_CreateContext(GLES 3.0)");
@@ -81,6 +99,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     float dpi() const override { return dpi_; }
+    bool minimized() const override { return minimized_; }
     unsigned framebuffer() const override { return 0; }
     void Present() override { SDL_GL_SwapWindow(window_); }
     void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
@@ -123,7 +142,9 @@ private:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: Runtime::RequestQuit(); break;
+                case SDL_QUIT:
+                    Runtime::RequestQuit();
+                    break;
                 case SDL_MOUSEMOTION:
                     InputState::SetMousePosition(ToPixels(e.motion.x, e.motion.y));
                     break;
@@ -142,18 +163,28 @@ private:
                     if (!e.key.repeat)
                         InputState::SetKey(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                     break;
-                case SDL_TEXTINPUT: InputState::AddText(e.text.text); break;
+                case SDL_TEXTINPUT:
+                    InputState::AddText(e.text.text);
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            UpdateSize();
+                            break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            SetPaused(true);
+                            break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            SetPaused(false);
+                            break;
+                        default:
+                            break;
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -164,6 +195,7 @@ private:
     int width_ = 0, height_ = 0;
     float scale_ = 1.0f, dpi_ = 96.0f;
     bool paused_ = false;
+    bool minimized_ = false;
 };
 
 }  // namespace

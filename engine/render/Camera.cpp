@@ -19,7 +19,9 @@ bool Live(const Camera* c) {
 }
 }  // namespace
 
-Camera::Camera() { All().push_back(this); }
+Camera::Camera() {
+    All().push_back(this);
+}
 Camera::Camera(const Camera& other) : Component(other) {
     fieldOfView = other.fieldOfView;
     orthographic = other.orthographic;
@@ -35,9 +37,13 @@ Camera::Camera(const Camera& other) : Component(other) {
     aspectOverride_ = other.aspectOverride_;
     All().push_back(this);
 }
-Camera::~Camera() { std::erase(All(), this); }
+Camera::~Camera() {
+    std::erase(All(), this);
+}
 
-const std::vector<Camera*>& Camera::registered() { return All(); }
+const std::vector<Camera*>& Camera::registered() {
+    return All();
+}
 
 const std::vector<Camera*>& Camera::allCameras() {
     static std::vector<Camera*> live;
@@ -95,7 +101,8 @@ Matrix4 Camera::projectionMatrix() const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     const Rect r = pixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0,
+            s.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

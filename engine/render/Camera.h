@@ -25,16 +25,16 @@ public:
     ~Camera() override;
 
     // --- settings -----------------------------------------------------------------------
-    float fieldOfView = 60.0f;      // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
-    int cullingMask = -1;           // bit n: draw layer n
-    float depth = 0.0f;             // lower draws first
-    Rect rect{0, 0, 1, 1};          // normalised part of the target
+    int cullingMask = -1;   // bit n: draw layer n
+    float depth = 0.0f;     // lower draws first
+    Rect rect{0, 0, 1, 1};  // normalised part of the target
     std::shared_ptr<RenderTexture> targetTexture;
 
     // Width over height of the drawn rectangle, unless set.
@@ -53,7 +53,9 @@ public:
     // --- conversions --------------------------------------------------------------------
     // From the near plane through the screen point, unit direction.
     Ray ScreenPointToRay(const Vector3& screen) const;
-    Ray ScreenPointToRay(const Vector2& screen) const { return ScreenPointToRay(Vector3(screen, 0)); }
+    Ray ScreenPointToRay(const Vector2& screen) const {
+        return ScreenPointToRay(Vector3(screen, 0));
+    }
     Ray ViewportPointToRay(const Vector3& viewport) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;

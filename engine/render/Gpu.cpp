@@ -111,8 +111,12 @@ void UploadTexture(const Texture2D& source, GLuint id) {
             minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
             magFilter = GL_NEAREST;
             break;
-        case FilterMode::Bilinear: minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
-        case FilterMode::Trilinear: minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+        case FilterMode::Bilinear:
+            minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            break;
+        case FilterMode::Trilinear:
+            minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            break;
     }
     GLint wrap = GL_REPEAT;
     if (source.wrapMode() == TextureWrapMode::Clamp) wrap = GL_CLAMP_TO_EDGE;
@@ -140,7 +144,9 @@ GLuint Compile(GLenum kind, const std::string& source, const std::string& name, 
     return shader;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -179,22 +185,22 @@ MeshBuffers& Upload(Mesh& mesh) {
         const Vector4 t = hasTangents ? mesh.tangents()[i] : Vector4(1, 0, 0, 1);
         const Vector2 uv = hasUV ? mesh.uv()[i] : Vector2(0);
         const Color c = hasColors ? mesh.colors()[i] : Colors::white;
-        const float values[kFloats] = {p.x, p.y,  p.z,  nn.x, nn.y, nn.z, t.x, t.y,
-                                       t.z, t.w,  uv.x, uv.y, c.r,  c.g,  c.b, c.a};
+        const float values[kFloats] = {p.x, p.y, p.z,  nn.x, nn.y, nn.z, t.x, t.y,
+                                       t.z, t.w, uv.x, uv.y, c.r,  c.g,  c.b, c.a};
         std::copy(values, values + kFloats, v);
     }
     std::vector<std::uint32_t> indices;
     buffers->subMeshes.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& tris = mesh.GetTriangles(s);
-        buffers->subMeshes.push_back({static_cast<std::uint32_t>(indices.size()),
-                                      static_cast<std::uint32_t>(tris.size())});
+        buffers->subMeshes.push_back(
+            {static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(tris.size())});
         indices.insert(indices.end(), tris.begin(), tris.end());
     }
     glBindVertexArray(buffers->vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                 data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
@@ -202,9 +208,9 @@ MeshBuffers& Upload(Mesh& mesh) {
     const GLsizei stride = kFloats * sizeof(float);
     auto attribute = [stride](GLuint location, GLint size, int offset) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<std::size_t>(offset) *
-                                                            sizeof(float)));
+        glVertexAttribPointer(
+            location, size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
     };
     attribute(kPosition, 3, 0);
     attribute(kNormal, 3, 3);
@@ -215,7 +221,7 @@ MeshBuffers& Upload(Mesh& mesh) {
     return *buffers;
 }
 
-void BindTexture(Texture2D* texture, int unit, bool normalMap) {
+void BindTexture(const Texture2D* texture, int unit, bool normalMap) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     if (!texture) {
         const Defaults& d = DefaultTextures();
@@ -339,18 +345,20 @@ Target& TargetOf(RenderTexture& texture) {
     glGenFramebuffers(1, &t.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
     if (t.samples > 1) {
         glGenRenderbuffers(1, &t.msaaColor);
         glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, t.width, t.height);
         glGenRenderbuffers(1, &t.msaaDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8,
-                                         t.width, t.height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, t.width,
+                                         t.height);
         glGenFramebuffers(1, &t.msaaFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  t.msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   t.msaaDepth);
     }

@@ -37,15 +37,15 @@ MeshBuffers& Upload(Mesh& mesh);
 
 // Binds the texture to a unit, uploading it when stale; a null texture binds the white
 // default, or the flat normal when `normalMap`.
-void BindTexture(Texture2D* texture, int unit, bool normalMap);
+void BindTexture(const Texture2D* texture, int unit, bool normalMap);
 
 struct Program {
     struct Slot {
         std::string name;
         GLint location = -1;
         GLenum type = 0;
-        int unit = -1;     // samplers
-        GLint st = -1;     // "<name>_ST" of samplers
+        int unit = -1;  // samplers
+        GLint st = -1;  // "<name>_ST" of samplers
         bool normalMap = false;
     };
     GLuint id = 0;
@@ -61,10 +61,10 @@ struct Program {
 Program& ProgramOf(Shader& shader);
 
 struct Target {
-    GLuint framebuffer = 0;       // resolved colour (a texture) + depth
+    GLuint framebuffer = 0;  // resolved colour (a texture) + depth
     GLuint colorTexture = 0;
     GLuint depth = 0;
-    GLuint msaaFramebuffer = 0;   // drawn into when multisampled
+    GLuint msaaFramebuffer = 0;  // drawn into when multisampled
     GLuint msaaColor = 0, msaaDepth = 0;
     int width = 0, height = 0, samples = 1;
     GLuint drawFramebuffer() const { return msaaFramebuffer ? msaaFramebuffer : framebuffer; }

@@ -64,8 +64,15 @@ bool Outside(const Planes& planes, const Bounds& b) {
     return false;
 }
 
-bool IsTransparent(const Material& m) {
-    return m.transparent() || m.renderQueue() >= 3000 || m.shader()->transparent();
+// Materials made without a shader (a model file names none) draw with the lit one.
+Shader* ShaderOf(const Material& m) {
+    if (m.shader()) return m.shader().get();
+    static std::shared_ptr<Shader> fallback = Shader::Find("Lit");
+    return fallback.get();
+}
+
+bool IsTransparent(const Material& m, const Shader& shader) {
+    return m.transparent() || m.renderQueue() >= 3000 || shader.transparent();
 }
 
 void BindMaterial(const gpu::Program& program, const Material& m) {
@@ -86,10 +93,14 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_FLOAT_VEC4:
             case GL_FLOAT_VEC3: {
                 Vector4 v(1);
-                if (auto c = m.colors().find(slot.name); c != m.colors().end()) v = c->second;
-                else if (auto w = m.vectors().find(slot.name); w != m.vectors().end()) v = w->second;
-                if (slot.type == GL_FLOAT_VEC4) glUniform4f(slot.location, v.x, v.y, v.z, v.w);
-                else glUniform3f(slot.location, v.x, v.y, v.z);
+                if (auto c = m.colors().find(slot.name); c != m.colors().end())
+                    v = c->second;
+                else if (auto w = m.vectors().find(slot.name); w != m.vectors().end())
+                    v = w->second;
+                if (slot.type == GL_FLOAT_VEC4)
+                    glUniform4f(slot.location, v.x, v.y, v.z, v.w);
+                else
+                    glUniform3f(slot.location, v.x, v.y, v.z);
                 break;
             }
             case GL_FLOAT_VEC2: {
@@ -103,11 +114,14 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_BOOL: {
                 const auto f = m.floats().find(slot.name);
                 const float v = f != m.floats().end() ? f->second : 0.0f;
-                if (slot.type == GL_FLOAT) glUniform1f(slot.location, v);
-                else glUniform1i(slot.location, static_cast<int>(v));
+                if (slot.type == GL_FLOAT)
+                    glUniform1f(slot.location, v);
+                else
+                    glUniform1i(slot.location, static_cast<int>(v));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -152,13 +166,14 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
         const int count = std::min<int>(mesh->subMeshCount(), static_cast<int>(materials.size()));
         for (int i = 0; i < count; ++i) {
             Material* m = materials[static_cast<std::size_t>(i)].get();
-            if (!m || !m->shader() || mesh->GetTriangles(i).empty()) continue;
-            gpu::Program& program = gpu::ProgramOf(*m->shader());
+            Shader* shader = m ? ShaderOf(*m) : nullptr;
+            if (!shader || mesh->GetTriangles(i).empty()) continue;
+            gpu::Program& program = gpu::ProgramOf(*shader);
             if (program.failed) continue;
             if (!buffers) buffers = &gpu::Upload(*mesh);
             const Vector3 d = bounds.center - eye;
             DrawItem item{r, mesh, buffers, i, m, &program, glm::dot(d, d), m->renderQueue()};
-            (IsTransparent(*m) ? s.transparent : s.opaque).push_back(item);
+            (IsTransparent(*m, *shader) ? s.transparent : s.opaque).push_back(item);
         }
     }
     std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -226,6 +241,25 @@ void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::
     if (blend != BlendMode::Alpha) SetBlend(BlendMode::Alpha);
 }
 
+int TargetWidth(const Camera& c) {
+    if (c.targetTexture) return c.targetTexture->width();
+    const Display* d = Display::current();
+    return d ? d->width() : 0;
+}
+int TargetHeight(const Camera& c) {
+    if (c.targetTexture) return c.targetTexture->height();
+    const Display* d = Display::current();
+    return d ? d->height() : 0;
+}
+
+// Whether the camera paints every pixel of the screen itself.
+bool CoversTheScreen(const Camera& c) {
+    if (c.targetTexture || c.clearFlags != CameraClearFlags::SolidColor) return false;
+    const Rect r = c.pixelRect();
+    return r.x <= 0 && r.y <= 0 && static_cast<int>(r.width) >= TargetWidth(c) &&
+           static_cast<int>(r.height) >= TargetHeight(c);
+}
+
 // The framebuffer a camera without a target texture draws into.
 GLuint ScreenFramebuffer() {
     State& s = S();
@@ -248,8 +282,12 @@ void RenderCamera(Camera& camera) {
     const GLsizei w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    // A scissored clear is the slow path in software; only part-screen cameras need it.
+    const bool partial = x != 0 || y != 0 || w != TargetWidth(camera) || h != TargetHeight(camera);
+    if (partial) {
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
@@ -316,12 +354,18 @@ void Graphics::RenderFrame() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, w, h);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
     s.cameras = Camera::allCameras();
-    for (Camera* camera : s.cameras) RenderCamera(*camera);
+    // Black where no camera draws, unless the first camera clears everything anyway.
+    if (s.cameras.empty() || !CoversTheScreen(*s.cameras.front())) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    for (Camera* camera : s.cameras)
+        RenderCamera(*camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, w, h);
@@ -354,6 +398,8 @@ void Graphics::Detach() {
     s.msaaScreen.reset();
 }
 
-const Graphics::Stats& Graphics::lastFrame() { return S().stats; }
+const Graphics::Stats& Graphics::lastFrame() {
+    return S().stats;
+}
 
 }  // namespace engine

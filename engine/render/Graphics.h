@@ -7,7 +7,8 @@
 // active, enabled renderers on layers in the camera's culling mask and inside its view
 // are drawn; back faces are culled (front faces wind clockwise, see Mesh). Material
 // properties feed the shader uniforms of the same names, each texture's scale and offset
-// as "<name>_ST". The frame allocates nothing once the scene stops changing.
+// as "<name>_ST"; a material without a shader draws with "Lit". The frame allocates
+// nothing once the scene stops changing.
 #pragma once
 
 namespace engine {

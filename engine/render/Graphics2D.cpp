@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 struct Batch {
-    Texture2D* texture;
+    const Texture2D* texture;
     std::optional<Rect> scissor;
     std::uint32_t first, count;  // indices
 };
@@ -53,7 +53,7 @@ std::optional<Rect> CurrentScissor() {
 }
 
 // Opens a batch for the texture and scissor in force, or extends the last one.
-void Reserve(Texture2D* texture, std::uint32_t indexCount) {
+void Reserve(const Texture2D* texture, std::uint32_t indexCount) {
     State& s = S();
     const std::optional<Rect> scissor = CurrentScissor();
     if (!s.batches.empty()) {
@@ -63,7 +63,8 @@ void Reserve(Texture2D* texture, std::uint32_t indexCount) {
             return;
         }
     }
-    s.batches.push_back({texture, scissor, static_cast<std::uint32_t>(s.indices.size()), indexCount});
+    s.batches.push_back(
+        {texture, scissor, static_cast<std::uint32_t>(s.indices.size()), indexCount});
 }
 
 void EnsureBuffers() {
@@ -152,8 +153,10 @@ int Graphics2D::AddLayer(int order, std::function<void()> draw) {
     State& s = S();
     const int id = s.nextId++;
     Layer layer{order, id, std::move(draw)};
-    if (s.running) s.added.push_back(std::move(layer));
-    else InsertLayer(std::move(layer));
+    if (s.running)
+        s.added.push_back(std::move(layer));
+    else
+        InsertLayer(std::move(layer));
     return id;
 }
 
@@ -165,16 +168,18 @@ void Graphics2D::RemoveLayer(int id) {
     if (!s.running) std::erase_if(s.layers, [](const Layer& l) { return l.id == 0; });
 }
 
-void Graphics2D::DrawQuad(Texture2D* texture, const Vertex2D (&corners)[4]) {
+void Graphics2D::DrawQuad(const Texture2D* texture, const Vertex2D (&corners)[4]) {
     State& s = S();
     Reserve(texture, 6);
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), corners, corners + 4);
     // bottom-left, top-left, top-right, bottom-right; no culling, any winding will do.
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) s.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        s.indices.push_back(base + i);
 }
 
-void Graphics2D::DrawRect(const Rect& p, const Color& color, Texture2D* texture, const Rect& uv) {
+void Graphics2D::DrawRect(const Rect& p, const Color& color, const Texture2D* texture,
+                          const Rect& uv) {
     const Vertex2D corners[4] = {
         {{p.xMin(), p.yMin()}, {uv.xMin(), uv.yMin()}, color},
         {{p.xMin(), p.yMax()}, {uv.xMin(), uv.yMax()}, color},
@@ -184,7 +189,7 @@ void Graphics2D::DrawRect(const Rect& p, const Color& color, Texture2D* texture,
     DrawQuad(texture, corners);
 }
 
-void Graphics2D::DrawTriangles(Texture2D* texture, std::span<const Vertex2D> vertices,
+void Graphics2D::DrawTriangles(const Texture2D* texture, std::span<const Vertex2D> vertices,
                                std::span<const std::uint32_t> indices) {
     State& s = S();
     const std::size_t usable = indices.size() - indices.size() % 3;
@@ -193,7 +198,8 @@ void Graphics2D::DrawTriangles(Texture2D* texture, std::span<const Vertex2D> ver
     Reserve(texture, static_cast<std::uint32_t>(usable));
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
-    for (std::size_t i = 0; i < usable; ++i) s.indices.push_back(base + indices[i]);
+    for (std::size_t i = 0; i < usable; ++i)
+        s.indices.push_back(base + indices[i]);
 }
 
 void Graphics2D::PushScissor(const Rect& r) {
@@ -230,10 +236,13 @@ void Graphics2D::RenderLayers(int width, int height) {
     std::erase_if(s.layers, [](const Layer& l) { return l.id == 0; });
     auto added = std::move(s.added);
     s.added.clear();
-    for (Layer& l : added) InsertLayer(std::move(l));
+    for (Layer& l : added)
+        InsertLayer(std::move(l));
     Flush(width, height);
 }
 
-int Graphics2D::drawCallsLastFrame() { return S().drawCalls; }
+int Graphics2D::drawCallsLastFrame() {
+    return S().drawCalls;
+}
 
 }  // namespace engine

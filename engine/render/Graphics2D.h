@@ -30,11 +30,11 @@ public:
 
     // Corners in order bottom-left, top-left, top-right, bottom-right. A null texture is
     // plain white (vertex colour only).
-    static void DrawQuad(Texture2D* texture, const Vertex2D (&corners)[4]);
-    static void DrawRect(const Rect& pixels, const Color& color, Texture2D* texture = nullptr,
+    static void DrawQuad(const Texture2D* texture, const Vertex2D (&corners)[4]);
+    static void DrawRect(const Rect& pixels, const Color& color, const Texture2D* texture = nullptr,
                          const Rect& uv = {0, 0, 1, 1});
     // Triangles (three indices each) into `vertices`.
-    static void DrawTriangles(Texture2D* texture, std::span<const Vertex2D> vertices,
+    static void DrawTriangles(const Texture2D* texture, std::span<const Vertex2D> vertices,
                               std::span<const std::uint32_t> indices);
 
     // Clips what follows to a rectangle in pixels until the matching PopScissor; nested

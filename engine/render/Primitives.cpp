@@ -50,7 +50,8 @@ struct Builder {
 std::shared_ptr<Mesh> Primitives::Cube(float size) {
     Builder b;
     const float h = size * 0.5f;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const Vector3& n : normals) {
         const Vector3 up = std::abs(n.y) > 0.5f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
         const Vector3 right = glm::cross(n, up);
@@ -97,7 +98,8 @@ std::shared_ptr<Mesh> Primitives::Plane(float size, int divisions) {
     const Vector3 up(0, 1, 0);
     for (int z = 0; z <= divisions; ++z)
         for (int x = 0; x <= divisions; ++x) {
-            const float u = static_cast<float>(x) / divisions, v = static_cast<float>(z) / divisions;
+            const float u = static_cast<float>(x) / divisions,
+                        v = static_cast<float>(z) / divisions;
             b.Vertex({(u - 0.5f) * size, 0, (v - 0.5f) * size}, up, {u, v});
         }
     const int row = divisions + 1;

@@ -23,7 +23,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
 
 Rect Sprite::uvRect() const {
     if (!texture_) return {0, 0, 1, 1};
-    const float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
+    const float w = static_cast<float>(texture_->width()),
+                h = static_cast<float>(texture_->height());
     return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
 }
 

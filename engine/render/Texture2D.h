@@ -87,8 +87,8 @@ public:
     int uploadWidth() const;
     int uploadHeight() const;
 
-    // --- renderer-owned GPU copy ---------------------------------------------------------
-    std::shared_ptr<void> gpuData;
+    // --- renderer-owned GPU copy (made on draw, also through const textures) -------------
+    mutable std::shared_ptr<void> gpuData;
     std::uint64_t version() const { return version_; }
 
 private:

@@ -64,15 +64,19 @@ std::shared_ptr<Sprite> MakeSprite(const std::filesystem::path& file,
             std::string key;
             if (!(fields >> key) || key[0] == '#') continue;
             bool ok = false;
-            if (key == "border") ok = static_cast<bool>(fields >> border.x >> border.y >> border.z >> border.w);
-            else if (key == "pivot") ok = static_cast<bool>(fields >> pivot.x >> pivot.y);
-            else if (key == "pixelsPerUnit") ok = static_cast<bool>(fields >> pixelsPerUnit);
+            if (key == "border")
+                ok = static_cast<bool>(fields >> border.x >> border.y >> border.z >> border.w);
+            else if (key == "pivot")
+                ok = static_cast<bool>(fields >> pivot.x >> pivot.y);
+            else if (key == "pixelsPerUnit")
+                ok = static_cast<bool>(fields >> pixelsPerUnit);
             if (!ok)
                 Log::Warning(sidecar.string() + ":" + std::to_string(number) + ": cannot read '" +
                              line + "'");
         }
     }
-    const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const Rect rect{0, 0, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
     auto sprite = Sprite::Create(texture, rect, pivot, pixelsPerUnit, border);
     sprite->SetName(texture->name());
     return sprite;

@@ -265,6 +265,7 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
             count = static_cast<std::uint32_t>(pos.size() / 3);
             if (positions.size() + count > std::numeric_limits<std::uint32_t>::max())
                 Fail(what + ": too many vertices");
+            positions.reserve(positions.size() + count);
             for (std::size_t i = 0; i < pos.size(); i += 3)
                 positions.push_back(MirrorZ(Vector3(pos[i], pos[i + 1], pos[i + 2])));
             // Streams this primitive lacks are filled so every stream stays the same length.
@@ -601,6 +602,10 @@ std::vector<float> Loader::ReadFloats(int index, int& components, const std::str
     const unsigned char* data = AccessorData(a, elementSize, stride, what);
     std::vector<float> out(a.count * static_cast<std::size_t>(components), 0.0f);
     if (!data) return out;
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elementSize) {
+        std::memcpy(out.data(), data, out.size() * sizeof(float));  // the common case
+        return out;
+    }
     for (std::size_t e = 0; e < a.count; ++e)
         for (int k = 0; k < components; ++k) {
             const unsigned char* p = data + e * stride + static_cast<std::size_t>(k * size);
@@ -696,11 +701,14 @@ GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string
 }  // namespace
 
 GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scene) {
-    std::ifstream in(glbPath, std::ios::binary);
+    std::ifstream in(glbPath, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error(glbPath + ": cannot be opened");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error(glbPath + ": cannot be read");
+    // One sized read: going through a stream iterator took 200 ms for the 45 MB shoe.
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
     return Parse(bytes.data(), bytes.size(), glbPath, parent, scene);
 }
 

@@ -14,9 +14,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextValues.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/ModelLoader.h"
 #include "engine/scene/SceneAssets.h"
 
 namespace engine {
@@ -95,29 +97,6 @@ struct RootRecord {
     Ref<GameObject> object;
     bool active;
 };
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool ParseNumber(std::string_view s, double& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseBool(std::string_view s, bool& out) {
-    s = Trim(s);
-    std::string lower(s);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "true" || lower == "1") return out = true, true;
-    if (lower == "false" || lower == "0") return out = false, true;
-    return false;
-}
 
 const char* FieldTypeName(FieldType t) {
     switch (t) {
@@ -199,7 +178,7 @@ struct SceneLoader::State {
     std::vector<Binding> bindings;
     std::vector<RootRecord> roots;
     // A file included twice is walked twice; its element errors are told once.
-    std::set<std::pair<const Document*, int>> toldOnce;
+    std::set<std::pair<const Document*, std::ptrdiff_t>> toldOnce;
     std::size_t nextAsset = 0;
     std::size_t nextItem = 0;
     bool opened = false;
@@ -222,8 +201,8 @@ struct SceneLoader::State {
         Log::Error(line + text);
     }
 
-    void ErrorOnce(const Where& where, const std::string& text) {
-        if (toldOnce.insert({where.doc, where.line}).second) Error(where, text);
+    void ErrorOnce(const pugi::xml_node& node, const Where& where, const std::string& text) {
+        if (toldOnce.insert({where.doc, node.offset_debug()}).second) Error(where, text);
     }
 
     static Where At(const Document& doc, const pugi::xml_node& node, std::string element) {
@@ -291,7 +270,7 @@ struct SceneLoader::State {
                 FlattenInclude(doc, child, parentSlot, stack);
             } else if (topLevel) {
                 if (!SceneAssets::FindHandler(name))
-                    ErrorOnce(At(doc, child, "<" + name + ">"), "unknown element");
+                    ErrorOnce(child, At(doc, child, "<" + name + ">"), "unknown element");
             } else {
                 items.push_back({ItemKind::Component, &doc, child, parentSlot, -1});
             }
@@ -302,7 +281,7 @@ struct SceneLoader::State {
                         std::vector<const Document*>& stack) {
         const Where where = At(doc, node, "<include>");
         const std::string file = node.attribute("file").value();
-        if (file.empty()) return ErrorOnce(where, "no file= given");
+        if (file.empty()) return ErrorOnce(node, where, "no file= given");
         const std::string ext = LowerExtension(file);
         const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : doc.folder / file;
         if (ext == ".glb" || ext == ".gltf") {
@@ -310,11 +289,12 @@ struct SceneLoader::State {
             return;
         }
         if (ext != ".xml")
-            return ErrorOnce(where, "cannot include '" + file + "': not a .xml, .glb or .gltf file");
+            return ErrorOnce(node, where,
+                             "cannot include '" + file + "': not a .xml, .glb or .gltf file");
         Document* included = Parse(path.lexically_normal().string(), {}, false, where);
         if (!included) return;
         if (std::find(stack.begin(), stack.end(), included) != stack.end())
-            return ErrorOnce(where, "'" + file + "' includes itself");
+            return ErrorOnce(node, where, "'" + file + "' includes itself");
         const int slot = NewSlot();
         items.push_back({ItemKind::SceneInclude, &doc, node, parentSlot, slot});
         stack.push_back(included);
@@ -569,37 +549,67 @@ struct SceneLoader::State {
         bindings.push_back(std::move(b));
     }
 
-    void BuildSceneInclude(const Item& item, GameObject* parent) {
-        Slot& slot = slots[static_cast<std::size_t>(item.slot)];
-        const pugi::xml_attribute under = item.node.attribute("under");
+    // Where an include's content goes: under= names an object built before, "/" the
+    // scene root; without it, where the include stands. False when there is no such place.
+    bool PlaceOf(const Item& item, GameObject* parent, GameObject*& under, bool& root) {
+        under = parent;
+        root = !parent;
+        const Where where = At(*item.doc, item.node, "<include>");
         for (const pugi::xml_attribute& attr : item.node.attributes())
             if (std::string_view(attr.name()) != "file" && std::string_view(attr.name()) != "under")
-                Error(At(*item.doc, item.node, "<include>"),
-                      "unknown attribute '" + std::string(attr.name()) + "' on <include>");
-        if (!under) {
-            slot.object = parent;
-            slot.root = !parent;
-            return;
-        }
-        const std::string_view path = Trim(under.value());
+                Error(where, "unknown attribute '" + std::string(attr.name()) + "' on <include>");
+        const pugi::xml_attribute attr = item.node.attribute("under");
+        if (!attr) return true;
+        const std::string_view path = TrimBlanks(attr.value());
         if (path == "/") {
-            slot.root = true;
-            return;
+            under = nullptr;
+            root = true;
+            return true;
         }
-        GameObject* target = Resolve(path, parent);
-        if (!target) {
-            slot.failed = true;
-            Error(At(*item.doc, item.node, "<include>"),
-                  "under='" + std::string(path) + "': no such object (it must come before)");
-            return;
-        }
-        slot.object = target;
+        under = Resolve(path, parent);
+        root = false;
+        if (!under)
+            Error(where, "under='" + std::string(path) + "': no such object (it must come before)");
+        return under != nullptr;
     }
 
-    void BuildModelInclude(const Item& item, GameObject*) {
-        Error(At(*item.doc, item.node, "<include>"),
-              std::string("'") + item.node.attribute("file").value() +
-                  "': model files cannot be included yet");
+    void BuildSceneInclude(const Item& item, GameObject* parent) {
+        Slot& slot = slots[static_cast<std::size_t>(item.slot)];
+        GameObject* under = nullptr;
+        if (!PlaceOf(item, parent, under, slot.root)) {
+            slot.failed = true;
+            return;
+        }
+        slot.object = under;
+    }
+
+    void BuildModelInclude(const Item& item, GameObject* parent) {
+        GameObject* under = nullptr;
+        bool root = false;
+        if (!PlaceOf(item, parent, under, root)) return;
+        const std::string file = item.node.attribute("file").value();
+        const fs::path path =
+            fs::path(file).is_absolute() ? fs::path(file) : item.doc->folder / file;
+        // At the root the model is loaded into a sleeping holder, so it wakes with the
+        // rest of the scene and not on its own.
+        GameObject* holder = nullptr;
+        if (root) {
+            holder = scene->NewObject("model", nullptr);
+            holder->SetActive(false);
+        }
+        try {
+            GameObject* model = LoadModel(path.lexically_normal().string(),
+                                          root ? holder->transform() : under->transform(), scene);
+            if (root) {
+                const bool active = model->activeSelf();
+                model->SetActive(false);
+                model->transform()->SetParent(nullptr, false);
+                roots.push_back({Ref<GameObject>(model), active});
+            }
+        } catch (const std::exception& e) {
+            Error(At(*item.doc, item.node, "<include>"), e.what());
+        }
+        if (holder) scene->DestroyNow(holder);
     }
 
     // --- wiring -----------------------------------------------------------------------
@@ -610,7 +620,7 @@ struct SceneLoader::State {
         const std::string label = r.type->name + "." + r.field->name;
         try {
             const FieldValue before = r.field->get(*c);
-            const std::string_view path = Trim(r.value);
+            const std::string_view path = TrimBlanks(r.value);
             if (path.empty()) {
                 r.field->set(*c, static_cast<Object*>(nullptr));
                 return;
@@ -627,7 +637,8 @@ struct SceneLoader::State {
                 if (accepted(asset)) return;
             r.field->set(*c, before);
             if (target)
-                Error(r.where, label + ": '" + PathOf(target) + "' has no component this field takes");
+                Error(r.where,
+                      label + ": '" + PathOf(target) + "' has no component this field takes");
             else
                 Error(r.where, label + ": no object or asset '" + std::string(path) + "'");
         } catch (const std::exception& e) {
@@ -638,12 +649,12 @@ struct SceneLoader::State {
     void ResolveBinding(Binding& b) {
         Component* c = b.component.get();
         if (!c) return;
-        GameObject* target = Resolve(Trim(b.targetPath), c->gameObject());
+        GameObject* target = Resolve(TrimBlanks(b.targetPath), c->gameObject());
         if (!target) return Error(b.where, "target='" + b.targetPath + "': no such object");
         if (!target->GetComponent(b.componentName))
             return Error(b.where, "target '" + PathOf(target) + "' has no " + b.componentName);
         if (b.hasObjectArgument) {
-            GameObject* arg = Resolve(Trim(b.objectPath), c->gameObject());
+            GameObject* arg = Resolve(TrimBlanks(b.objectPath), c->gameObject());
             if (!arg) return Error(b.where, "object='" + b.objectPath + "': no such object");
             b.argument = Value(static_cast<Object*>(arg));
         }
@@ -694,7 +705,8 @@ bool SceneLoader::Step(int maxElements) {
     if (!s.opened) return true;
     int budget = std::max(1, maxElements);
     CurrentScope scope(*s.scene);
-    for (; budget > 0 && s.nextAsset < s.assets.size(); --budget) s.RunAsset(s.assets[s.nextAsset++]);
+    for (; budget > 0 && s.nextAsset < s.assets.size(); --budget)
+        s.RunAsset(s.assets[s.nextAsset++]);
     for (; budget > 0 && s.nextItem < s.items.size(); --budget) s.Build(s.items[s.nextItem++]);
     if (budget > 0 && s.nextItem == s.items.size() && !s.resolved) {
         s.Wire();

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ namespace engine {
 namespace {
 
 struct Manager {
-    std::string assetsFolder = HEELCRAFT_ASSETS_DIR;
     std::vector<std::string> buildList;
     int elementsPerFrame = 32;
     std::unique_ptr<Scene> owned;  // the scene the manager switched to last
@@ -37,8 +37,8 @@ void ClearObjects(Scene& scene) {
 bool NameFromIndex(int index, std::string& name) {
     const auto& list = State().buildList;
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::Error("SceneManager: no scene number " + std::to_string(index) + " in the build list (" +
-                   std::to_string(list.size()) + " scenes)");
+        Log::Error("SceneManager: no scene number " + std::to_string(index) +
+                   " in the build list (" + std::to_string(list.size()) + " scenes)");
         return false;
     }
     name = list[static_cast<std::size_t>(index)];
@@ -122,11 +122,8 @@ public:
     }
 };
 
-void SceneManager::SetAssetsFolder(std::string folder) { State().assetsFolder = std::move(folder); }
-const std::string& SceneManager::assetsFolder() { return State().assetsFolder; }
-
 std::string SceneManager::PathOf(std::string_view sceneName) {
-    return State().assetsFolder + "/scenes/" + std::string(sceneName) + ".xml";
+    return Resources::assetsPath() + "/scenes/" + std::string(sceneName) + ".xml";
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> names) {

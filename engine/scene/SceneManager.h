@@ -46,9 +46,7 @@ private:
 
 class SceneManager {
 public:
-    // Folder holding scenes/ (default: the build's assets folder).
-    static void SetAssetsFolder(std::string folder);
-    static const std::string& assetsFolder();
+    // <assets>/scenes/<name>.xml, the assets folder being Resources::assetsPath().
     static std::string PathOf(std::string_view sceneName);
 
     // Scene names by number, for loads by index (the loading scene is 0, the game 1).

@@ -51,9 +51,8 @@ public:
     static void UpdateAll();
     static void ForceUpdateCanvases() { UpdateAll(); }
 
-    // Pixel size of the screen the canvases cover.
+    // Pixel size of the screen the canvases cover (Screen's).
     static Vector2 screenSize();
-    static void SetScreenSize(const Vector2& pixels);
 
     void Awake() override;
     void OnEnable() override;

@@ -33,15 +33,17 @@ public:
     // tint, the canvas group alpha or the mask, which the canvas adds).
     virtual void PopulateMesh(UiMesh& mesh) const;
     // Texture the mesh samples; null draws the colour alone.
-    virtual const Texture2D* mainTexture() const { return nullptr; }
+    virtual Texture2D* mainTexture() const { return nullptr; }
     // Whether a point (screen pixels) inside the rectangle counts as a hit.
     virtual bool IsRaycastLocationValid(const Vector2& /*screen*/) const { return true; }
 
     void Update() override;
 
+    ~Graphic() override;
+
 protected:
-    Graphic() = default;
-    Graphic(const Graphic&) = default;
+    Graphic();
+    Graphic(const Graphic& other);
 
 private:
     Color tint_{1};

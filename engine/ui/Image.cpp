@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -49,7 +54,67 @@ Vector2 RayToEdge(const Rect& r, Vector2 c, float degrees) {
 
 }  // namespace
 
-SpriteFrame Image::frame() const { return {}; }
+SpriteFrame Image::frame() const {
+    SpriteFrame f;
+    const Sprite* sp = sprite.get();
+    if (!sp || !sp->texture()) return f;
+    const Texture2D& t = *sp->texture();
+    // Pixels count as canvas units at 100 pixels per unit, the sprites' default.
+    const float scale = sp->pixelsPerUnit() > 0 ? 100.0f / sp->pixelsPerUnit() : 1.0f;
+    const Rect r = sp->rect();
+    f.texture = sp->texture().get();
+    f.size = Vector2(r.width, r.height) * scale;
+    f.border = sp->border() * scale;
+    const float w = static_cast<float>(std::max(1, t.width())), h = static_cast<float>(std::max(1, t.height()));
+    const Vector4 b = sp->border();
+    f.outerUV = {r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h};
+    f.innerUV = {(r.xMin() + b.x) / w, (r.yMin() + b.y) / h, (r.xMax() - b.z) / w, (r.yMax() - b.w) / h};
+    return f;
+}
+
+void Image::SetNativeSize() {
+    auto* rt = rectTransform();
+    const SpriteFrame f = frame();
+    if (!rt || f.size == Vector2(0)) return;
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(f.size);
+}
+
+std::string Image::spritePath() const { return sprite ? sprite->name() : std::string(); }
+
+void Image::SetSpritePath(std::string path) {
+    if (path.empty()) {
+        sprite.reset();
+        return;
+    }
+    sprite = Resources::LoadSprite(path);
+    if (!sprite) Log::Warning("Image on '" + name() + "': no sprite '" + path + "'");
+}
+
+namespace {
+constexpr const char* kTypeNames[] = {"simple", "sliced", "tiled", "filled"};
+}  // namespace
+
+std::string Image::imageType() const { return kTypeNames[static_cast<int>(type)]; }
+
+void Image::SetImageType(std::string name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == kTypeNames[i]) {
+            type = static_cast<Type>(i);
+            return;
+        }
+    char* end = nullptr;
+    const long n = std::strtol(name.c_str(), &end, 10);
+    if (end != name.c_str() && *end == 0 && n >= 0 && n < 4) type = static_cast<Type>(n);
+    else Log::Warning("Image on '" + this->name() + "': unknown type '" + name + "'");
+}
+
+std::string RawImage::texturePath() const { return texture ? texture->name() : std::string(); }
+
+void RawImage::SetTexturePath(std::string path) {
+    texture = path.empty() ? nullptr : Resources::LoadTexture(path);
+    if (!path.empty() && !texture) Log::Warning("RawImage on '" + name() + "': no texture '" + path + "'");
+}
 
 float Image::preferredWidth() const {
     const SpriteFrame f = frame();
@@ -189,7 +254,8 @@ void RawImage::PopulateMesh(UiMesh& mesh) const {
 }
 
 ENGINE_REGISTER_COMPONENT(Image, Graphic) {
-    type.Field("type", &Image::type);
+    type.Property("sprite", &Image::spritePath, &Image::SetSpritePath);
+    type.Property("type", &Image::imageType, &Image::SetImageType);
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("fillAmount", &Image::fillAmount);
     type.Field("fillClockwise", &Image::fillClockwise);
@@ -200,6 +266,7 @@ ENGINE_REGISTER_COMPONENT(Image, Graphic) {
 }
 
 ENGINE_REGISTER_COMPONENT(RawImage, Graphic) {
+    type.Property("texture", &RawImage::texturePath, &RawImage::SetTexturePath);
     type.Property("uvRect", &RawImage::uvRectVector, &RawImage::SetUvRectVector);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -14,8 +15,10 @@ namespace engine {
 
 // What of a sprite the mesh needs: its size and borders in pixels and where it lies in
 // its texture.
+class Sprite;
+
 struct SpriteFrame {
-    const Texture2D* texture = nullptr;
+    Texture2D* texture = nullptr;
     Vector2 size{0};          // pixels; 0 without a sprite
     Vector4 border{0};        // left, bottom, right, top, pixels
     Vector4 outerUV{0, 0, 1, 1};  // xMin, yMin, xMax, yMax
@@ -30,6 +33,7 @@ public:
     // BottomLeft 0, TopLeft 1, TopRight 2, BottomRight 3; Radial180 and Radial360 edges
     // Bottom 0, Left 1 / Right 1, Top 2, Right 3 / Left 3.
 
+    std::shared_ptr<Sprite> sprite;  // none: a plain colour
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;
@@ -40,9 +44,18 @@ public:
     float pixelsPerUnitMultiplier = 1;
 
     SpriteFrame frame() const;
+    // The sprite's native size (pixels / pixelsPerUnit x 100, as the canvas counts).
+    void SetNativeSize();
+
+    // Scene files: the sprite by resource path, the type by name ("simple", "sliced",
+    // "tiled", "filled") or number.
+    std::string spritePath() const;
+    void SetSpritePath(std::string path);
+    std::string imageType() const;
+    void SetImageType(std::string name);
 
     void PopulateMesh(UiMesh& mesh) const override;
-    const Texture2D* mainTexture() const override { return frame().texture; }
+    Texture2D* mainTexture() const override { return frame().texture; }
 
     // Layout: a sprite asks for its own size (sliced ones for their borders).
     float minWidth() const override { return 0; }
@@ -58,7 +71,11 @@ private:
 
 class RawImage : public Graphic {
 public:
+    std::shared_ptr<Texture2D> texture;
     Rect uvRect{0, 0, 1, 1};
+    Texture2D* mainTexture() const override { return texture.get(); }
+    std::string texturePath() const;
+    void SetTexturePath(std::string path);
     // x, y, width, height (scene files).
     Vector4 uvRectVector() const { return {uvRect.x, uvRect.y, uvRect.width, uvRect.height}; }
     void SetUvRectVector(const Vector4& v) { uvRect = {v.x, v.y, v.z, v.w}; }

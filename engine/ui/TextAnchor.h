@@ -1,13 +1,5 @@
-// TextAnchor: where content sits in a rectangle (texts, layout groups' children).
-// Numbered row by row from the top left, as scene files give them.
+// TextAnchor: where content sits in a rectangle (texts, layout groups' children),
+// numbered row by row from the top left as scene files give them. The text layout owns it.
 #pragma once
 
-namespace engine {
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-
-}  // namespace engine
+#include "engine/text/TextLayout.h"

@@ -4,14 +4,28 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "content/generator/Catalogue.h"
+#include "content/generator/SceneObjects.h"
 #include "content/generator/PartNames.h"
 #include "content/generator/ShoeModel.h"
 #include "content/generator/ShoeScale.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ModelLoader.h"
 
 namespace content {
 namespace {
@@ -122,27 +136,60 @@ std::vector<Design> AllDesigns(const Catalogue& cat) {
     return out;
 }
 
+// "<height>/<group>/<position>/<name>" below "Shoes" of every object some design shows.
+std::set<std::string> EveryShownPath(const Catalogue& cat) {
+    std::set<std::string> out;
+    for (const Design& d : AllDesigns(cat))
+        for (auto& [group, pos, name] : ShownObjects(d)) out.insert(d.height + "/" + group + "/" + pos + "/" + name);
+    return out;
+}
+
 void ExpectSceneHasEveryDesign(const Catalogue& cat, const ModelNode& root) {
     const ModelNode* shoes = root.Find("RotationHolder/Shoes");
     ASSERT_NE(shoes, nullptr);
-    std::set<std::string> checked;
-    for (const Design& d : AllDesigns(cat))
-        for (auto& [group, pos, name] : ShownObjects(d)) {
-            const std::string path = d.height + "/" + group + "/" + pos + "/" + name;
-            if (!checked.insert(path).second) continue;
-            const ModelNode* o = shoes->Find(path);
-            ASSERT_NE(o, nullptr) << "missing " << path;
-            EXPECT_EQ(o->layer, kModelLayer) << path;
-            ASSERT_TRUE(o->mesh) << path;
-            EXPECT_GT(o->mesh->triangleCount(), 0) << path;
-            const NodeComponent* collider = o->Component("MeshCollider");
-            ASSERT_NE(collider, nullptr) << path;
-            EXPECT_EQ(collider->fields.at("enabled"), "false") << path;
-            EXPECT_NE(o->Component("MeshRenderer"), nullptr) << path;
-            ASSERT_EQ(o->materials.size(), static_cast<std::size_t>(o->mesh->subMeshCount())) << path;
-            for (auto& m : o->materials) EXPECT_TRUE(kSlotMaterials.count(m)) << path << " has " << m;
-        }
-    EXPECT_GT(checked.size(), 10u);
+    const std::set<std::string> paths = EveryShownPath(cat);
+    for (const std::string& path : paths) {
+        const ModelNode* o = shoes->Find(path);
+        ASSERT_NE(o, nullptr) << "missing " << path;
+        EXPECT_EQ(o->layer, kModelLayer) << path;
+        ASSERT_TRUE(o->mesh) << path;
+        EXPECT_GT(o->mesh->triangleCount(), 0) << path;
+        const NodeComponent* collider = o->Component("MeshCollider");
+        ASSERT_NE(collider, nullptr) << path;
+        EXPECT_EQ(collider->fields.at("enabled"), "false") << path;
+        EXPECT_NE(o->Component("MeshRenderer"), nullptr) << path;
+        ASSERT_EQ(o->materials.size(), static_cast<std::size_t>(o->mesh->subMeshCount())) << path;
+        for (auto& m : o->materials) EXPECT_TRUE(kSlotMaterials.count(m)) << path << " has " << m;
+    }
+    EXPECT_GT(paths.size(), 10u);
+}
+
+// The same, on the objects the game gets from the model file.
+void ExpectLoadedSceneHasEveryDesign(const Catalogue& cat, const engine::GameObject& root) {
+    ASSERT_EQ(root.name(), "ShoeStandScene");
+    const engine::Transform* shoes = root.transform()->Find("RotationHolder/Shoes");
+    ASSERT_NE(shoes, nullptr);
+    for (const std::string& path : EveryShownPath(cat)) {
+        const engine::Transform* t = shoes->Find(path);
+        ASSERT_NE(t, nullptr) << "missing " << path;
+        const engine::GameObject& o = *t->gameObject();
+        EXPECT_EQ(o.layer(), kModelLayer) << path;
+        const auto* filter = o.GetComponent<engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh()) << path;
+        EXPECT_GT(filter->sharedMesh()->triangleCount(), 0) << path;
+        const auto* collider = o.GetComponent<engine::MeshCollider>();
+        ASSERT_NE(collider, nullptr) << path;
+        EXPECT_FALSE(collider->enabled()) << path;
+        const auto* animation = o.GetComponent<engine::Animation>();
+        ASSERT_NE(animation, nullptr) << path;
+        EXPECT_EQ(animation->clipName(), "ShoesPartShow") << path;
+        const auto* renderer = o.GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << path;
+        ASSERT_EQ(renderer->sharedMaterials().size(),
+                  static_cast<std::size_t>(filter->sharedMesh()->subMeshCount()))
+            << path;
+        for (auto& m : renderer->sharedMaterials()) EXPECT_TRUE(kSlotMaterials.count(m->name())) << path << " has " << m->name();
+    }
 }
 
 TEST(ShoeScene, EveryDesignOfTheFixtureFindsItsObjects) {
@@ -159,6 +206,164 @@ TEST(ShoeScene, EveryDesignOfTheShippedCatalogueFindsItsObjects) {
     }
     const auto root = BuildShoeScene(cat);
     ExpectSceneHasEveryDesign(cat, *root);
+}
+
+TEST(ShoeScene, TheWrittenFileLoadsWithEveryObjectOfTheFixture) {
+    const Scene& s = FixtureScene();
+    const std::string path = ::testing::TempDir() + "/fixture_shoe.glb";
+    WriteModelFile(*s.root, path);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(path);
+    std::remove(path.c_str());
+    ASSERT_NE(root, nullptr);
+    ExpectLoadedSceneHasEveryDesign(s.catalogue, *root);
+}
+
+// The file the build put in the assets is the one the game opens.
+TEST(ShoeScene, TheBuiltModelFileHasEveryObjectOfTheShippedCatalogue) {
+    const std::string model = HEELCRAFT_ASSETS_DIR "/models/shoe.glb";
+    if (!std::filesystem::exists(model)) GTEST_SKIP() << model << " not built";
+    const Catalogue cat = ReadCatalogue(kShipped);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(model);
+    ASSERT_NE(root, nullptr);
+    ExpectLoadedSceneHasEveryDesign(cat, *root);
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+struct ShippedScene {
+    Catalogue catalogue;
+    std::unique_ptr<ModelNode> root;
+};
+
+const ShippedScene& Shipped() {
+    static const ShippedScene scene = [] {
+        ShippedScene s;
+        s.catalogue = ReadCatalogue(kShipped);
+        s.root = BuildShoeScene(s.catalogue);
+        return s;
+    }();
+    return scene;
+}
+
+float LiftOf(const Design& d) {
+    const HeelHeight& h = *FindHeelHeight(d.height);
+    return d.platform ? h.liftPlatform : h.liftNotPlatform;
+}
+
+// Software rendering pays per triangle: the whole shoe on screen must stay cheap.
+TEST(ShoeGeometry, EveryDesignStaysUnderTheTriangleBudget) {
+    const ShippedScene& s = Shipped();
+    const ModelNode* shoes = s.root->Find("RotationHolder/Shoes");
+    long worst = 0;
+    for (const Design& d : AllDesigns(s.catalogue)) {
+        std::set<const ModelNode*> shown;
+        for (auto& [group, pos, name] : ShownObjects(d)) shown.insert(shoes->Find(d.height + "/" + group + "/" + pos + "/" + name));
+        long triangles = 0;
+        for (const ModelNode* n : shown) triangles += n->mesh->triangleCount();
+        EXPECT_LT(triangles, 60000) << d.kind << " " << d.height << " " << d.front->objectName;
+        worst = std::max(worst, triangles);
+    }
+    EXPECT_GT(worst, 2000);  // and not so coarse that silhouettes break up
+}
+
+TEST(ShoeGeometry, MeshesHaveFiniteVerticesAndUnitNormals) {
+    std::vector<const ModelNode*> stack{Shipped().root.get()};
+    int meshes = 0;
+    while (!stack.empty()) {
+        const ModelNode* n = stack.back();
+        stack.pop_back();
+        for (auto& c : n->children) stack.push_back(c.get());
+        if (!n->mesh) continue;
+        ++meshes;
+        const engine::Mesh& m = *n->mesh;
+        ASSERT_EQ(m.normals().size(), m.vertices().size()) << n->name;
+        ASSERT_EQ(m.tangents().size(), m.vertices().size()) << n->name;
+        ASSERT_EQ(m.uv().size(), m.vertices().size()) << n->name;
+        for (std::size_t i = 0; i < m.vertices().size(); ++i) {
+            const engine::Vector3& p = m.vertices()[i];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << n->name << " vertex " << i;
+            ASSERT_NEAR(glm::length(m.normals()[i]), 1.0f, 1e-3f) << n->name << " vertex " << i;
+            ASSERT_TRUE(std::isfinite(m.uv()[i].x) && std::isfinite(m.uv()[i].y)) << n->name << " vertex " << i;
+        }
+    }
+    EXPECT_GT(meshes, 100);
+}
+
+// After the game's lift the lowest point of every design is on the ground (y = 0 in
+// "RotationHolder"), nothing sinks below it, and the shoe stands on the turntable's axis.
+TEST(ShoeGeometry, EveryDesignStandsOnTheGroundOverTheTurntable) {
+    const ShippedScene& s = Shipped();
+    const ModelNode* shoes = s.root->Find("RotationHolder/Shoes");
+    for (const Design& d : AllDesigns(s.catalogue)) {
+        const float lift = LiftOf(d);
+        float lowest = 1e9f;
+        engine::Bounds all;
+        bool first = true;
+        for (auto& [group, pos, name] : ShownObjects(d)) {
+            const ModelNode* n = shoes->Find(d.height + "/" + group + "/" + pos + "/" + name);
+            const engine::Bounds& b = n->mesh->bounds();
+            EXPECT_GT(b.min().y + lift, -0.005f) << name << " sinks below the ground";
+            lowest = std::min(lowest, b.min().y + lift);
+            if (first) all = b;
+            else all.Encapsulate(b);
+            first = false;
+        }
+        const std::string what = d.kind + " " + d.height + " " + d.front->objectName + (d.platform ? "" : " without platform");
+        EXPECT_NEAR(lowest, 0.0f, 0.005f) << what;
+        EXPECT_NEAR(all.center.x + 0.019f, 0.0f, 0.4f) << what;
+        EXPECT_NEAR(all.center.z - 0.593f, 0.0f, 0.4f) << what;
+        EXPECT_GT(all.size().x, 2.0f) << what;  // a foot's length, about 24 cm
+        EXPECT_LT(all.size().x, 3.2f) << what;
+    }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The objects round the model that the game finds by path, as the file gives them back.
+TEST(ShoeScene, TheFileHoldsTheStandObjectsTheGameFindsByPath) {
+    const std::string path = ::testing::TempDir() + "/stand_shoe.glb";
+    WriteModelFile(*FixtureScene().root, path);
+    engine::Scene scene;
+    const engine::GameObject* root = engine::LoadModel(path);
+    std::remove(path.c_str());
+    ASSERT_NE(root, nullptr);
+    for (const char* p : {"RotationHolder/Centers/Center", "RotationHolder/Centers/CentarOfBackShoe",
+                          "RotationHolder/Centers/CentarOfBackSole", "RotationHolder/Centers/CentarOfFrontShoe",
+                          "RotationHolder/Centers/CentarOfFrontSole", "RotationHolder/ShoesLeftCopy/ShoeLeft",
+                          "RotationHolder/ShoesLeftCopy/AccessLeft", "RotationHolder/ShoesRightCopy/ShoeRight",
+                          "RotationHolder/ShoesRightCopy/AccessRight"})
+        EXPECT_NE(root->transform()->Find(p), nullptr) << p;
+
+    const engine::Transform* shadow = root->transform()->Find("RotationHolder/Shadow");
+    ASSERT_NE(shadow, nullptr);
+    const auto* renderer = shadow->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->sharedMaterial());
+    EXPECT_FALSE(renderer->enabled());  // shown once the game picks its picture
+    EXPECT_EQ(renderer->sharedMaterial()->name(), "ShadowMaterial");
+    EXPECT_TRUE(renderer->sharedMaterial()->textures().count("_MainTex"));
+    const engine::Bounds b = renderer->bounds();
+    EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
+    EXPECT_NEAR(b.size().x, 3.2f, 0.01f);
+
+    // A press on any part of the model must hit the turning collider.
+    const engine::Transform* turn = root->transform()->Find("RotationHolder/TurnCollider");
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->gameObject()->layer(), kTurnLayer);
+    EXPECT_NE(turn->gameObject()->GetComponent<engine::BoxCollider>(), nullptr);
+
+    const engine::Transform* camera = root->transform()->Find("HolderCamera/SceneCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->gameObject()->GetComponent<engine::Camera>(), nullptr);
 }
 
 }  // namespace

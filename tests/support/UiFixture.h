@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -55,9 +56,14 @@ public:
         eventSystem = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         engine::Canvas::UpdateAll();
     }
-    void TearDown() override { engine::InputState::Reset(); }
+    void TearDown() override {
+        engine::InputState::Reset();
+        SetScreen(1920, 1080);
+    }
 
-    static void SetScreen(float w, float h) { engine::Canvas::SetScreenSize({w, h}); }
+    static void SetScreen(float w, float h) {
+        engine::Screen::SetSize(static_cast<int>(w), static_cast<int>(h));
+    }
 
     // A child with fixed anchors at `anchor`, centred pivot, size and position in units.
     engine::RectTransform* Element(const std::string& name, engine::Transform* parent,
@@ -103,11 +109,12 @@ public:
         Release(to);
     }
 
+    // Before the scene: handlers may still write to it while the scene is torn down.
+    std::vector<std::string> log;
     engine::Scene scene;
     engine::GameObject* canvasObject = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* eventSystem = nullptr;
-    std::vector<std::string> log;
 };
 
 }  // namespace testing_ui

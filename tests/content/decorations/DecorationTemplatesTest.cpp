@@ -13,6 +13,8 @@
 #include "content/decorations/Gems.h"
 #include "content/decorations/Ribbons.h"
 #include "content/generator/ModelNode.h"
+#include "content/generator/SceneObjects.h"
+#include "engine/core/Registry.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -171,9 +173,12 @@ TEST(DecorationTemplatesTest, EveryCatalogueNameHasOneTemplateShapedForPlacement
         SCOPED_TRACE(r.name);
         const ModelNode* root = decorations.FindChild(r.name);
         ASSERT_NE(root, nullptr);
+        // Only a program with the game's decorations module knows the description.
         const NodeComponent* description = root->Component("AccessoriesDescription");
-        ASSERT_NE(description, nullptr);
-        EXPECT_EQ(description->fields.at("typeOfAccessories"), r.kind);
+        ASSERT_EQ(description != nullptr, engine::Registry::Find("AccessoriesDescription") != nullptr);
+        if (description) {
+            EXPECT_EQ(description->fields.at("typeOfAccessories"), r.kind);
+        }
         ASSERT_FALSE(root->children.empty());
         const ModelNode& mesh = *root->children.front();
         EXPECT_EQ(mesh.layer, 10);
@@ -191,6 +196,16 @@ TEST(DecorationTemplatesTest, EveryCatalogueNameHasOneTemplateShapedForPlacement
         EXPECT_LT(across, r.kind == "ribbons" ? 0.36f : 0.15f);
         EXPECT_LE(mesh.mesh->triangleCount(), r.kind == "ribbons" ? 1500 : 200);
     }
+
+    // The generator's scene builder takes every entry as it stands.
+    engine::Scene scene;
+    engine::GameObject* built = CreateSceneObjects(decorations);
+    ASSERT_NE(built, nullptr);
+    engine::Transform* bow = built->transform()->Find("RibbonBow/Mesh");
+    ASSERT_NE(bow, nullptr);
+    EXPECT_FALSE(bow->GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_EQ(bow->GetComponent<engine::Animation>()->clipNames(), "AccessoriesShow");
+    EXPECT_GT(bow->GetComponent<engine::BoxCollider>()->size.x, 0.1f);
 }
 
 class LiveTemplatesTest : public ::testing::Test {

@@ -7,7 +7,10 @@ namespace {
 using engine::SystemInfo;
 
 TEST(SystemInfoTest, MemTotalIsReadInMegabytes) {
-    struct Case { const char* text; int megabytes; };
+    struct Case {
+        const char* text;
+        int megabytes;
+    };
     const Case cases[] = {
         {"MemTotal:       16303452 kB\nMemFree:  1 kB\n", 15921},
         {"MemFree:         1000 kB\nMemTotal:  665600 kB\n", 650},
@@ -15,7 +18,8 @@ TEST(SystemInfoTest, MemTotalIsReadInMegabytes) {
         {"MemTotal: lots\n", 0},
         {"", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(SystemInfo::ParseMemTotalMegabytes(c.text), c.megabytes) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemInfo::ParseMemTotalMegabytes(c.text), c.megabytes) << c.text;
 }
 
 TEST(SystemInfoTest, ThisMachineReportsItsMemoryAndPlatform) {

@@ -31,7 +31,12 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
 }
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTripAndRaysPassThroughThePoint) {
-    struct Case { Vector3 position, lookAt; bool ortho; float fov; Vector3 world; };
+    struct Case {
+        Vector3 position, lookAt;
+        bool ortho;
+        float fov;
+        Vector3 world;
+    };
     const Case cases[] = {
         {{0, 0, -10}, {0, 0, 0}, false, 60, {0, 0, 0}},
         {{0, 0, -10}, {0, 0, 0}, false, 60, {2, -1.5f, 3}},

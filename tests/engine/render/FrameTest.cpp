@@ -7,8 +7,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ModelLoader.h"
+#include "engine/scene/ModelWriter.h"
 
 #include <set>
 
@@ -35,7 +37,8 @@ protected:
 
 TEST_F(FrameTest, ClearColourFillsTheCornersAndAModelCoversTheCentre) {
     AddCamera({0, 0, -5}, {0.2f, 0.4f, 0.6f, 1});
-    Primitives::CreateObject("Cube", Primitives::Cube(1), MakeMaterial("UnlitTransparent", Colors::red));
+    Primitives::CreateObject("Cube", Primitives::Cube(1),
+                             MakeMaterial("UnlitTransparent", Colors::red));
     Texture2D frame = Frame();
     const int w = frame.width() - 1, h = frame.height() - 1;
     for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}})
@@ -46,10 +49,14 @@ TEST_F(FrameTest, ClearColourFillsTheCornersAndAModelCoversTheCentre) {
 TEST_F(FrameTest, CubeSilhouetteCoversExactlyItsProjectedSquare) {
     // 160 x 120 frame, 60 pixels per unit: the unit cube spans x 50..110, y 30..90.
     OrthoCamera();
-    Primitives::CreateObject("Cube", Primitives::Cube(1), MakeMaterial("UnlitTransparent", Colors::green));
+    Primitives::CreateObject("Cube", Primitives::Cube(1),
+                             MakeMaterial("UnlitTransparent", Colors::green));
     Texture2D frame = Frame();
-    struct Case { int x, y; bool inside; };
-    const Case cases[] = {{51, 31, true},  {108, 88, true}, {80, 60, true}, {51, 88, true},
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{51, 31, true},  {108, 88, true},  {80, 60, true},  {51, 88, true},
                           {47, 60, false}, {113, 60, false}, {80, 27, false}, {80, 93, false}};
     for (const Case& c : cases)
         EXPECT_TRUE(Near(frame.GetPixel(c.x, c.y), c.inside ? Colors::green : Colors::black))
@@ -70,6 +77,16 @@ TEST_F(FrameTest, FaceTowardsTheLightIsBrighterThanTheFaceAwayFromIt) {
     EXPECT_TRUE(Near(unlit, {0.2f, 0.2f, 0.2f, 1}, 0.03f));
 }
 
+TEST_F(FrameTest, MaterialWithoutAShaderDrawsLit) {
+    // Model files name materials but no shaders.
+    OrthoCamera();
+    RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+    auto material = std::make_shared<Material>("FromAModelFile");
+    material->SetColor("_Color", Colors::green);
+    Quad("Model", {0, 0, 0}, 1, material);
+    EXPECT_TRUE(Near(Frame().GetPixel(80, 60), {0, 0.5f, 0, 1}));
+}
+
 TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     // 2 x 2 texture: red, green along the bottom row, blue, white along the top.
     auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
@@ -81,7 +98,10 @@ TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     material->SetMainTexture(texture);
     Quad("Picture", {0, 0, 0}, 2, material);  // fills x 20..140, y 0..120
 
-    struct Case { Vector2 scale, offset; Color bottomLeft, bottomRight, topLeft, topRight; };
+    struct Case {
+        Vector2 scale, offset;
+        Color bottomLeft, bottomRight, topLeft, topRight;
+    };
     const Case cases[] = {
         {{1, 1}, {0, 0}, Colors::red, Colors::green, Colors::blue, Colors::white},
         {{1, 1}, {0.5f, 0}, Colors::green, Colors::red, Colors::white, Colors::blue},
@@ -109,7 +129,7 @@ TEST_F(FrameTest, TransparentQuadsBlendBackToFrontOverOpaqueOnes) {
     Quad("Far", {0, 0, 0}, 2, green);
     auto red = MakeMaterial("Lit", Colors::red);
     RenderSettings::SetAmbientLight(Colors::white);  // no light: plain ambient red
-    Quad("Opaque", {0.5f, 0, 1}, 1, red);             // behind both, right half
+    Quad("Opaque", {0.5f, 0, 1}, 1, red);            // behind both, right half
     Texture2D frame = Frame();
     // Left: black behind; right: red behind.
     EXPECT_TRUE(Near(frame.GetPixel(40, 60), {0, 0.25f, 0.5f, 1}, 0.03f));
@@ -121,8 +141,14 @@ TEST_F(FrameTest, CullingMaskDrawsOnlyTheLayersItNames) {
     Quad("Default", {-0.5f, 0, 0}, 0.8f, MakeMaterial("UnlitTransparent", Colors::red));
     Quad("Layer8", {0.5f, 0, 0}, 0.8f, MakeMaterial("UnlitTransparent", Colors::green))
         ->SetLayer(8);
-    struct Case { int mask; bool left, right; };
-    const Case cases[] = {{-1, true, true}, {1 << 8, false, true}, {1, true, false}, {0, false, false},
+    struct Case {
+        int mask;
+        bool left, right;
+    };
+    const Case cases[] = {{-1, true, true},
+                          {1 << 8, false, true},
+                          {1, true, false},
+                          {0, false, false},
                           {~(1 << 8), true, false}};
     for (const Case& c : cases) {
         camera->cullingMask = c.mask;
@@ -170,7 +196,8 @@ TEST_F(FrameTest, CameraWithATargetTextureLeavesTheScreenAlone) {
 TEST_F(FrameTest, MasterTextureLimitHalvesWhatTheGpuSamples) {
     // A 2 x 2 black and white checker shrinks to one grey texel at half size.
     auto checker = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
-    checker->SetPixels(std::vector<Color>{Colors::black, Colors::white, Colors::white, Colors::black});
+    checker->SetPixels(
+        std::vector<Color>{Colors::black, Colors::white, Colors::white, Colors::black});
     checker->SetFilterMode(FilterMode::Point);
     OrthoCamera();
     auto m = MakeMaterial("UnlitTransparent", Colors::white);
@@ -188,7 +215,8 @@ TEST_F(FrameTest, MultisamplingSoftensEdges) {
     auto distinctValues = [this] {
         Texture2D frame = Frame();
         std::set<int> reds;
-        for (int x = 0; x < frame.width(); ++x) reds.insert(Color32::FromColor(frame.GetPixel(x, 60)).r);
+        for (int x = 0; x < frame.width(); ++x)
+            reds.insert(Color32::FromColor(frame.GetPixel(x, 60)).r);
         return reds.size();
     };
     OrthoCamera();
@@ -218,15 +246,19 @@ TEST_F(FrameTest, TwoDimensionalLayersDrawInOrderInsideTheirScissor) {
     Graphics2D::RemoveLayer(under);
     Graphics2D::RemoveLayer(over);
     EXPECT_TRUE(Near(frame.GetPixel(60, 30), {0.5f, 0, 0.5f, 1}, 0.03f));
-    EXPECT_TRUE(Near(frame.GetPixel(20, 30), Colors::red));   // left of the inner scissor
-    EXPECT_TRUE(Near(frame.GetPixel(60, 90), Colors::red));   // above it
+    EXPECT_TRUE(Near(frame.GetPixel(20, 30), Colors::red));  // left of the inner scissor
+    EXPECT_TRUE(Near(frame.GetPixel(60, 90), Colors::red));  // above it
     EXPECT_TRUE(Near(frame.GetPixel(125, 105), Colors::green));
     EXPECT_TRUE(Near(Frame().GetPixel(60, 30), Colors::black));  // layers removed
 }
 
 class CaptureTest : public FrameTest {
 protected:
-    void SetUp() override { OpenDisplay(1920, 1080); }
+    void SetUp() override {
+        FrameTest::SetUp();
+        display_.reset();
+        OpenDisplay(1920, 1080);
+    }
 };
 
 TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {
@@ -236,7 +268,8 @@ TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {
                                                   {{0.5f, -0.5f, 0}, Colors::green},
                                                   {{-0.5f, 0.5f, 0}, Colors::blue},
                                                   {{0.5f, 0.5f, 0}, Colors::white}};
-    for (auto& [at, color] : quarters) Quad("Quarter", at, 1, MakeMaterial("UnlitTransparent", color));
+    for (auto& [at, color] : quarters)
+        Quad("Quarter", at, 1, MakeMaterial("UnlitTransparent", color));
     Graphics::RenderFrame();
     Texture2D thumbnail(1080, 1080, TextureFormat::RGB24, false);
     thumbnail.ReadPixels({420, 0, 1080, 1080}, 0, 0);
@@ -255,6 +288,44 @@ TEST_F(CaptureTest, CentredSquareOfAFullHdFrameResizesToTheThumbnail) {
     const auto png = thumbnail.EncodeToPNG();
     ASSERT_TRUE(decoded.LoadImage(png));
     EXPECT_EQ(decoded.GetPixels32(), thumbnail.GetPixels32());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using test::Near;
+
+class ModelFileFrameTest : public test::RenderTest {};
+
+TEST_F(ModelFileFrameTest, ModelWrittenAndLoadedBackDrawsTheSamePicture) {
+    // The file format mirrors z and reverses the winding; drawn back, nothing may turn
+    // inside out.
+    Camera* camera = AddCamera({-2, 1.5f, -3});
+    camera->backgroundColor = Colors::black;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({40, 60, 0});
+    sun->AddComponent<Light>();
+    GameObject* root = GameObject::Create("Model");
+    GameObject* cube = Primitives::CreateObject(
+        "Cube", Primitives::Cube(1), MakeMaterial("Lit", {0.9f, 0.3f, 0.5f, 1}), root->transform());
+    cube->transform()->SetLocalEulerAngles({10, 35, 0});
+    const Texture2D before = Frame();
+
+    const std::vector<std::uint8_t> file = SaveModelToMemory(*root);
+    Object::DestroyImmediate(root);
+    EXPECT_TRUE(Near(Frame().GetPixel(80, 60), Colors::black));
+    LoadModelFromMemory(file.data(), file.size(), "model.glb");
+    const Texture2D after = Frame();
+    const auto a = before.GetPixels32(), b = after.GetPixels32();
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 ||
+            std::abs(a[i].b - b[i].b) > 3)
+            ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(Near(after.GetPixel(80, 60), Colors::black));
 }
 
 }  // namespace

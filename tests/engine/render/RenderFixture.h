@@ -11,6 +11,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -26,7 +27,10 @@ protected:
             GTEST_SKIP() << "no headless GLES 3 context on this machine: " << e.what();
         }
     }
-    void SetUp() override { OpenDisplay(160, 120); }
+    void SetUp() override {
+        engine::RenderSettings::SetAmbientLight({0.25f, 0.25f, 0.25f, 1});
+        OpenDisplay(160, 120);
+    }
     void TearDown() override { display_.reset(); }
 
     // A camera at `position` looking at the origin.
@@ -52,9 +56,9 @@ protected:
         engine::Graphics::RenderFrame();
         engine::Texture2D frame(display_->width(), display_->height(),
                                 engine::TextureFormat::RGBA32, false);
-        frame.ReadPixels({0, 0, static_cast<float>(display_->width()),
-                          static_cast<float>(display_->height())},
-                         0, 0);
+        frame.ReadPixels(
+            {0, 0, static_cast<float>(display_->width()), static_cast<float>(display_->height())},
+            0, 0);
         return frame;
     }
 
@@ -69,8 +73,8 @@ inline ::testing::AssertionResult Near(const engine::Color& actual, const engine
         if (std::abs(actual[i] - expected[i]) > tolerance)
             return ::testing::AssertionFailure()
                    << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-                   << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
-                   << ", " << expected.a << ")";
+                   << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
+                   << expected.a << ")";
     return ::testing::AssertionSuccess();
 }
 

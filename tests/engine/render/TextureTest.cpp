@@ -24,7 +24,10 @@ using namespace engine;
 const Color kHalfRed{1, 0, 0, 0.5f};
 
 TEST(TextureTest, EachFormatKeepsWhatItCanStore) {
-    struct Case { TextureFormat format; Color expected; };
+    struct Case {
+        TextureFormat format;
+        Color expected;
+    };
     const Case cases[] = {{TextureFormat::RGBA32, kHalfRed},
                           {TextureFormat::RGB24, {1, 0, 0, 1}},
                           {TextureFormat::Alpha8, {1, 1, 1, 0.5f}}};
@@ -32,7 +35,8 @@ TEST(TextureTest, EachFormatKeepsWhatItCanStore) {
         Texture2D t(4, 4, c.format);
         t.SetPixel(1, 2, kHalfRed);
         const Color got = t.GetPixel(1, 2);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.expected[i], 1.0f / 255) << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1.0f / 255) << i;
         EXPECT_EQ(t.GetRawTextureData().size(), 16u * t.channels());
     }
 }
@@ -50,8 +54,8 @@ TEST(TextureTest, BlocksOutsideTheTextureOrOfTheWrongLengthAreRefused) {
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndPutsRowZeroAtTheBottomOfThePicture) {
     Texture2D t(3, 2);
-    const std::vector<Color> pixels = {Colors::red,  Colors::green, Colors::blue,
-                                       Colors::white, kHalfRed,     Colors::clear};
+    const std::vector<Color> pixels = {Colors::red,   Colors::green, Colors::blue,
+                                       Colors::white, kHalfRed,      Colors::clear};
     t.SetPixels(pixels);
     const std::vector<std::uint8_t> png = t.EncodeToPNG();
 
@@ -75,11 +79,13 @@ TEST(TextureTest, PicturesWithoutAlphaLoadAsRgbAndJpegDecodes) {
     std::vector<std::uint8_t> jpeg;
     const std::vector<std::uint8_t> orange(8 * 8 * 3, 0);
     std::vector<std::uint8_t> rgb = orange;
-    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 250, rgb[i + 1] = 130, rgb[i + 2] = 20;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = 250, rgb[i + 1] = 130, rgb[i + 2] = 20;
     stbi_write_jpg_to_func(
         [](void* ctx, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
-            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
         },
         &jpeg, 8, 8, 3, rgb.data(), 95);
     Texture2D t(1, 1);
@@ -106,7 +112,8 @@ TEST(TextureTest, ResizeScalesThePictureBilinearly) {
     // Left half red, right half blue.
     Texture2D t(8, 4, TextureFormat::RGB24);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) t.SetPixel(x, y, x < 4 ? Colors::red : Colors::blue);
+        for (int x = 0; x < 8; ++x)
+            t.SetPixel(x, y, x < 4 ? Colors::red : Colors::blue);
     ASSERT_TRUE(t.Resize(2, 1));
     EXPECT_EQ(t.GetPixel(0, 0), Colors::red);
     EXPECT_EQ(t.GetPixel(1, 0), Colors::blue);
@@ -121,7 +128,9 @@ TEST(TextureTest, ResizeScalesThePictureBilinearly) {
 
 TEST(TextureTest, MasterTextureLimitHalvesTheUploadedSizePerStep) {
     Texture2D t(256, 100);
-    struct Case { int limit, width, height; };
+    struct Case {
+        int limit, width, height;
+    };
     for (const Case c : {Case{0, 256, 100}, Case{1, 128, 50}, Case{2, 64, 25}, Case{8, 1, 1}}) {
         QualitySettings::SetMasterTextureLimit(c.limit);
         EXPECT_EQ(t.uploadWidth(), c.width) << c.limit;
@@ -137,7 +146,8 @@ TEST(TextureTest, BilinearSampleWrapsPerMode) {
     t.SetWrapMode(TextureWrapMode::Clamp);
     EXPECT_EQ(t.GetPixelBilinear(1.2f, 0.5f), Colors::white);
     t.SetWrapMode(TextureWrapMode::Repeat);
-    EXPECT_NEAR(t.GetPixelBilinear(1.0f, 0.5f).r, 0.5f, 1e-4f);  // between white and the wrapped black
+    EXPECT_NEAR(t.GetPixelBilinear(1.0f, 0.5f).r, 0.5f,
+                1e-4f);  // between white and the wrapped black
     EXPECT_EQ(t.GetPixelBilinear(0.25f, 0.5f), Colors::black);
 }
 

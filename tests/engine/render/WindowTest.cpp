@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/core/Runtime.h"
@@ -31,7 +32,8 @@ Texture2D DrawScene(Display& display) {
     Primitives::CreateObject("Sphere", Primitives::Sphere(1), m);
     Graphics::RenderFrame();
     Texture2D frame(display.width(), display.height());
-    frame.ReadPixels({0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())}, 0, 0);
+    frame.ReadPixels(
+        {0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())}, 0, 0);
     return frame;
 }
 
@@ -90,6 +92,29 @@ TEST_F(WindowTest, MouseArrivesInPixelsWithYUpAndEscapeIsTheBackKey) {
     EXPECT_TRUE(InputState::GetMouseButtonDown(0));
     EXPECT_EQ(InputState::mousePosition(), Vector2(30, 150 - 20));
     EXPECT_TRUE(InputState::GetKeyDown(KeyCode::Escape));
+}
+
+class PauseRecorder : public Component {
+public:
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+    std::vector<bool> calls;
+};
+
+TEST_F(WindowTest, LosingFocusOrMinimisingPausesOnceAndComingBackResumes) {
+    Scene scene;
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<PauseRecorder>();
+    SDL_Delay(50);
+    InputState::BeginFrame();
+    recorder->calls.clear();  // whatever the window manager did on opening
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                        SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    InputState::BeginFrame();
+    EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WindowTest, ClosingTheWindowAsksTheAppToQuit) {

@@ -93,9 +93,12 @@ TEST(SceneBinding, FaultyBindingsAreReportedWithTheirLineAndLeftOut) {
          "number='three' is not a number"},
         {R"(target="/Target" component="LoaderTarget" method="Say" arg="a" bool="true")",
          "a binding takes at most one of arg=, string=, number=, bool=, object="},
-        {R"(component="LoaderTarget" method="Hit")", "a binding needs target=, component= and method="},
-        {R"(target="/Gone" component="LoaderTarget" method="Hit")", "target='/Gone': no such object"},
-        {R"(target="/Button" component="LoaderTarget" method="Hit")", "target '/Button' has no LoaderTarget"},
+        {R"(component="LoaderTarget" method="Hit")",
+         "a binding needs target=, component= and method="},
+        {R"(target="/Gone" component="LoaderTarget" method="Hit")",
+         "target='/Gone': no such object"},
+        {R"(target="/Button" component="LoaderTarget" method="Hit")",
+         "target '/Button' has no LoaderTarget"},
         {R"(target="/Target" component="LoaderTarget" method="Pick" object="Nowhere")",
          "object='Nowhere': no such object"},
     };
@@ -103,8 +106,8 @@ TEST(SceneBinding, FaultyBindingsAreReportedWithTheirLineAndLeftOut) {
         Scene scene;
         LogCapture log;
         ASSERT_TRUE(SceneLoader::LoadText(SceneWith(c.binding), nullptr, "menus.xml"));
-        EXPECT_TRUE(log.Contains(std::string("Scene: menus.xml:3: /Button <LoaderProbe>/<onPing>: ") +
-                                 c.message))
+        const std::string where = "Scene: menus.xml:3: /Button <LoaderProbe>/<onPing>: ";
+        EXPECT_TRUE(log.Contains(where + c.message))
             << c.binding << "\n  got: " << (log.texts().empty() ? "nothing" : log.texts().front());
         EXPECT_EQ(Button()->onPing.persistentCallCount(), 0) << c.binding;
     }
@@ -118,8 +121,8 @@ TEST(SceneBinding, FaultyBindingsAreReportedWithTheirLineAndLeftOut) {
 TEST(SceneBinding, BoundObjectArgumentDestroyedLaterReadsAsNone) {
     Runtime::ResetClock();
     Scene scene;
-    ASSERT_TRUE(SceneLoader::LoadText(
-        SceneWith(R"(target="/Target" component="LoaderTarget" method="Pick" object="/Target/Child")")));
+    ASSERT_TRUE(SceneLoader::LoadText(SceneWith(
+        R"(target="/Target" component="LoaderTarget" method="Pick" object="/Target/Child")")));
     Object::Destroy(GameObject::Find("/Target/Child"));
     Runtime::Step(0.016f);
     Button()->onPing.Invoke();

@@ -7,6 +7,7 @@
 #include "LoaderProbes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/ModelWriter.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -195,7 +196,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileLineAndElementAndTheRestLoads) {
         "Scene: ui/broken.xml:3: /A <NoSuchComponent>: unknown component type 'NoSuchComponent'",
         "Scene: ui/broken.xml:4: /A <LoaderProbe>: LoaderProbe has no field 'colour'",
         "Scene: ui/broken.xml:4: /A <LoaderProbe>: count='many' is not a whole number",
-        "Scene: ui/broken.xml:5: /A <LoaderProbe>: LoaderProbe.other: no object or asset '/Nowhere'",
+        "Scene: ui/broken.xml:5: /A <LoaderProbe>: LoaderProbe.other: no object or asset "
+        "'/Nowhere'",
         "Scene: ui/broken.xml:7: /B: layer='40' is not a layer 0..31",
         "Scene: ui/broken.xml:7: /B: unknown attribute 'bogus' on <object>",
         "Scene: ui/broken.xml:8: <mystery>: unknown element",
@@ -282,7 +284,8 @@ TEST_F(SceneLoaderTest, LoadedTemplateInstantiatesWithReferencesAndCallsOnTheCop
     EXPECT_EQ(probe->target.get(), label->GetComponent<LoaderTarget>());
     probe->onPing.Invoke();
     EXPECT_EQ(label->GetComponent<LoaderTarget>()->last, "Pick Card(Clone)");
-    EXPECT_EQ(card->transform()->Find("Label")->gameObject()->GetComponent<LoaderTarget>()->last, "");
+    GameObject* originalLabel = card->transform()->Find("Label")->gameObject();
+    EXPECT_EQ(originalLabel->GetComponent<LoaderTarget>()->last, "");
 }
 
 TEST_F(SceneLoaderTest, StepsBuildAFewElementsAtATimeAndActivateAtTheEnd) {
@@ -353,6 +356,42 @@ TEST_F(SceneLoaderTest, AssetsComeFromResolversOnDemandAndGoWithTheirScene) {
     EXPECT_TRUE(kept.expired()) << "the library goes with its scene";
     Scene next;
     EXPECT_EQ(SceneAssets::Of(next).Find<LoaderAsset>("Extra"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, IncludedModelsWakeWithTheSceneAndCanBeReferredTo) {
+    const fs::path dir = Folder();
+    {
+        Scene scratch;
+        GameObject* shoe = GameObject::Create("Shoe");
+        GameObject::Create("Heel", shoe->transform())->AddComponent<LoaderProbe>()->count = 4;
+        fs::create_directories(dir / "models");
+        SaveModel(*shoe, (dir / "models/shoe.glb").string());
+    }
+    Journal().clear();
+    Write(dir / "main.xml", R"(<scene>
+  <object name="Camera"><LoaderProbe other="/Shoe/Heel"/></object>
+  <include file="models/shoe.glb" under="/"/>
+  <object name="Stand"><include file="models/shoe.glb"/></object>
+  <include file="models/missing.glb"/>
+</scene>)");
+    LogCapture log;
+    SceneLoader loader;
+    ASSERT_TRUE(loader.Open((dir / "main.xml").string()));
+    loader.SetDeferActivation(true);
+    loader.Finish();
+    EXPECT_TRUE(Journal().empty()) << "models sleep until the scene is activated";
+    loader.Activate();
+
+    ASSERT_EQ(scene.roots().size(), 3u);
+    EXPECT_EQ(scene.roots()[1]->gameObject()->name(), "Shoe") << "in document order";
+    GameObject* heel = GameObject::Find("/Shoe/Heel");
+    ASSERT_NE(heel, nullptr);
+    EXPECT_EQ(heel->GetComponent<LoaderProbe>()->count, 4);
+    EXPECT_EQ(ProbeAt("/Camera")->other.get(), heel);
+    EXPECT_NE(GameObject::Find("/Stand/Shoe/Heel"), nullptr);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Awake Heel"), 2);
+    EXPECT_EQ(log.Count("main.xml:5: <include>: "), 1);
+    EXPECT_EQ(log.Count("Scene:"), 1);
 }
 
 }  // namespace

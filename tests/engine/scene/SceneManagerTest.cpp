@@ -8,6 +8,7 @@
 #include "LoaderProbes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Resources.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;
@@ -43,13 +44,13 @@ protected:
         for (int i = 0; i < 10; ++i)
             many += "<object name=\"Two" + std::to_string(i) + "\"><LoaderProbe/></object>\n";
         Write("Second", many + "</scene>");
-        saved_ = SceneManager::assetsFolder();
-        SceneManager::SetAssetsFolder(dir_.string());
+        saved_ = Resources::assetsPath();
+        Resources::SetAssetsPath(dir_.string());
         SceneManager::SetElementsPerFrame(4);
     }
     void TearDown() override {
         SceneManager::UnloadAll();
-        SceneManager::SetAssetsFolder(saved_);
+        Resources::SetAssetsPath(saved_);
         SceneManager::SetElementsPerFrame(32);
         fs::remove_all(dir_);
     }

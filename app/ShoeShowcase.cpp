@@ -1,0 +1,138 @@
+#include "app/ShoeShowcase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/DefaultDesign.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/materials/SlotLooks.h"
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};  // soft grey-pink
+
+void AddLight(const char* name, const Vector3& euler, const Color& color, float intensity) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetEulerAngles(euler);
+    Light* light = go->AddComponent<Light>();
+    light->color = color;
+    light->intensity = intensity;
+}
+
+Vector3 ViewDirection(ShoeView view) {
+    switch (view) {
+        case ShoeView::Side: return ViewFrom(0, 8);
+        case ShoeView::ThreeQuarter: return ViewFrom(40, 22);
+        case ShoeView::Front: return ViewFrom(90, 12);
+        case ShoeView::Top: return ViewFrom(25, 62);
+    }
+    return ViewFrom(0, 8);
+}
+
+Bounds ShownBounds(GameObject& root) {
+    Bounds b;
+    bool any = false;
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+        if (!r->enabled()) continue;
+        if (!any) b = r->bounds();
+        else b.Encapsulate(r->bounds());
+        any = true;
+    }
+    if (!any) throw std::runtime_error("the default design shows nothing");
+    return b;
+}
+
+// The contact shadow the game picks for this toe and height.
+void ShowShadow(GameObject& stand, const DefaultDesign& design) {
+    Transform* shadow = stand.transform()->Find("RotationHolder/Shadow");
+    Renderer* r = shadow ? shadow->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!r || !r->sharedMaterial()) return;
+    const auto texture = Resources::LoadTexture(std::string("Shadows/") + design.shadow);
+    if (!texture) return;
+    r->sharedMaterial()->SetMainTexture(texture);
+    r->SetEnabled(true);
+}
+
+}  // namespace
+
+// The toe points to -x and the outer side to +z, so yaw 0 looks at the outer side with
+// the toe to the right.
+Vector3 ViewFrom(float yawDegrees, float pitchDegrees) {
+    const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+    return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+}
+
+void AddStudioLights() {
+    // Key from the front left above, a cooler fill from the other side, a rim from behind.
+    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
+    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
+    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
+    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
+    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
+}
+
+void FrameBounds(Camera& camera, const Bounds& b, const Vector3& towardsCamera, float fill) {
+    const Vector3 back = glm::normalize(towardsCamera);
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), back));
+    const Vector3 up = glm::cross(back, right);
+    const float tanY = std::tan(glm::radians(camera.fieldOfView * 0.5f)) * fill;
+    const float tanX = tanY * camera.aspect();
+    float distance = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner = b.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const float depth = glm::dot(corner, back);
+        distance = std::max({distance, depth + std::abs(glm::dot(corner, right)) / tanX,
+                             depth + std::abs(glm::dot(corner, up)) / tanY});
+    }
+    camera.transform()->SetPosition(b.center + back * distance);
+    camera.transform()->LookAt(b.center);
+}
+
+std::optional<ShoeView> ParseShoeView(const std::string& text) {
+    if (text == "side") return ShoeView::Side;
+    if (text == "three-quarter") return ShoeView::ThreeQuarter;
+    if (text == "front") return ShoeView::Front;
+    if (text == "top") return ShoeView::Top;
+    return std::nullopt;
+}
+
+void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
+    const std::size_t slash = kindAndHeight.find('/');
+    if (slash == std::string::npos) throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
+    const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
+    // Through the stand's scene file, which defines the clips the model's objects name.
+    const std::string file = Resources::assetsPath() + "/scenes/ShoeStand.xml";
+    if (!SceneLoader::LoadFile(file)) throw std::runtime_error("cannot load " + file);
+    GameObject* stand = GameObject::FindIncludingInactive("ShoeStandScene");
+    if (!stand) throw std::runtime_error(file + " holds no ShoeStandScene");
+    ShowDefaultDesign(*stand, design);
+    game::SlotLooks::DressModel(*stand);
+    ShowShadow(*stand, design);
+    AddStudioLights();
+
+    // Close up on everything that shows, from the model's own scene camera, else one of ours.
+    const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());
+    Transform* sceneCamera = stand->transform()->Find("HolderCamera/SceneCamera");
+    GameObject* go = sceneCamera ? sceneCamera->gameObject() : GameObject::Create("ShowcaseCamera");
+    go->SetTag("MainCamera");
+    Camera* camera = go->GetComponent<Camera>();
+    if (!camera) camera = go->AddComponent<Camera>();
+    camera->fieldOfView = 30;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 100;
+    camera->backgroundColor = kBackdrop;
+    FrameBounds(*camera, b, ViewDirection(view));
+}
+
+}  // namespace app

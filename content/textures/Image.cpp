@@ -1,0 +1,49 @@
+#include "content/textures/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+// Private copy of the writer: the engine links its own.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace content::textures {
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+    std::vector<std::uint8_t> out;
+    const int stride = image.width * image.channels;
+    // Last row first: the file starts at the top of the picture.
+    const auto* top = image.pixels.data() + static_cast<std::size_t>(image.height - 1) *
+                                                static_cast<std::size_t>(stride);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, image.width, image.height, image.channels, top, -stride);
+    if (out.empty()) throw std::runtime_error("cannot encode a PNG picture");
+    return out;
+}
+
+void WritePng(const std::filesystem::path& file, const Image& image) {
+    const auto bytes = EncodePng(image);
+    std::filesystem::create_directories(file.parent_path());
+    auto temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error(file.string() + ": cannot write");
+    }
+    std::filesystem::rename(temp, file);
+}
+
+}  // namespace content::textures

@@ -1,0 +1,69 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Reused every frame: drawing allocates nothing once the sizes have settled.
+UiMesh& Scratch() {
+    static UiMesh mesh;
+    return mesh;
+}
+std::vector<Vertex2D>& Screen2D() {
+    static std::vector<Vertex2D> v;
+    return v;
+}
+
+void DrawAll() {
+    Canvas::UpdateAll();
+    for (const Canvas* c : Canvas::ordered()) UiRenderer::DrawCanvas(*c);
+    Text::SyncAtlasTextures();
+}
+
+[[maybe_unused]] const int uiLayer = Graphics2D::AddLayer(UiRenderer::kLayerOrder, &DrawAll);
+
+}  // namespace
+
+const std::vector<Vertex2D>& UiRenderer::lastVertices() { return Screen2D(); }
+
+void UiRenderer::DrawCanvas(const Canvas& canvas) {
+    bool scissor = false;
+    Rect current;
+    for (const Canvas::Item& item : canvas.items()) {
+        const Graphic* g = item.graphic;
+        const Color multiply = g->tint() * Color(1, 1, 1, item.alpha);
+        if (multiply.a <= 0) continue;
+        if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+        UiMesh& mesh = Scratch();
+        mesh.Clear();
+        g->PopulateMesh(mesh);
+        if (mesh.indices.empty()) continue;
+        if (item.clipped != scissor || (item.clipped && !(item.clip == current))) {
+            if (scissor) Graphics2D::PopScissor();
+            scissor = item.clipped;
+            current = item.clip;
+            if (scissor) Graphics2D::PushScissor(current);
+        }
+        const Matrix4& m = g->transform()->localToWorldMatrix();
+        auto& out = Screen2D();
+        out.clear();
+        for (const UiVertex& v : mesh.vertices)
+            out.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, v.color * multiply});
+        if (mesh.sections.empty()) {
+            Graphics2D::DrawTriangles(g->mainTexture(), out, mesh.indices);
+        } else {
+            const std::span<const std::uint32_t> all(mesh.indices);
+            for (const UiMesh::Section& s : mesh.sections)
+                Graphics2D::DrawTriangles(s.texture, out, all.subspan(s.firstIndex, s.indexCount));
+        }
+    }
+    if (scissor) Graphics2D::PopScissor();
+}
+
+}  // namespace engine

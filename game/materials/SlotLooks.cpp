@@ -1,0 +1,169 @@
+#include "game/materials/SlotLooks.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "game/catalogue/GlobalVariables.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Material;
+
+namespace {
+
+// A classic first shoe: red leather with a matching patent heel, a tan leather sole,
+// nude lining, gold fittings and black satin trims. Materials are picked by their
+// place in the group's list, colours by palette id; both fall back to the first entry.
+struct DefaultEntry {
+    const char* slot;
+    const char* group;  // "OtherParts", "Metal", "Sole"
+    std::size_t index;  // in the group's list
+    int color1, color2;
+};
+constexpr DefaultEntry kDefaults[] = {
+    {"Accessory", "OtherParts", 3, 1, 30},  // satin, black / charcoal
+    {"Heel", "OtherParts", 1, 8, 9},        // patent, red / wine
+    {"Inside", "OtherParts", 0, 4, 5},      // smooth leather, nude / camel
+    {"InSole", "OtherParts", 0, 5, 6},      // smooth leather, camel / chocolate
+    {"Metal", "Metal", 0, 26, 26},          // polished, gold
+    {"Outline", "Sole", 1, 6, 6},           // the sole's material, its edge darker
+    {"Outside", "OtherParts", 0, 8, 9},     // smooth leather, red / wine
+    {"Sole", "Sole", 1, 5, 6},              // leather sole, camel / chocolate
+};
+
+const DefaultEntry* DefaultOf(const std::string& slot) {
+    for (const DefaultEntry& e : kDefaults)
+        if (slot == e.slot) return &e;
+    return nullptr;
+}
+
+const ListPtr<SubstanceMaterial>& GroupList(std::string_view group) {
+    if (group == "Metal") return GlobalVariables::listOfMaterialsForMetal;
+    if (group == "Sole") return GlobalVariables::listOfMaterialsForSole;
+    return GlobalVariables::listOfMaterialsForOtherParts;
+}
+
+Color PaletteColor(int id) {
+    const auto& colors = GlobalVariables::dicOfColors;
+    if (colors && !colors->empty()) {
+        const auto it = colors->find(id);
+        const auto& found = it != colors->end() ? it->second : colors->begin()->second;
+        if (found) return found->color;
+    }
+    return {0.5f, 0.5f, 0.5f, 1};
+}
+
+std::shared_ptr<engine::Texture2D> TextureOf(const char* kind, int id) {
+    return engine::Resources::LoadTexture(std::string("Textures/thumb_") + kind + "_" +
+                                          std::to_string(id));
+}
+
+}  // namespace
+
+const std::vector<std::string>& SlotLooks::Slots() {
+    static const std::vector<std::string> slots{"Accessory", "Heel",    "Inside",  "InSole",
+                                                "Metal",     "Outline", "Outside", "Sole"};
+    return slots;
+}
+
+std::string SlotLooks::SlotOfMaterial(std::string_view materialName) {
+    static constexpr std::pair<std::string_view, std::string_view> kLongNames[] = {
+        {"ShoeAccessoryMaterial", "Accessory"}, {"ShoeHeelMaterial", "Heel"},
+        {"ShoeInsideMaterial", "Inside"},       {"ShoeInSoleMaterial", "InSole"},
+        {"ShoeMetalPartsMaterial", "Metal"},    {"ShoeOutlineMaterial", "Outline"},
+        {"ShoeOutsideMaterial", "Outside"},     {"ShoeSoleMaterial", "Sole"},
+    };
+    for (const auto& [name, slot] : kLongNames)
+        if (materialName == name || materialName == slot) return std::string(slot);
+    return {};
+}
+
+void SlotLooks::Prepare(Material& material, const std::string& slot) {
+    material.SetShader(engine::Shader::Find(kShader));
+    material.SetFloat("_Metallic", slot == "Metal" ? 1.0f : 0.0f);
+    material.SetFloat("_brighten_up", 0);
+}
+
+void SlotLooks::Apply(Material& material, const SlotLook& look) {
+    material.SetTexture("_Diffuse", TextureOf("diffuse", look.idOfDiffuseTexture));
+    material.SetTexture("_Normal", TextureOf("normal", look.idOfNormalTexture));
+    material.SetTextureScale("_Diffuse", look.tiling);
+    material.SetTextureScale("_Normal", look.tiling);
+    material.SetColor("_Color1", look.color1);
+    material.SetColor("_Color2", look.color2);
+    material.SetFloat("_Shininess", look.shininess);
+}
+
+SlotLook SlotLooks::LookOf(const SubstanceMaterial& material, const Color& color1,
+                           const Color& color2) {
+    SlotLook look;
+    look.idOfDiffuseTexture = material.idOfDiffuseTexture;
+    look.idOfNormalTexture = material.idOfNormalTexture;
+    look.tiling = {material.diffuseTextureTileX, material.diffuseTextureTileY};
+    look.shininess = material.shininess;
+    look.color1 = color1;
+    look.color2 = material.oneColor ? color1 : color2;
+    return look;
+}
+
+SlotLook SlotLooks::DefaultLook(const std::string& slot) {
+    const DefaultEntry* entry = DefaultOf(slot);
+    if (!entry) return {};
+    SlotLook look;
+    const Color c1 = PaletteColor(entry->color1), c2 = PaletteColor(entry->color2);
+    if (const auto& list = GroupList(entry->group); list && !list->empty()) {
+        const auto& material = (*list)[std::min(entry->index, list->size() - 1)];
+        look = LookOf(*material, c1, c2);
+    } else {
+        look.color1 = c1;
+        look.color2 = c2;
+    }
+    // The outline has no tiling or gloss of its own: the game gives it none either.
+    if (slot == "Outline") {
+        look.tiling = {0, 0};
+        look.shininess = 0;
+    }
+    return look;
+}
+
+std::vector<std::shared_ptr<Material>> SlotLooks::MaterialsOf(engine::GameObject& root,
+                                                             const std::string& slot) {
+    std::vector<std::shared_ptr<Material>> found;
+    std::set<const Material*> seen;
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m && SlotOfMaterial(m->name()) == slot && seen.insert(m.get()).second)
+                found.push_back(m);
+    return found;
+}
+
+int SlotLooks::DressModel(engine::GameObject& root) {
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m && m->name() == "ShadowMaterial") m->SetShader(engine::Shader::Find(kShadowShader));
+    int dressed = 0;
+    for (const std::string& slot : Slots()) {
+        const SlotLook look = DefaultLook(slot);
+        for (const auto& m : MaterialsOf(root, slot)) {
+            Prepare(*m, slot);
+            Apply(*m, look);
+            ++dressed;
+        }
+    }
+    return dressed;
+}
+
+int SlotLooks::ApplyToSlot(engine::GameObject& root, const std::string& slot,
+                           const SlotLook& look) {
+    const auto materials = MaterialsOf(root, slot);
+    for (const auto& m : materials) Apply(*m, look);
+    return static_cast<int>(materials.size());
+}
+
+}  // namespace game

@@ -72,6 +72,15 @@ void ShowShadow(GameObject& stand, const DefaultDesign& design) {
 
 }  // namespace
 
+void AddStudioLights() {
+    // Key from the front left above, a cooler fill from the other side, a rim from behind.
+    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
+    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
+    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
+    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
+    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
+}
+
 std::optional<ShoeView> ParseShoeView(const std::string& text) {
     if (text == "side") return ShoeView::Side;
     if (text == "three-quarter") return ShoeView::ThreeQuarter;
@@ -89,12 +98,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);
 
-    // Key from the front left above, a cooler fill from the other side, a rim from behind.
-    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
-    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
-    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
-    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
-    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
+    AddStudioLights();
 
     // Close up: back off just far enough that every corner of what shows fits in 90 % of
     // the picture each way.

@@ -13,6 +13,9 @@ enum class ShoeView { Side, ThreeQuarter, Front, Top };
 // "side", "three-quarter", "front", "top".
 std::optional<ShoeView> ParseShoeView(const std::string& text);
 
+// The studio's lights and ambient, in the current scene.
+void AddStudioLights();
+
 // Builds the studio in the current scene from <assets>/models/shoe.glb. `kindAndHeight`
 // is "regular/HighHeels" and the like. Throws std::exception with what is wrong.
 void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view);

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/ModelLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/materials/SlotLooks.h"
 
 namespace app {
@@ -93,7 +93,11 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const std::size_t slash = kindAndHeight.find('/');
     if (slash == std::string::npos) throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
     const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
-    GameObject* stand = LoadModel(Resources::assetsPath() + "/models/shoe.glb");
+    // Through the stand's scene file, which defines the clips the model's objects name.
+    const std::string file = Resources::assetsPath() + "/scenes/ShoeStand.xml";
+    if (!SceneLoader::LoadFile(file)) throw std::runtime_error("cannot load " + file);
+    GameObject* stand = GameObject::FindIncludingInactive("ShoeStandScene");
+    if (!stand) throw std::runtime_error(file + " holds no ShoeStandScene");
     ShowDefaultDesign(*stand, design);
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);

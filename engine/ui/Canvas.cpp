@@ -37,7 +37,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void ApplyTree(RectTransform* rt) {
     rt->Apply();
     for (Transform* child : rt->children())
-        if (auto* c = dynamic_cast<RectTransform*>(child)) ApplyTree(c);
+        if (auto* c = RectTransform::Of(child)) ApplyTree(c);
 }
 
 struct CollectState {
@@ -50,9 +50,14 @@ struct CollectState {
 void CollectTree(const Transform* t, CollectState state, std::vector<Canvas::Item>& out) {
     const GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (auto& c : go->components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
+    const RectTransform* rt = RectTransform::Of(t);
+    if (!rt) {  // a plain transform inside a canvas: nothing of its own to draw
+        for (Transform* child : t->children()) CollectTree(child, state, out);
+        return;
+    }
+    const UiParts& parts = rt->parts();
+    for (CanvasGroup* g : parts.groups) {
+        if (!g->enabled() || g->destroyRequested()) continue;
         if (g->ignoreParentGroups) {
             state.alpha = 1;
             state.blocks = true;
@@ -63,14 +68,10 @@ void CollectTree(const Transform* t, CollectState state, std::vector<Canvas::Ite
     // The object's own graphics are drawn before its mask applies to the children.
     bool hideOwn = false;
     CollectState inner = state;
-    auto* rt = dynamic_cast<const RectTransform*>(t);
-    for (auto& c : go->components()) {
-        if (!ExecuteEvents::IsLive(c.get()) || !rt) continue;
-        const bool rectMask = dynamic_cast<RectMask2D*>(c.get()) != nullptr;
-        auto* mask = dynamic_cast<Mask*>(c.get());
-        if (!rectMask && !mask) continue;
-        if (mask) {
-            auto* g = go->GetComponent<Graphic>();
+    for (Component* c : parts.masks) {
+        if (!ExecuteEvents::IsLive(c)) continue;
+        if (auto* mask = dynamic_cast<Mask*>(c)) {
+            Graphic* g = parts.graphics.empty() ? nullptr : parts.graphics.front();
             if (!g || !g->enabled()) continue;  // a mask without a graphic masks nothing
             hideOwn = !mask->showMaskGraphic;
         }
@@ -78,19 +79,17 @@ void CollectTree(const Transform* t, CollectState state, std::vector<Canvas::Ite
         inner.clip = inner.clipped ? Intersect(inner.clip, r) : r;
         inner.clipped = true;
     }
-    for (auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !ExecuteEvents::IsLive(g)) continue;
+    for (Graphic* g : parts.graphics) {
+        if (!ExecuteEvents::IsLive(g)) continue;
         // A hidden mask graphic still catches the pointer inside its own rectangle.
-        Canvas::Item item{g, state.clip, state.clipped, hideOwn ? 0.0f : state.alpha, state.blocks};
-        out.push_back(item);
+        out.push_back({g, state.clip, state.clipped, hideOwn ? 0.0f : state.alpha, state.blocks});
     }
     for (Transform* child : t->children()) CollectTree(child, inner, out);
 }
 
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 bool Canvas::isRootCanvas() const {
     const Transform* p = transform()->parent();
@@ -125,8 +124,10 @@ const std::vector<Canvas*>& Canvas::ordered() {
         if (c->gameObject()->scene() == scene && c->isActiveAndEnabled() && c->isRootCanvas())
             out.push_back(c);
     // Equal orders keep the order the canvases were enabled in, so later ones draw on top.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, and unlike stable_sort it needs no buffer every frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
     return out;
 }
 

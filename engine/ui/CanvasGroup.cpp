@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Registry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -8,10 +9,11 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
     State s;
     for (const GameObject* at = go; at;) {
         bool stop = false;
-        // Walked every frame by each selectable: no temporary lists.
-        for (auto& c : at->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->enabled() || g->destroyRequested()) continue;
+        // Walked every frame by each selectable: the rectangle's list of parts, no casts.
+        const RectTransform* rt = RectTransform::Of(at->transform());
+        static const std::vector<CanvasGroup*> none;
+        for (CanvasGroup* g : rt ? rt->parts().groups : none) {
+            if (!g->enabled() || g->destroyRequested()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
@@ -23,6 +25,12 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
     }
     return s;
 }
+
+CanvasGroup::CanvasGroup() { detail::UiPartsChanged(); }
+CanvasGroup::CanvasGroup(const CanvasGroup& other) : Component(other), alpha(other.alpha),
+    interactable(other.interactable), blocksRaycasts(other.blocksRaycasts),
+    ignoreParentGroups(other.ignoreParentGroups) { detail::UiPartsChanged(); }
+CanvasGroup::~CanvasGroup() { detail::UiPartsChanged(); }
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup, Component) {
     type.Field("alpha", &CanvasGroup::alpha);

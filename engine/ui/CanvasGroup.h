@@ -11,6 +11,10 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& other);
+    ~CanvasGroup() override;
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -109,11 +109,19 @@ bool CanHandle(const GameObject* go) {
     return false;
 }
 
+// Lists reused across events (one per nesting level), so a drag allocates nothing.
+std::vector<Ref<Component>>& HandlerList(int depth);
+int& HandlerDepth();
+
 template <class H>
 bool Execute(GameObject* target, PointerEventData& data) {
     if (!target) return false;
     // Collect first: a handler may add or remove components.
-    std::vector<Ref<Component>> handlers;
+    std::vector<Ref<Component>>& handlers = HandlerList(HandlerDepth()++);
+    struct Leave {
+        ~Leave() { --HandlerDepth(); }
+    } leave;
+    handlers.clear();
     for (auto& c : target->components())
         if (IsLive(c.get()) && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
     for (const Ref<Component>& r : handlers) {

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -15,6 +16,17 @@ namespace engine {
 
 bool ExecuteEvents::IsLive(const Component* c) {
     return c && !c->destroyRequested() && c->isActiveAndEnabled();
+}
+
+std::vector<Ref<Component>>& ExecuteEvents::HandlerList(int depth) {
+    static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> lists;
+    while (static_cast<int>(lists.size()) <= depth) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    return *lists[static_cast<std::size_t>(depth)];
+}
+
+int& ExecuteEvents::HandlerDepth() {
+    static int depth = 0;
+    return depth;
 }
 
 void ExecuteEvents::LogHandlerException(const Component* c, std::string_view method) {
@@ -69,6 +81,7 @@ void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& 
     const auto& canvases = Canvas::ordered();
     // Highest sorting order first, and within a canvas the last drawn first.
     for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
+        if (const auto* caster = (*ci)->GetComponent<GraphicRaycaster>(); caster && !caster->enabled()) continue;
         const auto& items = (*ci)->items();
         for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
             const Canvas::Item& item = items[static_cast<std::size_t>(i)];
@@ -233,6 +246,10 @@ void EventSystem::Cancel() {
     p.dragging = false;
     p.eligibleForClick = false;
     p.pointerCurrentRaycast = {};
+}
+
+ENGINE_REGISTER_COMPONENT(GraphicRaycaster, Component) {
+    type.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
 }
 
 ENGINE_REGISTER_COMPONENT(EventSystem, Component) {

@@ -8,7 +8,16 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+Graphic::Graphic() { detail::UiPartsChanged(); }
+Graphic::Graphic(const Graphic& other)
+    : Component(other), color(other.color), raycastTarget(other.raycastTarget), tint_(other.tint_),
+      tintFrom_(other.tintFrom_), tintTo_(other.tintTo_), tintDuration_(other.tintDuration_),
+      tintElapsed_(other.tintElapsed_) {
+    detail::UiPartsChanged();
+}
+Graphic::~Graphic() { detail::UiPartsChanged(); }
+
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(transform()); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 

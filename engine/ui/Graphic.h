@@ -39,9 +39,11 @@ public:
 
     void Update() override;
 
+    ~Graphic() override;
+
 protected:
-    Graphic() = default;
-    Graphic(const Graphic&) = default;
+    Graphic();
+    Graphic(const Graphic& other);
 
 private:
     Color tint_{1};

@@ -18,10 +18,10 @@ float LayoutProperty(const RectTransform* rect, Getter getter, float fallback) {
     if (!rect) return fallback;
     float value = fallback;
     int best = std::numeric_limits<int>::min();
-    for (auto& c : rect->gameObject()->components()) {
-        if (!ExecuteEvents::IsLive(c.get())) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
+    const auto& elements = rect->parts().elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        auto [c, e] = elements[i];
+        if (!ExecuteEvents::IsLive(c)) continue;
         const float v = (e->*getter)();
         if (v < 0) continue;
         const int priority = e->layoutPriority();
@@ -38,32 +38,27 @@ float LayoutProperty(const RectTransform* rect, Getter getter, float fallback) {
 void GatherInputs(RectTransform* rt, int axis) {
     if (!rt->gameObject()->activeInHierarchy()) return;
     for (Transform* child : rt->children())
-        if (auto* c = dynamic_cast<RectTransform*>(child)) GatherInputs(c, axis);
-    for (auto& c : rt->gameObject()->components()) {
-        if (!ExecuteEvents::IsLive(c.get())) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
-            if (axis == 0) e->CalculateLayoutInputHorizontal();
-            else e->CalculateLayoutInputVertical();
-        }
+        if (auto* c = RectTransform::Of(child)) GatherInputs(c, axis);
+    const auto& elements = rt->parts().elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        auto [c, e] = elements[i];
+        if (!ExecuteEvents::IsLive(c)) continue;
+        if (axis == 0) e->CalculateLayoutInputHorizontal();
+        else e->CalculateLayoutInputVertical();
     }
 }
 
 void RunControllers(RectTransform* rt, int axis) {
     if (!rt->gameObject()->activeInHierarchy()) return;
-    const auto& comps = rt->gameObject()->components();
-    for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i].get();
-            if (!ExecuteEvents::IsLive(c)) continue;
-            auto* ctl = dynamic_cast<ILayoutController*>(c);
-            if (!ctl) continue;
-            const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
-            if (self != (pass == 0)) continue;
-            if (axis == 0) ctl->SetLayoutHorizontal();
-            else ctl->SetLayoutVertical();
-        }
+    const auto& controllers = rt->parts().controllers;  // self-sizing ones come first
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        auto [c, ctl] = controllers[i];
+        if (!ExecuteEvents::IsLive(c)) continue;
+        if (axis == 0) ctl->SetLayoutHorizontal();
+        else ctl->SetLayoutVertical();
+    }
     for (Transform* child : rt->children())
-        if (auto* c = dynamic_cast<RectTransform*>(child)) RunControllers(c, axis);
+        if (auto* c = RectTransform::Of(child)) RunControllers(c, axis);
 }
 
 }  // namespace
@@ -85,12 +80,20 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 bool LayoutUtility::TakesPartInLayout(const RectTransform* rect) {
     if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
-    for (auto& c : rect->gameObject()->components()) {
-        if (!ExecuteEvents::IsLive(c.get())) continue;
-        if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get()); ig && ig->ignoreLayout()) return false;
-    }
+    for (auto [c, ig] : rect->parts().ignorers)
+        if (ExecuteEvents::IsLive(c) && ig->ignoreLayout()) return false;
     return true;
 }
+
+ILayoutElement::ILayoutElement() { detail::UiPartsChanged(); }
+ILayoutElement::ILayoutElement(const ILayoutElement&) { detail::UiPartsChanged(); }
+ILayoutElement::~ILayoutElement() { detail::UiPartsChanged(); }
+ILayoutController::ILayoutController() { detail::UiPartsChanged(); }
+ILayoutController::ILayoutController(const ILayoutController&) { detail::UiPartsChanged(); }
+ILayoutController::~ILayoutController() { detail::UiPartsChanged(); }
+ILayoutIgnorer::ILayoutIgnorer() { detail::UiPartsChanged(); }
+ILayoutIgnorer::ILayoutIgnorer(const ILayoutIgnorer&) { detail::UiPartsChanged(); }
+ILayoutIgnorer::~ILayoutIgnorer() { detail::UiPartsChanged(); }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;

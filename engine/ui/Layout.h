@@ -16,7 +16,10 @@ class RectTransform;
 
 class ILayoutElement {
 public:
-    virtual ~ILayoutElement() = default;
+    ILayoutElement();
+    ILayoutElement(const ILayoutElement&);
+    ILayoutElement& operator=(const ILayoutElement&) = default;
+    virtual ~ILayoutElement();
     virtual void CalculateLayoutInputHorizontal() {}
     virtual void CalculateLayoutInputVertical() {}
     virtual float minWidth() const { return -1; }
@@ -30,7 +33,10 @@ public:
 
 class ILayoutController {
 public:
-    virtual ~ILayoutController() = default;
+    ILayoutController();
+    ILayoutController(const ILayoutController&);
+    ILayoutController& operator=(const ILayoutController&) = default;
+    virtual ~ILayoutController();
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 };
@@ -40,7 +46,10 @@ class ILayoutSelfController : public ILayoutController {};
 
 class ILayoutIgnorer {
 public:
-    virtual ~ILayoutIgnorer() = default;
+    ILayoutIgnorer();
+    ILayoutIgnorer(const ILayoutIgnorer&);
+    ILayoutIgnorer& operator=(const ILayoutIgnorer&) = default;
+    virtual ~ILayoutIgnorer();
     virtual bool ignoreLayout() const = 0;
 };
 

@@ -14,14 +14,15 @@ namespace engine {
 
 // Children are found anew by the layout pass; a copy must not keep the original's.
 LayoutGroup::LayoutGroup(const LayoutGroup& other)
-    : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
+    : Component(other), ILayoutElement(other), ILayoutController(other), padding(other.padding),
+      childAlignment(other.childAlignment) {}
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(transform()); }
 
 void LayoutGroup::CollectChildren() {
     children_.clear();
     for (Transform* child : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(child);
+        auto* rt = RectTransform::Of(child);
         if (rt && LayoutUtility::TakesPartInLayout(rt)) children_.push_back(rt);
     }
 }
@@ -262,7 +263,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::Of(transform());
     if (mode == FitMode::Unconstrained || !rt) return;
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                 : LayoutUtility::GetPreferredSize(rt, axis);

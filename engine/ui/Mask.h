@@ -9,10 +9,18 @@
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    RectMask2D();
+    RectMask2D(const RectMask2D& other);
+    ~RectMask2D() override;
+};
 
 class Mask : public Component {
 public:
+    Mask();
+    Mask(const Mask& other);
+    ~Mask() override;
     bool showMaskGraphic = true;
 };
 

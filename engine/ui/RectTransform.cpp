@@ -1,11 +1,56 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 
 namespace engine {
+
+namespace {
+std::uint64_t partsVersion = 1;
+}  // namespace
+
+void detail::UiPartsChanged() { ++partsVersion; }
+
+RectTransform* RectTransform::Of(Transform* t) {
+    return t && typeid(*t) == typeid(RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+}
+
+const RectTransform* RectTransform::Of(const Transform* t) {
+    return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+    const GameObject* go = gameObject();
+    if (!go) return parts_;
+    const auto& comps = go->components();
+    if (partsVersion_ == partsVersion && partsCount_ == comps.size()) return parts_;
+    partsVersion_ = partsVersion;
+    partsCount_ = comps.size();
+    parts_ = {};
+    for (auto& owned : comps) {
+        Component* c = owned.get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(g);
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) parts_.groups.push_back(g);
+        if (dynamic_cast<RectMask2D*>(c) || dynamic_cast<Mask*>(c)) parts_.masks.push_back(c);
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) parts_.elements.emplace_back(c, e);
+        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c)) parts_.ignorers.emplace_back(c, i);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& owned : comps) {
+            Component* c = owned.get();
+            auto* ctl = dynamic_cast<ILayoutController*>(c);
+            if (ctl && (dynamic_cast<ILayoutSelfController*>(c) != nullptr) == (pass == 0))
+                parts_.controllers.emplace_back(c, ctl);
+        }
+    return parts_;
+}
 
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other),
@@ -17,10 +62,10 @@ RectTransform::RectTransform(const RectTransform& other)
       lastLocal_(other.lastLocal_),
       lastReference_(other.lastReference_),
       synced_(other.synced_),
-      lastRect_(other.lastRect_) {}
+      lastRect_(other.lastRect_) {}  // parts are gathered anew on the copy
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const RectTransform* p = Of(parent())) return p->rect();
     return {};
 }
 
@@ -57,7 +102,7 @@ void RectTransform::Apply() {
     if (r == lastRect_) return;
     lastRect_ = r;
     for (Transform* child : children())
-        if (auto* c = dynamic_cast<RectTransform*>(child)) c->Apply();
+        if (RectTransform* c = Of(child)) c->Apply();
 }
 
 void RectTransform::Changed() { Apply(); }

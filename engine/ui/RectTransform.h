@@ -8,12 +8,38 @@
 // canvas world coordinates are screen pixels (y up).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+
+// The UI components of one object, sorted by what the per-frame passes ask for. Kept by
+// its RectTransform and rebuilt when components come or go, so the passes need no type
+// tests; each entry is still checked for being enabled where it is used.
+struct UiParts {
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Component*> masks;  // RectMask2D or Mask
+    std::vector<std::pair<Component*, ILayoutElement*>> elements;
+    std::vector<std::pair<Component*, ILayoutController*>> controllers;  // self-sizing ones first
+    std::vector<std::pair<Component*, ILayoutIgnorer*>> ignorers;
+};
+
+namespace detail {
+// Called whenever a UI component is made or goes away: every UiParts is then stale.
+void UiPartsChanged();
+}  // namespace detail
 
 class RectTransform : public Transform {
 public:
@@ -22,6 +48,11 @@ public:
 
     RectTransform() = default;
     RectTransform(const RectTransform& other);
+
+    // The transform as a RectTransform, or null (a cheap exact-type test).
+    static RectTransform* Of(Transform* t);
+    static const RectTransform* Of(const Transform* t);
+    const UiParts& parts() const;
 
     // --- placement ------------------------------------------------------------------------
     Vector2 anchorMin() const { return anchorMin_; }
@@ -86,6 +117,9 @@ private:
     mutable Vector2 lastReference_{0, 0};
     mutable bool synced_ = false;
     Rect lastRect_;
+    mutable UiParts parts_;
+    mutable std::uint64_t partsVersion_ = 0;
+    mutable std::size_t partsCount_ = 0;
 };
 
 // Screen-point helpers, as the widgets and game code use them.

@@ -37,7 +37,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform* ScrollRect::viewRect() const {
     if (viewport) return viewport.get();
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {

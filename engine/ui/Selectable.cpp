@@ -45,6 +45,12 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() { ApplyTransition(true); }
 
+// A graphic added after the widget (code that builds a button bottom-up) still gets tinted.
+void Selectable::Start() {
+    if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+    ApplyTransition(true);
+}
+
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = false;
     ApplyTransition(true);

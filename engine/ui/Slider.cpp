@@ -87,7 +87,7 @@ bool Slider::MayDrag(const PointerEventData& e) const {
 void Slider::UpdateDrag(const Vector2& screen) {
     RectTransform* handle = handleRect.get();
     RectTransform* fill = fillRect.get();
-    auto* area = dynamic_cast<RectTransform*>(handle ? handle->parent() : fill ? fill->parent() : nullptr);
+    auto* area = RectTransform::Of(handle ? handle->parent() : fill ? fill->parent() : nullptr);
     if (!area) return;
     const int a = axis();
     const Rect r = area->rect();
@@ -187,7 +187,7 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
 void Scrollbar::OnDrag(PointerEventData& e) {
     if (e.button != 0 || !IsInteractable()) return;
     RectTransform* handle = handleRect.get();
-    auto* track = handle ? dynamic_cast<RectTransform*>(handle->parent()) : nullptr;
+    auto* track = handle ? RectTransform::Of(handle->parent()) : nullptr;
     if (!track) return;
     Vector2 local;
     if (!track->ScreenPointToLocalPoint(e.position, local)) return;

@@ -109,11 +109,12 @@ public:
         Release(to);
     }
 
+    // Before the scene: handlers may still write to it while the scene is torn down.
+    std::vector<std::string> log;
     engine::Scene scene;
     engine::GameObject* canvasObject = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* eventSystem = nullptr;
-    std::vector<std::string> log;
 };
 
 }  // namespace testing_ui

@@ -95,6 +95,22 @@ TEST_F(Scrolling, ReleasedWithSpeedItGlidesAndSlowsDown) {
     EXPECT_EQ(content->anchoredPosition().y, stopped);
 }
 
+TEST_F(Scrolling, TheWheelScrollsTheViewUnderThePointer) {
+    scroll->scrollSensitivity = 40;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    InputState::SetMousePosition({960, 540});
+    InputState::AddScroll({0, -3});  // towards the player: further down the list
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 120, 1e-3f);
+    InputState::AddScroll({0, 10});  // back up, stopping at the top
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+    InputState::SetMousePosition({100, 100});  // off the list: nothing scrolls
+    InputState::AddScroll({0, -3});
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+}
+
 TEST_F(Scrolling, ContentShorterThanTheViewRestsAtItsPivot) {
     content->SetSizeDelta({0, 100});
     Frame();

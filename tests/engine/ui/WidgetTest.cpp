@@ -47,6 +47,16 @@ TEST_F(UiFixture, ButtonTintFollowsThePointer) {
     EXPECT_EQ(image->tint(), c.disabledColor);
 }
 
+TEST_F(UiFixture, ButtonBuiltBeforeItsImageStillTintsIt) {
+    auto* rt = Element("Button", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    button->colors.fadeDuration = 0;
+    MoveTo({960, 540});
+    EXPECT_EQ(button->targetGraphic.get(), image);
+    EXPECT_EQ(image->tint(), button->colors.highlightedColor);
+}
+
 TEST_F(UiFixture, TintFadesOverTheFadeDuration) {
     auto* rt = Element("Button", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});
     auto* image = rt->gameObject()->AddComponent<Image>();

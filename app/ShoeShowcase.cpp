@@ -30,20 +30,14 @@ void AddLight(const char* name, const Vector3& euler, const Color& color, float 
     light->intensity = intensity;
 }
 
-// Where the camera sits, as a unit vector from the shoe. The toe points to -x and the
-// outer side to +z, so the side view looks at the outer side with the toe to the right.
 Vector3 ViewDirection(ShoeView view) {
-    auto from = [](float yawDegrees, float pitchDegrees) {
-        const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
-        return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-    };
     switch (view) {
-        case ShoeView::Side: return from(0, 8);
-        case ShoeView::ThreeQuarter: return from(40, 22);
-        case ShoeView::Front: return from(90, 12);
-        case ShoeView::Top: return from(25, 62);
+        case ShoeView::Side: return ViewFrom(0, 8);
+        case ShoeView::ThreeQuarter: return ViewFrom(40, 22);
+        case ShoeView::Front: return ViewFrom(90, 12);
+        case ShoeView::Top: return ViewFrom(25, 62);
     }
-    return from(0, 8);
+    return ViewFrom(0, 8);
 }
 
 Bounds ShownBounds(GameObject& root) {
@@ -72,6 +66,39 @@ void ShowShadow(GameObject& stand, const DefaultDesign& design) {
 
 }  // namespace
 
+// The toe points to -x and the outer side to +z, so yaw 0 looks at the outer side with
+// the toe to the right.
+Vector3 ViewFrom(float yawDegrees, float pitchDegrees) {
+    const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+    return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+}
+
+void AddStudioLights() {
+    // Key from the front left above, a cooler fill from the other side, a rim from behind.
+    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
+    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
+    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
+    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
+    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
+}
+
+void FrameBounds(Camera& camera, const Bounds& b, const Vector3& towardsCamera, float fill) {
+    const Vector3 back = glm::normalize(towardsCamera);
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), back));
+    const Vector3 up = glm::cross(back, right);
+    const float tanY = std::tan(glm::radians(camera.fieldOfView * 0.5f)) * fill;
+    const float tanX = tanY * camera.aspect();
+    float distance = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner = b.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const float depth = glm::dot(corner, back);
+        distance = std::max({distance, depth + std::abs(glm::dot(corner, right)) / tanX,
+                             depth + std::abs(glm::dot(corner, up)) / tanY});
+    }
+    camera.transform()->SetPosition(b.center + back * distance);
+    camera.transform()->LookAt(b.center);
+}
+
 std::optional<ShoeView> ParseShoeView(const std::string& text) {
     if (text == "side") return ShoeView::Side;
     if (text == "three-quarter") return ShoeView::ThreeQuarter;
@@ -92,18 +119,10 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     ShowDefaultDesign(*stand, design);
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);
+    AddStudioLights();
 
-    // Key from the front left above, a cooler fill from the other side, a rim from behind.
-    AddLight("KeyLight", {40, 150, 0}, {1.0f, 0.96f, 0.9f, 1}, 0.85f);
-    AddLight("FillLight", {15, -135, 0}, {0.85f, 0.9f, 1.0f, 1}, 0.35f);
-    AddLight("RimLight", {25, 0, 0}, {1.0f, 1.0f, 1.0f, 1}, 0.3f);
-    AddLight("TopLight", {85, 0, 0}, {1.0f, 0.98f, 0.96f, 1}, 0.2f);
-    RenderSettings::SetAmbientLight({0.32f, 0.30f, 0.31f, 1});
-
-    // Close up: back off just far enough that every corner of what shows fits in 90 % of
-    // the picture each way.
+    // Close up on everything that shows, from the model's own scene camera, else one of ours.
     const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());
-    // The model's own scene camera, else one of ours.
     Transform* sceneCamera = stand->transform()->Find("HolderCamera/SceneCamera");
     GameObject* go = sceneCamera ? sceneCamera->gameObject() : GameObject::Create("ShowcaseCamera");
     go->SetTag("MainCamera");
@@ -113,20 +132,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;
     camera->backgroundColor = kBackdrop;
-    const Vector3 back = ViewDirection(view);
-    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), back));
-    const Vector3 up = glm::cross(back, right);
-    const float tanY = std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 0.9f;
-    const float tanX = tanY * camera->aspect();
-    float distance = 0;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner = b.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        const float depth = glm::dot(corner, back);
-        distance = std::max({distance, depth + std::abs(glm::dot(corner, right)) / tanX,
-                             depth + std::abs(glm::dot(corner, up)) / tanY});
-    }
-    go->transform()->SetPosition(b.center + back * distance);
-    go->transform()->LookAt(b.center);
+    FrameBounds(*camera, b, ViewDirection(view));
 }
 
 }  // namespace app

@@ -6,12 +6,30 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
 namespace app {
 
 enum class ShoeView { Side, ThreeQuarter, Front, Top };
 
 // "side", "three-quarter", "front", "top".
 std::optional<ShoeView> ParseShoeView(const std::string& text);
+
+// The studio's key, fill, rim and top lights and its ambient light, in the current scene.
+void AddStudioLights();
+
+// A unit vector from the shoe towards the camera, turned `yawDegrees` from the outer
+// side (+z) towards the toe (-x) and raised `pitchDegrees`.
+engine::Vector3 ViewFrom(float yawDegrees, float pitchDegrees);
+
+// Places the camera on the side `towardsCamera` of the bounds and looks at their centre,
+// just far enough back that every corner fits in `fill` of the picture each way.
+void FrameBounds(engine::Camera& camera, const engine::Bounds& bounds,
+                 const engine::Vector3& towardsCamera, float fill = 0.9f);
 
 // Builds the studio in the current scene from <assets>/models/shoe.glb. `kindAndHeight`
 // is "regular/HighHeels" and the like. Throws std::exception with what is wrong.

@@ -81,6 +81,7 @@ void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& 
     const auto& canvases = Canvas::ordered();
     // Highest sorting order first, and within a canvas the last drawn first.
     for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
+        if (const auto* caster = (*ci)->GetComponent<GraphicRaycaster>(); caster && !caster->enabled()) continue;
         const auto& items = (*ci)->items();
         for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
             const Canvas::Item& item = items[static_cast<std::size_t>(i)];
@@ -245,6 +246,10 @@ void EventSystem::Cancel() {
     p.dragging = false;
     p.eligibleForClick = false;
     p.pointerCurrentRaycast = {};
+}
+
+ENGINE_REGISTER_COMPONENT(GraphicRaycaster, Component) {
+    type.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
 }
 
 ENGINE_REGISTER_COMPONENT(EventSystem, Component) {

@@ -17,6 +17,13 @@
 
 namespace engine {
 
+// Marks a canvas's hit testing: a canvas whose GraphicRaycaster is disabled lets the
+// pointer through. Canvases without one are hit tested all the same.
+class GraphicRaycaster : public Component {
+public:
+    bool ignoreReversedGraphics = true;  // kept for scene files; canvases face the screen
+};
+
 class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10;

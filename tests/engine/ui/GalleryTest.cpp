@@ -28,7 +28,11 @@ protected:
             GTEST_SKIP() << "no headless GLES 3 context on this machine: " << e.what();
         }
         Graphics::Attach();
-        ASSERT_TRUE(SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/gallery.xml"));
+        SceneLoader loader;
+        ASSERT_TRUE(loader.Open(Resources::assetsPath() + "/scenes/gallery.xml"));
+        loader.Finish();
+        // Every element and attribute of the file names a registered type or field.
+        EXPECT_EQ(loader.errorCount(), 0);
         Graphics::RenderFrame();
         frame_ = std::make_unique<Texture2D>(1280, 720, TextureFormat::RGBA32, false);
         frame_->ReadPixels({0, 0, 1280, 720}, 0, 0);

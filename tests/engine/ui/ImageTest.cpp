@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/UiFixture.h"
 
@@ -86,4 +88,21 @@ TEST_F(UiFixture, CanvasListsGraphicsInDrawingOrderWithGroupAlpha) {
     EXPECT_FLOAT_EQ(items[1].alpha, 0.25f);
     EXPECT_EQ(items[2].graphic->name(), "Last");
     EXPECT_FLOAT_EQ(items[2].alpha, 1);
+}
+
+TEST_F(UiFixture, PreserveAspectFitsTheSpriteInsideTheRectangle) {
+    auto tex = std::make_shared<Texture2D>(400, 100);
+    auto* rt = Target("Thumb", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* image = rt->gameObject()->GetComponent<Image>();
+    image->sprite = Sprite::Create(tex, {0, 0, 200, 100});  // 2 : 1 from the texture's left half
+    image->preserveAspect = true;
+    UiMesh mesh;
+    image->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.vertices[0].position, Vector2(-50, -25));
+    EXPECT_EQ(mesh.vertices[2].position, Vector2(50, 25));
+    EXPECT_EQ(mesh.vertices[0].uv, Vector2(0, 0));
+    EXPECT_EQ(mesh.vertices[2].uv, Vector2(0.5f, 1));
+    image->SetNativeSize();
+    EXPECT_EQ(rt->sizeDelta(), Vector2(200, 100));
 }

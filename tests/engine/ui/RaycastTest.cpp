@@ -48,6 +48,9 @@ TEST_F(HitTest, HigherSortingOrderCanvasIsOnTop) {
     EXPECT_EQ(Top({960, 540}), "Low");
     top->sortingOrder = 1;
     EXPECT_EQ(Top({960, 540}), "High");
+    // A canvas whose ray caster is switched off lets the pointer through.
+    overlay->AddComponent<GraphicRaycaster>()->SetEnabled(false);
+    EXPECT_EQ(Top({960, 540}), "Low");
 }
 
 TEST_F(HitTest, CanvasGroupsThatDoNotBlockLetThePointerThrough) {

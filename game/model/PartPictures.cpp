@@ -1,0 +1,59 @@
+#include "game/model/PartPictures.h"
+
+#include "game/catalogue/GlobalVariables.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+std::vector<std::shared_ptr<PartOfShoe>> Widen(const List<T>* list) {
+    std::vector<std::shared_ptr<PartOfShoe>> parts;
+    if (list)
+        for (const auto& p : *list) parts.push_back(p);
+    return parts;
+}
+
+template <class T>
+const List<T>* OfKind(const std::shared_ptr<std::map<std::string, List<T>>>& byKind,
+                      std::string_view kind) {
+    if (!byKind) return nullptr;
+    const auto it = byKind->find(std::string(kind));
+    return it == byKind->end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::string PartPictureFolder(std::string_view category, std::string_view typeOfShoes,
+                              std::string_view heightOfHeels) {
+    const std::string height(heightOfHeels);
+    if (category == "frontShoes" || category == "backShoes") {
+        const char* kind = typeOfShoes == "boots" ? "BOOTS" : typeOfShoes == "regular" ? "REGULAR" : "SANDALS";
+        return std::string("Screens/") + kind + "/" + height + "/";
+    }
+    if (category == "frontSoles" || category == "backSoles") {
+        if (heightOfHeels != "HighHeels") return "Screens/SOLES/" + height + "/";
+        return "Screens/SOLES/" + height + (category == "backSoles" ? "/BACK/" : "/FRONT/");
+    }
+    return "";
+}
+
+std::string PartPicturePath(std::string_view category, std::string_view typeOfShoes,
+                            std::string_view heightOfHeels, int id) {
+    const std::string folder = PartPictureFolder(category, typeOfShoes, heightOfHeels);
+    return folder.empty() ? folder : folder + std::to_string(id);
+}
+
+std::vector<std::shared_ptr<PartOfShoe>> PartsOfList(std::string_view category,
+                                                     std::string_view typeOfShoes,
+                                                     std::string_view heightOfHeels) {
+    if (category == "frontShoes") return Widen(OfKind(GlobalVariables::dicFrontShoes, typeOfShoes));
+    if (category == "backShoes") return Widen(OfKind(GlobalVariables::dicBackShoes, typeOfShoes));
+    if (category == "backSoles") return Widen(GlobalVariables::listBackSoles.get());
+    if (category == "frontSoles")
+        return Widen(heightOfHeels == "HighHeels" ? GlobalVariables::listFrontSoles.get()
+                                                  : GlobalVariables::listTypeOfPlatform.get());
+    return {};
+}
+
+}  // namespace game

@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --shoe KIND/HEIGHT  show the default shoe of a kind at a heel height in a studio\n"
            "                      (boots|regular|sandals / HighHeels|MediumHeels|KittenHeels)\n"
            "  --view V            how --shoe is turned: side, three-quarter (default), front, top\n"
+           "  --material-sheet    show a ball of every catalogue material in the slot shader\n"
            "  --help              this text\n";
 }
 
@@ -48,6 +49,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         std::string text;
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (arg == "--material-sheet") {
+            cl.materialSheet = true;
         } else if (arg == "--headless") {
             cl.headless = true;
         } else if (arg == "--data-dir") {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string screenshot;  // --screenshot FILE
     std::string shoe;        // --shoe KIND/HEIGHT: look at that default shoe
     std::string view = "three-quarter";  // --view side|three-quarter|front|top
+    bool materialSheet = false;  // --material-sheet: a ball of every catalogue material
 
     // Parses argv; on a bad option returns none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

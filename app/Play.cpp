@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DefaultScene.h"
+#include "app/MaterialSheet.h"
 #include "app/ShoeShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -44,6 +45,14 @@ int Play(const CommandLine& options) {
             BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
         } catch (const std::exception& e) {
             Log::Error(std::string("--shoe: ") + e.what());
+            Graphics::Detach();
+            return 1;
+        }
+    } else if (options.materialSheet) {
+        try {
+            BuildMaterialSheet();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("--material-sheet: ") + e.what());
             Graphics::Detach();
             return 1;
         }

@@ -61,12 +61,16 @@ void main() {
         specular += engine_LightColor[i] * (pow(h, exponent) * strength * min(lambert * 4.0, 1.0));
     }
 
-    // A soft studio around the shoe: bright above, dim below, reflected more at grazing
-    // angles (fresnel) and by glossier surfaces.
+    // A studio around the shoe: dim floor, bright sky and a softbox overhead that
+    // glossy surfaces mirror sharply and rough ones only as a blur. Dielectrics reflect
+    // it mostly at grazing angles (fresnel); metals everywhere, in their own colour.
     vec3 r = reflect(-v, n);
-    float fresnel = pow(1.0 - nv, 4.0);
-    vec3 studio = engine_Ambient * (0.5 + 2.2 * smoothstep(-0.2, 0.9, r.y));
-    float reflectance = mix(mix(0.04, 1.0, fresnel), 0.9, metal) * s * s * t.b;
+    float sky = smoothstep(-0.2, 0.9, r.y);
+    float box = smoothstep(0.35, 0.5, r.y) * (1.0 - smoothstep(0.8, 0.95, r.y));
+    vec3 studio = engine_Ambient * mix(1.4, 0.4 + 1.2 * sky + 2.5 * box, s * s);
+    float grazing = 1.0 - nv;
+    float fresnel = grazing * grazing * grazing * grazing;
+    float reflectance = mix(mix(0.06, 1.0, fresnel) * s, 0.9, metal) * t.b;
     // Matte surfaces catch a little light on their edges instead: leather and suede
     // read by their rims.
     vec3 sheen = albedo * engine_Ambient * (fresnel * 1.2 * (1.0 - s));

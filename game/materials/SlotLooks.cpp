@@ -18,7 +18,7 @@ using engine::Material;
 namespace {
 
 // A classic first shoe: red leather with a matching patent heel, a tan leather sole,
-// nude lining, gold fittings and black satin trims. Materials are picked by their
+// nude lining, gold fittings and black patent trims. Materials are picked by their
 // place in the group's list, colours by palette id; both fall back to the first entry.
 struct DefaultEntry {
     const char* slot;
@@ -27,13 +27,13 @@ struct DefaultEntry {
     int color1, color2;
 };
 constexpr DefaultEntry kDefaults[] = {
-    {"Accessory", "OtherParts", 3, 1, 30},  // satin, black / charcoal
-    {"Heel", "OtherParts", 1, 8, 9},        // patent, red / wine
+    {"Accessory", "OtherParts", 1, 1, 1},   // patent, black
+    {"Heel", "OtherParts", 1, 8, 8},        // patent, red
     {"Inside", "OtherParts", 0, 4, 5},      // smooth leather, nude / camel
     {"InSole", "OtherParts", 0, 5, 6},      // smooth leather, camel / chocolate
     {"Metal", "Metal", 0, 26, 26},          // polished, gold
-    {"Outline", "Sole", 1, 6, 6},           // the sole's material, its edge darker
-    {"Outside", "OtherParts", 0, 8, 9},     // smooth leather, red / wine
+    {"Outline", "Sole", 1, 5, 5},           // the sole's material and colour
+    {"Outside", "OtherParts", 0, 8, 8},     // smooth leather, red
     {"Sole", "Sole", 1, 5, 6},              // leather sole, camel / chocolate
 };
 

@@ -66,9 +66,9 @@ FrontStyle StyleOfFront(const CataloguePart& f) {
     const float h = HashUnit(f.objectName, 1);
     st.throatS = HasWord(f.objectName, {"Loafer", "Closed", "Oxford"}) ? 0.50f
                  : HasWord(f.objectName, {"Deep", "Low", "Plunge"})  ? 0.36f
-                                                                      : Lerp(0.39f, 0.46f, h);
+                                                                      : Lerp(0.37f, 0.42f, h);
     st.vampSeam = std::max(st.throatS + 0.1f, 0.55f);
-    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.24f : 0.29f;
+    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.24f;
     return st;
 }
 
@@ -78,8 +78,9 @@ TopLine VampTop(const Last& last, const FrontStyle& st) {
     return [&last, st](float s) {
         if (s <= st.throatS) return 10.0f;
         const float u = Clamp01((s - st.throatS) / (st.vampSeam - st.throatS));
-        // Steep at the throat, level where it meets the side piece (no corner at the seam).
-        return Lerp(last.Depth(st.throatS), st.sideTop, std::sqrt(std::sin(u * 1.5707963f)));
+        // Falling at a steady slope from the throat, which rounds the U seen from above
+        // without a spike seen from the side; level where it meets the side piece.
+        return Lerp(last.Depth(st.throatS), st.sideTop, std::sin(u * 1.5707963f));
     };
 }
 
@@ -405,7 +406,8 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const float h = HashUnit(b.objectName, 3);
     const bool first = index == 0;
     const bool sling = HasWord(b.objectName, {"Sling"});
-    const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.66f : Lerp(0.56f, 0.64f, h);
+    // A pump's counter is 5 to 6 cm high at the back whatever the heel.
+    const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.58f : Lerp(0.5f, 0.55f, h);
     const TopLine top = [backTop](float s) {
         return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
     };
@@ -457,9 +459,12 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         // Padded collar inside the back.
         ShellMaterials pad{"ShoeInsideMaterial", "ShoeInsideMaterial", "ShoeInsideMaterial"};
         for (bool outer : {false, true}) {
-            // Kept under the counter's top line, so it never shows above it from outside.
-            SurfaceGrid g = SidePatch(last, 0.84f, 1.0f, [&](float s) { return std::min(0.5f, top(s) - 0.03f); },
-                                      outer, 10, 6, 0.36f);
+            // Kept under the counter's top line, so it never shows above it from outside,
+            // and tapering to nothing in front so its end leaves no line.
+            constexpr float kPadLow = 0.24f;
+            SurfaceGrid g = SidePatch(last, 0.84f, 1.0f, [&](float s) {
+                return Lerp(kPadLow, std::min(0.46f, top(s) - 0.03f), SmoothStep(0.84f, 0.93f, s));
+            }, outer, 10, 6, kPadLow);
             for (auto& n : g.normals) n = -n;
             AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
         }

@@ -1,5 +1,5 @@
-// Straps lie on the (unseen) foot: each one comes out of the sole somewhere, and an
-// ankle strap goes round the ankle, not above it or down at the heel.
+// Uppers keep a real shoe's proportions on the (unseen) foot: straps come out of the
+// sole somewhere, an ankle strap goes round the ankle, a counter stays at pump height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +89,26 @@ TEST(Straps, AnAnkleStrapGoesRoundTheAnkle) {
         ++checked;
     }
     EXPECT_GE(checked, 9);  // two sandal backs and a regular one at three heights
+}
+
+// A counter as high as a clog's, or so low the heel slips out, reads wrong at any heel.
+TEST(Uppers, CountersStayAtPumpHeight) {
+    const Catalogue cat = ReadCatalogue(kShipped);
+    int checked = 0;
+    for (const PartObject& o : FormPartObjects(cat)) {
+        if (o.kind != PieceKind::BackUpper || o.part->kind != "regular") continue;
+        if (!HasWord(o.part->parts[static_cast<std::size_t>(o.index)], {"Counter"})) continue;
+        std::vector<std::string> materials;
+        const auto mesh = BuildPart(o).Build(o.name, materials);
+        const Last last = LastOf(o);
+        float top = -1;
+        for (const Vector3& p : mesh->vertices())
+            if (p.x > last.X(0.97f)) top = std::max(top, p.y - last.Bottom(1));
+        EXPECT_GT(top, 0.48f) << o.name;
+        EXPECT_LT(top, 0.62f) << o.name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 9);
 }
 
 }  // namespace

@@ -166,6 +166,90 @@ std::vector<Vector3> EdgeLine(const Last& last, float s0, float s1, const TopLin
 
 const ShellMaterials kLeather{};
 
+// First s (from the ball back) where the top of the last reaches absolute height y:
+// the front of the leg at that height.
+float FrontAtHeight(const Last& last, float y) {
+    float lo = Last::kBallS, hi = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float m = (lo + hi) * 0.5f;
+        (last.Bottom(m) + last.Depth(m) < y ? lo : hi) = m;
+    }
+    return hi;
+}
+
+float AnkleY(const Last& last, float along) { return last.Bottom(1.0f) + Lerp(kAnkleLow, kAnkleHigh, along); }
+
+// Where on the outer side the ankle strap is buckled, and its centre's height there
+// above the bottom line.
+float AnkleBuckleS(const Last& last) { return Lerp(FrontAtHeight(last, AnkleY(last, 0.5f)), 1.0f, 0.4f); }
+float AnkleHeightAt(const Last& last, float s) { return AnkleY(last, 0.5f) - last.Bottom(s); }
+
+// Band round the leg between the ankle heights: along the surface of each side from the
+// top of the instep, where the two sides meet, to the back.
+void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, float offset, float thickness) {
+    for (bool outer : {false, true}) {
+        SurfaceGrid band = SampleGrid(4, 26, [&](float a, float b, Vector3& p, Vector3& n) {
+            const float y = AnkleY(last, a);
+            // Denser toward the front, where the band turns over the instep.
+            const float s = Lerp(FrontAtHeight(last, y), 1.0f, b * (0.4f + 0.6f * b));
+            float t = last.TAtHeight(s, y - last.Bottom(s), false);
+            if (outer) t = 1.0f - t;
+            p = last.Point(s, t);
+            n = last.Normal(s, t);
+        });
+        AddShell(out, band, offset, thickness, m, false, kEdgeA0 | kEdgeA1);
+    }
+}
+
+// A strap on one side between two heights above the bottom that follow s; where the
+// lower one is 0 it runs down into the sole. Rows along s.
+SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low, const TopLine& high, bool outer,
+                       int rows, int cols = 5) {
+    return SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
+        // Denser toward s1, where the heel rounds off.
+        const float s = Lerp(s0, s1, b * (1.5f - 0.5f * b));
+        const float h = Lerp(low(s), high(s), a);
+        float t = last.TAtHeight(s, h, false);
+        if (outer) t = 1.0f - t;
+        LastPoint(last, s, t, p, n);
+    });
+}
+
+// A strap rising from the sole at s0 to `h1` above the bottom at s1, `width` in s.
+// Rows from the sole up.
+SurfaceGrid RisingStrap(const Last& last, float s0, float s1, float h1, float width, bool outer) {
+    return SampleGrid(4, 16, [&](float a, float b, Vector3& p, Vector3& n) {
+        const float s = Lerp(s0, s1, b) + (a - 0.5f) * width;
+        float t = last.TAtHeight(s, h1 * b, false);
+        if (outer) t = 1.0f - t;
+        LastPoint(last, s, t, p, n);
+    });
+}
+
+// Height of a slingback's centre line: from low on the side of the forefoot up round
+// the back of the heel, above the heel bone.
+float SlingMid(float s, float s0) { return Lerp(0.06f, 0.38f, SmoothStep(s0, 1.0f, s)); }
+constexpr float kSlingWidth = 0.1f;
+
+void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset, float thickness) {
+    const TopLine low = [s0](float s) { return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f); };
+    const TopLine high = [s0](float s) { return SlingMid(s, s0) + kSlingWidth * 0.5f; };
+    for (bool outer : {false, true})
+        AddShell(out, StrapAlong(last, s0, 1.0f, low, high, outer, RowsFor(last, s0, 1.0f, 0.03f)), offset,
+                 thickness, m, false, kEdgeA1 | kEdgeB0 | kEdgeA0);
+}
+
+// A strap up the back of the heel from `fromHeight` (0: out of the sole) into the
+// ankle strap.
+void AddBackStay(MeshBuilder& out, const Last& last, float fromHeight, const ShellMaterials& m, float offset,
+                 float thickness) {
+    const TopLine low = [fromHeight](float) { return fromHeight; };
+    const TopLine high = [&last](float s) { return AnkleHeightAt(last, s) + 0.03f; };
+    for (bool outer : {false, true})
+        AddShell(out, StrapAlong(last, 0.975f, 1.0f, low, high, outer, 5, 16), offset, thickness, m, false,
+                 kEdgeB0 | (fromHeight > 0 ? unsigned{kEdgeA0} : 0u));
+}
+
 }  // namespace
 
 MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index) {
@@ -185,7 +269,7 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
         } else if (HasWord(piece, {"Band", "Slide"})) {
             AddCrossBand(out, last, 0.2f, 0.38f, -1, kLeather, kLiningOffset, kUpperThickness);
         } else if (HasWord(piece, {"Toe"})) {
-            AddCrossBand(out, last, 0.1f, 0.15f, -1, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.09f, 0.16f, -1, kLeather, kLiningOffset, kUpperThickness);
         } else if (HasWord(piece, {"Left", "Right"})) {
             // One arm of a cross over the instep, from the inner edge forward to the
             // outer edge behind (or the other way).
@@ -197,8 +281,8 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
         } else if (HasWord(piece, {"Buckle", "Ring", "Chain"})) {
             AddBuckle(out, last, 0.3f, 0.5f, 0.08f);
         } else {
-            AddCrossBand(out, last, 0.24f, 0.29f, -1, kLeather, kLiningOffset, kUpperThickness);
-            AddCrossBand(out, last, 0.4f, 0.45f, -1, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.23f, 0.3f, -1, kLeather, kLiningOffset, kUpperThickness);
+            AddCrossBand(out, last, 0.38f, 0.46f, -1, kLeather, kLiningOffset, kUpperThickness);
         }
         return out;
     }
@@ -256,13 +340,9 @@ MeshBuilder BuildMiddle(const Last& last, const CataloguePart& f, bool outerSide
     const FrontStyle st = StyleOfFront(f);
     SurfaceGrid g;
     if (f.kind == "sandals") {
-        // A side strap rising to the ankle.
-        g = SampleGrid(4, 14, [&](float a, float b, Vector3& p, Vector3& n) {
-            const float s = Lerp(0.6f, 0.66f, a);
-            float t = Lerp(0.0f, last.TAtHeight(s, 0.92f, false), b);
-            if (outerSide) t = 1.0f - t;
-            LastPoint(last, s, t, p, n);
-        });
+        // A side strap from the sole at the waist up and back into the ankle strap.
+        const float sTop = Lerp(FrontAtHeight(last, AnkleY(last, 0.5f)), 1.0f, 0.14f);
+        g = RisingStrap(last, 0.6f, sTop, AnkleHeightAt(last, sTop) + 0.03f, 0.06f, outerSide);
     } else {
         g = SidePatch(last, st.vampSeam, kBackSeamS, MiddleTop(st), outerSide,
                       RowsFor(last, st.vampSeam, kBackSeamS), 15);
@@ -338,26 +418,38 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         return out;
     }
     if (HasWord(piece, {"Cage"})) {
-        // Upright straps round the heel under the ankle strap.
-        for (int k = 0; k < 3; ++k) {
-            const float c = Lerp(0.8f, 0.97f, static_cast<float>(k) / 2.0f);
+        // Upright straps from the sole into the ankle strap, tied by a band low round the heel.
+        for (const float c : {0.8f, 0.89f})
             for (bool outer : {false, true}) {
-                SurfaceGrid g = SidePatch(last, c - 0.018f, c + 0.018f, [](float) { return 0.88f; }, outer, 4,
-                                          14, 0.0f);
-                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeB0 | kEdgeB1 | kEdgeA1);
+                SurfaceGrid g = RisingStrap(last, c, c, AnkleHeightAt(last, c) + 0.03f, 0.036f, outer);
+                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA0 | kEdgeA1 | kEdgeB1);
             }
-        }
-        AddBackBand(out, last, 0.8f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);
+        AddBackBand(out, last, 0.78f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);
         return out;
     }
     if (HasWord(piece, {"Strap", "Sling"})) {
-        if (sling || (sandal && first && !HasWord(b.objectName, {"Ankle"}))) {
-            AddBackBand(out, last, 0.76f, 0.22f, 0.34f, kLeather, kLiningOffset, kUpperThickness);
+        if (sling) {
+            // Regular slingbacks start on the vamp's back edge, sandals on the sole.
+            AddSling(out, last, sandal ? 0.64f : 0.53f, kLeather,
+                     sandal ? kLiningOffset : kLiningOffset + kUpperThickness, kUpperThickness);
+            return out;
+        }
+        AddAnkleStrap(out, last, kLeather, kLiningOffset + 0.004f, kUpperThickness);
+        if (sandal && first) {
+            // A heel cup from the sole, rising at the back into a stay up to the ankle strap.
+            const TopLine low = [](float) { return 0.0f; };
+            const TopLine high = [&last](float s) {
+                // A long concave sweep up into the stay, not a step.
+                const float u = SmoothStep(0.84f, 0.995f, s);
+                return Lerp(0.2f, AnkleHeightAt(last, s) + 0.03f, std::pow(u, 5.0f));
+            };
+            for (bool outer : {false, true})
+                AddShell(out, StrapAlong(last, 0.8f, 1.0f, low, high, outer, 18, 14), kLiningOffset,
+                         kUpperThickness, kLeather, false, kEdgeA1 | kEdgeB0);
         } else {
-            // Round the ankle, over the instep in front.
-            AddBackBand(out, last, 0.62f, 0.86f, 0.96f, kLeather, kLiningOffset, kUpperThickness);
-            AddCrossBand(out, last, 0.55f, 0.6f, 0.86f, kLeather, kLiningOffset, kUpperThickness);
-            if (sandal && first) AddBackBand(out, last, 0.78f, 0.2f, 0.32f, kLeather, kLiningOffset, kUpperThickness);
+            // Down the back into the sole, over the counter when there is one.
+            AddBackStay(out, last, 0.0f, kLeather, sandal ? kLiningOffset + 0.002f : kLiningOffset + kUpperThickness,
+                        kUpperThickness);
         }
         return out;
     }
@@ -377,9 +469,9 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         AddBackBow(out, last, 0.55f);
     } else if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal", "Clasp"}) || sandal) {
         if (sling)
-            AddBuckle(out, last, 0.84f, 0.95f, 0.05f, 0.28f);
+            AddBuckle(out, last, 0.86f, 0.95f, 0.045f, SlingMid(0.86f, sandal ? 0.64f : 0.53f));
         else
-            AddBuckle(out, last, 0.68f, 0.95f, 0.06f, 0.91f);
+            AddBuckle(out, last, AnkleBuckleS(last), 0.95f, 0.05f, AnkleHeightAt(last, AnkleBuckleS(last)));
     } else {
         // A heel tab up the back seam.
         ShellMaterials tab;

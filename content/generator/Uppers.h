@@ -16,6 +16,10 @@ inline constexpr float kBackSeamS = 0.72f;
 inline constexpr float kBackSeamTop = 0.36f;
 inline constexpr float kUpperThickness = 0.022f;
 inline constexpr float kLiningOffset = 0.004f;
+// The ankle strap's edges above the insole at the heel seat: round the ankle bone's
+// height whatever the heel, since it is the foot's and not the shoe's.
+inline constexpr float kAnkleLow = 0.74f;
+inline constexpr float kAnkleHigh = 0.86f;
 
 MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& front, int index);
 // One side piece between vamp and back: the leather (inside false) or its lining.

@@ -6,6 +6,7 @@
 //   heelcraft_pictures --assets DIR [--size N]
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
         game::Parser::ParseMaterialXML("SavedMaterials");
         const auto pictures = content::ListPartPictures();
 
+        // llvmpipe's raster threads can settle a few edge pixels differently from run to
+        // run under load; one thread gives the same bytes every time.
+        setenv("LP_NUM_THREADS", "1", 0);
         auto display = engine::Display::CreateHeadless(size, size);
         engine::Scene scene("Pictures");
         content::PictureStudio studio(assets + "/models/shoe.glb", size);

@@ -192,8 +192,16 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
     });
 }
 
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::uint64_t stamp) {
     const gpu::Program* lastProgram = nullptr;
+    BlendMode blend = BlendMode::Alpha;
     const Material* lastMaterial = nullptr;
     unsigned lastVersion = 0;
     GLenum frontFace = GL_CW;
@@ -209,6 +217,7 @@ void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::
             BindMaterial(*item.program, *item.material);
             lastMaterial = item.material;
             lastVersion = item.material->version();
+            if (item.material->blendMode() != blend) SetBlend(blend = item.material->blendMode());
         }
         const Matrix4& model = item.renderer->transform()->localToWorldMatrix();
         if (item.program->model >= 0)
@@ -229,6 +238,7 @@ void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::
         S().stats.triangles += range.count / 3;
     }
     glBindVertexArray(0);
+    if (blend != BlendMode::Alpha) SetBlend(BlendMode::Alpha);
 }
 
 int TargetWidth(const Camera& c) {
@@ -312,7 +322,7 @@ void RenderCamera(Camera& camera) {
     glDisable(GL_BLEND);
     DrawList(s.opaque, u, stamp);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetBlend(BlendMode::Alpha);
     glDepthMask(GL_FALSE);
     DrawList(s.transparent, u, stamp);
     glDepthMask(GL_TRUE);

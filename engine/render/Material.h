@@ -16,6 +16,12 @@ namespace engine {
 class Shader;
 class Texture2D;
 
+// How the transparent pass mixes a material over what is already drawn.
+enum class BlendMode {
+    Alpha,     // over, by the fragment's alpha
+    Additive,  // added, scaled by alpha: glows and sparkles
+};
+
 class Material {
 public:
     explicit Material(std::string name = {}, std::shared_ptr<Shader> shader = nullptr);
@@ -53,6 +59,11 @@ public:
     void SetTransparent(bool t) { transparent_ = t; }
     int renderQueue() const { return renderQueue_; }
     void SetRenderQueue(int q) { renderQueue_ = q; }
+    BlendMode blendMode() const { return blendMode_; }
+    void SetBlendMode(BlendMode b) {
+        blendMode_ = b;
+        ++version_;
+    }
 
     struct TextureSlot {
         std::shared_ptr<Texture2D> texture;
@@ -76,6 +87,7 @@ private:
     std::map<std::string, Vector4> vectors_;
     bool transparent_ = false;
     int renderQueue_ = 2000;
+    BlendMode blendMode_ = BlendMode::Alpha;
     unsigned version_ = 1;
 };
 

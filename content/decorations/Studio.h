@@ -30,7 +30,7 @@ struct StudioOptions {
     float curveRadius = 5;
     float height = 18;       // top of the wall
     float halfWidth = 25;
-    engine::Color colour{0.95f, 0.93f, 0.93f, 1};
+    engine::Color colour{0.6f, 0.59f, 0.6f, 1};  // lit to a soft light grey, never clipped
     engine::Color ambient{0.32f, 0.31f, 0.33f, 1};  // for RenderSettings
 };
 

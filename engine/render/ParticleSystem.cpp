@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -73,6 +77,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       emitCarry_(other.emitCarry_),
       playing_(other.playing_),
       emitting_(other.emitting_),
+      controlled_(other.controlled_),
       mesh_(std::make_shared<Mesh>("Particles")) {}
 
 ParticleSystem::~ParticleSystem() = default;
@@ -101,6 +106,7 @@ Vector3 ParticleSystem::RandomInUnitSphere() {
 // --- playback ------------------------------------------------------------------------------
 
 void ParticleSystem::Play() {
+    controlled_ = true;
     if (playing_ && emitting_) return;
     // Seeded on first use, so a seed set after the component woke still counts.
     if (!playing_) rng_ = 0;
@@ -110,6 +116,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    controlled_ = true;
     playing_ = emitting_ = false;
     if (clear) Clear();
 }
@@ -206,7 +213,78 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+    if (sharedMaterials().empty()) SetSharedMaterial(CreateSparkleMaterial());
+}
+
+// At Start, not Awake: loaders set fields after adding the component, and whoever
+// stopped or started the system before its first frame has the last word.
+void ParticleSystem::Start() {
+    if (playOnAwake && !controlled_) Play();
+}
+
+// --- curves as text ------------------------------------------------------------------------
+
+namespace {
+
+// "t:v t:v ..." with v one or more comma-separated numbers; false on anything else.
+bool ParseKeys(const std::string& text, int values, std::vector<std::pair<float, Vector4>>& out) {
+    std::istringstream in(text);
+    std::string item;
+    float last = -1e30f;
+    while (in >> item) {
+        const auto colon = item.find(':');
+        if (colon == std::string::npos) return false;
+        std::vector<float> v;
+        std::istringstream parts(item.substr(colon + 1));
+        std::string part;
+        try {
+            const float t = std::stof(item.substr(0, colon));
+            while (std::getline(parts, part, ',')) v.push_back(std::stof(part));
+            if (static_cast<int>(v.size()) != values || t < last) return false;
+            last = t;
+            Vector4 value(0);
+            for (int i = 0; i < values; ++i) value[i] = v[static_cast<std::size_t>(i)];
+            out.emplace_back(t, value);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ParticleSystem::sizeOverLifetimeText() const {
+    std::string out;
+    for (const SizeKey& k : sizeOverLifetime) out += (out.empty() ? "" : " ") + fmt::format("{}:{}", k.time, k.size);
+    return out;
+}
+
+void ParticleSystem::SetSizeOverLifetimeText(std::string text) {
+    std::vector<std::pair<float, Vector4>> keys;
+    if (!ParseKeys(text, 1, keys)) {
+        Log::Warning("ParticleSystem '" + name() + "': size keys '" + text + "' are not 'time:size ...'");
+        return;
+    }
+    sizeOverLifetime.clear();
+    for (const auto& [t, v] : keys) sizeOverLifetime.push_back({t, v.x});
+}
+
+std::string ParticleSystem::colorOverLifetimeText() const {
+    std::string out;
+    for (const ColorKey& k : colorOverLifetime)
+        out += (out.empty() ? "" : " ") + fmt::format("{}:{},{},{},{}", k.time, k.color.r, k.color.g, k.color.b, k.color.a);
+    return out;
+}
+
+void ParticleSystem::SetColorOverLifetimeText(std::string text) {
+    std::vector<std::pair<float, Vector4>> keys;
+    if (!ParseKeys(text, 4, keys)) {
+        Log::Warning("ParticleSystem '" + name() + "': colour keys '" + text + "' are not 'time:r,g,b,a ...'");
+        return;
+    }
+    colorOverLifetime.clear();
+    for (const auto& [t, v] : keys) colorOverLifetime.push_back({t, v});
 }
 
 void ParticleSystem::Update() {
@@ -339,6 +417,8 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem, Component) {
     type.Field("boxSize", &ParticleSystem::boxSize);
     type.Field("coneAngle", &ParticleSystem::coneAngle);
     type.Field("emitFromShell", &ParticleSystem::emitFromShell);
+    type.Property("sizeOverLifetime", &ParticleSystem::sizeOverLifetimeText, &ParticleSystem::SetSizeOverLifetimeText);
+    type.Property("colorOverLifetime", &ParticleSystem::colorOverLifetimeText, &ParticleSystem::SetColorOverLifetimeText);
     type.Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Play));
     type.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
     type.Method("Clear", &ParticleSystem::Clear);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -63,7 +64,7 @@ public:
     // --- main -----------------------------------------------------------------------------
     float duration = 5;          // seconds of one emission cycle
     bool looping = true;         // cycles repeat; otherwise emission ends after one
-    bool playOnAwake = true;
+    bool playOnAwake = true;     // plays from its first frame unless told otherwise before
     int maxParticles = 1000;     // births beyond this are dropped
     ParticleSpace simulationSpace = ParticleSpace::Local;
     std::uint32_t randomSeed = 1;  // the same seed, the same particles
@@ -92,6 +93,12 @@ public:
     // --- over lifetime (empty: constant) ---------------------------------------------------
     std::vector<ColorKey> colorOverLifetime;  // multiplies the start colour
     std::vector<SizeKey> sizeOverLifetime;    // multiplies the start size
+    // The curves as scene files write them: "0:0 0.5:1 1:0" for sizes, and
+    // "0:1,1,1,0 1:1,1,1,1" (time:r,g,b,a) for colours. Bad text is logged and ignored.
+    std::string sizeOverLifetimeText() const;
+    void SetSizeOverLifetimeText(std::string text);
+    std::string colorOverLifetimeText() const;
+    void SetColorOverLifetimeText(std::string text);
 
     // --- playback -------------------------------------------------------------------------
     // Starts emitting from the cycle's start; does nothing while already playing, so it
@@ -131,7 +138,9 @@ public:
     Bounds bounds() const override;
     Mesh* meshToDraw() const override;
 
+    // Without a material of its own the system draws the default sparkle.
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
@@ -147,6 +156,7 @@ private:
     float emitCarry_ = 0;  // fractional particles owed by the rate
     bool playing_ = false;
     bool emitting_ = false;
+    bool controlled_ = false;  // Play or Stop was called
     mutable std::shared_ptr<Mesh> mesh_;
     mutable bool meshDirty_ = true;
     mutable Matrix4 meshBuiltFor_{0};  // world matrix the world-space mesh was built for

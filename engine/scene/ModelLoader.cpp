@@ -206,8 +206,11 @@ void Loader::AddMesh(const tinygltf::Node& node, GameObject& go, const std::stri
         Fail(where + ": mesh " + std::to_string(node.mesh) + " does not exist");
     const LoadedMesh& loaded = MeshAt(node.mesh);
     go.AddComponent<MeshFilter>()->SetSharedMesh(loaded.mesh);
-    const tinygltf::Value& wantRenderer = node.extras.Get("meshRenderer");
-    if (node.extras.IsObject() && wantRenderer.IsBool() && !wantRenderer.Get<bool>()) return;
+    // tinygltf's Get asserts on anything but an object, so ask only objects.
+    if (node.extras.IsObject()) {
+        const tinygltf::Value& wantRenderer = node.extras.Get("meshRenderer");
+        if (wantRenderer.IsBool() && !wantRenderer.Get<bool>()) return;
+    }
     std::vector<std::shared_ptr<Material>> materials;
     for (int m : loaded.materials)
         materials.push_back(MaterialAt(m));

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/decorations/DecorationScene.h"
 #include "content/decorations/DecorationTemplates.h"
+#include "content/decorations/Studio.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
@@ -114,6 +118,77 @@ TEST_F(DecorationPictureTest, EveryDecorationShowsAndGemsShowTheirFacets) {
     camera->transform()->LookAt({-0.1f, 0.05f, 0});
     engine::Texture2D close = Frame();
     Save(close, "heelcraft_decorations_close.png");
+}
+
+// Decorations stuck on a ball the size of a shoe's toe, the way placement stands them
+// (0.005 off the surface, +z into it), in the studio with the glitter on.
+TEST_F(DecorationPictureTest, OnACurvedSurfaceTheyFaceOutAndTheGlitterSparkles) {
+    if (!display_) return;
+    BuildStudio(nullptr, {});
+    auto skin = MakeMaterial("Lit", {0.55f, 0.12f, 0.2f, 1});
+    skin->SetFloat("_Glossiness", 0.3f);
+    skin->SetFloat("_Shininess", 30);
+    const engine::Vector3 centre(0, 0.6f, 0);
+    const float radius = 0.6f;
+    auto* ball = engine::Primitives::CreateObject("Toe", engine::Primitives::Sphere(radius, 48, 32), skin);
+    ball->transform()->SetPosition(centre);
+
+    const auto records = ReadDecorations(kSource + "Decorations.xml");
+    const auto palette = ReadPalette(kSource + "SavedColors.xml");
+    engine::GameObject* holder = engine::GameObject::Create("Decorations");
+    BuildDecorationTemplates(holder->transform(), records);
+    auto ribbon = MakeMaterial("Lit", {0.96f, 0.9f, 0.86f, 1});
+    ribbon->SetFloat("_Glossiness", 0.5f);
+    ribbon->SetFloat("_Shininess", 24);
+    const std::pair<const char*, engine::Vector3> spots[] = {
+        {"RibbonBow", {0, 0.25f, -1}},        {"RhinestoneRound", {-0.3f, 0.05f, -1}},
+        {"RhinestoneHeart", {0.3f, 0.05f, -1}}, {"RhinestoneStar", {-0.15f, -0.2f, -1}},
+        {"RhinestoneDrop", {0.15f, -0.2f, -1}}, {"RibbonRosette", {-0.75f, 0.3f, -1}},
+    };
+    std::vector<engine::Transform*> placed;
+    for (const auto& [name, towards] : spots) {
+        const engine::Vector3 n = glm::normalize(towards);
+        auto* copy = engine::GameObject::Instantiate(holder->transform()->Find(name)->gameObject(), holder->transform());
+        copy->transform()->SetPosition(centre + n * radius + n * 0.005f);
+        copy->transform()->SetRotation(engine::LookRotation(-n));
+        auto* renderer = copy->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>();
+        renderer->SetEnabled(true);
+        const auto record = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.name == name; });
+        if (record->kind == "rhinestones") {
+            auto gem = std::make_shared<engine::Material>("RhinestoneMaterial", engine::Shader::Find("Rhinestone"));
+            gem->SetColor("_BaseColor", palette.at(record->idOfColor));
+            renderer->SetSharedMaterial(gem);
+        } else {
+            renderer->SetSharedMaterial(ribbon);
+        }
+        placed.push_back(copy->transform());
+    }
+    auto* glitter = BuildGlitter(nullptr, centre)->GetComponent<engine::ParticleSystem>();
+    glitter->radius = 0.8f;  // round this ball rather than a whole shoe
+
+    engine::Camera* camera = AddCamera({0.4f, 1.1f, -3.2f}, {0.2f, 0.2f, 0.22f, 1});
+    camera->transform()->LookAt(centre);
+    camera->fieldOfView = 28;
+    camera->nearClipPlane = 0.05f;
+    auto bright = [](engine::Texture2D& f) {
+        int n = 0;
+        for (const engine::Color& c : f.GetPixels()) n += c.r > 0.98f && c.g > 0.9f;
+        return n;
+    };
+    engine::Texture2D calm = Frame();
+    glitter->Play();
+    for (int i = 0; i < 60; ++i) glitter->Simulate(1 / 60.0f);
+    engine::Texture2D sparkling = Frame();
+    Save(sparkling, "heelcraft_studio.png");
+    EXPECT_GT(bright(sparkling), bright(calm) + 200) << "the glitter adds highlights";
+
+    // Every decoration shows its front: the ray from the camera to it meets its front.
+    for (engine::Transform* t : placed) {
+        const engine::Vector3 toCamera = glm::normalize(camera->transform()->position() - t->position());
+        EXPECT_GT(glm::dot(-t->forward(), toCamera), 0.2f) << t->name();
+        const engine::Vector3 at = camera->WorldToScreenPoint(t->position());
+        EXPECT_FALSE(test::Near(sparkling.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), skin->GetColor("_Color"), 0.05f));
+    }
 }
 
 }  // namespace

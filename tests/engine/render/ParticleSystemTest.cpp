@@ -193,6 +193,40 @@ TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirCurvesOverLife) {
     EXPECT_NEAR(ps->SizeOf(p), 0.2f, 1e-5f);
 }
 
+TEST_F(ParticleSystemTest, PlaysFromItsFirstFrameUnlessStoppedOrToldNotToBefore) {
+    struct Case {
+        const char* what;
+        bool playOnAwake;
+        bool stopFirst;
+        bool playing;
+    };
+    for (const Case& c : {Case{"plays on its own", true, false, true}, Case{"stopped before its first frame", true, true, false},
+                          Case{"set not to play after it was added", false, false, false}}) {
+        auto* ps = engine::GameObject::Create("Glitter")->AddComponent<ParticleSystem>();
+        ps->playOnAwake = c.playOnAwake;
+        if (c.stopFirst) ps->Stop();
+        engine::Runtime::StepFrames(1);
+        EXPECT_EQ(ps->isPlaying(), c.playing) << c.what;
+    }
+}
+
+TEST_F(ParticleSystemTest, CurvesReadFromSceneTextAndBadTextChangesNothing) {
+    ParticleSystem* ps = MakeSystem();
+    ps->SetSizeOverLifetimeText("0:0 0.5:2 1:0");
+    ps->SetColorOverLifetimeText("0:1,0,0,1 1:0,0,1,0");
+    ASSERT_EQ(ps->sizeOverLifetime.size(), 3u);
+    EXPECT_FLOAT_EQ(ps->sizeOverLifetime[1].size, 2);
+    ASSERT_EQ(ps->colorOverLifetime.size(), 2u);
+    EXPECT_TRUE(test::Near(ps->colorOverLifetime[1].color, {0, 0, 1, 0}));
+    EXPECT_EQ(ps->sizeOverLifetimeText(), "0:0 0.5:2 1:0");
+    for (const char* bad : {"0:1 x", "0.5:1 0.2:1", "0:1,2", "1"}) {
+        ps->SetSizeOverLifetimeText(bad);
+        EXPECT_EQ(ps->sizeOverLifetime.size(), 3u) << bad;
+    }
+    ps->SetColorOverLifetimeText("0:1,1,1");
+    EXPECT_EQ(ps->colorOverLifetime.size(), 2u);
+}
+
 TEST_F(ParticleSystemTest, PlayAgainWhilePlayingDoesNotRestartTheCycle) {
     ParticleSystem* ps = MakeSystem();
     ps->bursts = {{0, 5}};

@@ -1,7 +1,9 @@
 #include "content/generator/Ornaments.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/generator/Curve.h"
 #include "content/generator/Surface.h"
 #include "content/generator/Uppers.h"
 
@@ -110,43 +112,35 @@ void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size,
     BuckleAt(out, FrameOn(last, s, t), size * 2.0f);
 }
 
-void AddZip(MeshBuilder& out, const Last& last, float fromHeight, float toHeight) {
+void AddZip(MeshBuilder& out, const std::vector<Vector3>& line, const std::vector<Vector3>& normals) {
     out.UseMaterial("ShoeMetalPartsMaterial");
-    const float s = 0.74f;
-    const float t = last.TAtHeight(s, fromHeight * 0.6f, false);
-    const Vector3 base = last.Point(s, t) + last.Normal(s, t) * kOnTop;
-    const Vector3 n = last.Normal(s, t);
-    std::vector<Vector3> line;
-    const float seat = last.Bottom(1.0f);
-    for (int i = 0; i <= 24; ++i) {
-        const float y = Lerp(base.y, seat + toHeight - 0.05f, static_cast<float>(i) / 24.0f);
-        line.push_back(Vector3(base.x, y, base.z - 0.01f));
-    }
-    AddTube(out, SweepCircle(line, 0.02f, 0.012f, 8, n, false),
+    std::vector<Vector3> teeth;
+    for (std::size_t i = 0; i < line.size(); ++i) teeth.push_back(line[i] + normals[i] * 0.006f);
+    const Vector3 n = normals[line.size() / 2];
+    AddTube(out, SweepCircle(teeth, 0.018f, 0.007f, 8, n, false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
-    // Pull tab near the top.
-    const Vector3 top = line.back();
-    std::vector<Vector3> tab{top, top + Vector3(0.0f, -0.05f, -0.02f), top + Vector3(0.0f, -0.1f, -0.025f)};
-    AddTube(out, SweepCircle(tab, 0.025f, 0.008f, 6, n, false),
+    // The pull hangs from the slider near the top.
+    const Vector3 top = teeth.back() + normals.back() * 0.008f;
+    const Vector3 down = glm::normalize(teeth[teeth.size() - 2] - teeth.back());
+    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.01f, top + down * 0.1f + normals.back() * 0.012f};
+    AddTube(out, SweepCircle(pull, 0.022f, 0.006f, 6, normals.back(), false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }
 
-void AddLacing(MeshBuilder& out, const Last& last, float collar, float shaftTop) {
-    const float seat = last.Bottom(1.0f);
-    const Vector3 axis(last.X(0.86f) - 0.08f, 0, kCenterZ);
-    const float legX = 0.5f;
-    const int crossings = 9;
+void AddLacing(MeshBuilder& out, const BootLeg& leg) {
+    // Up the front of the leg, where the shaft is already the leg's ellipse.
+    const float h0 = 1.05f, h1 = leg.top() - 0.15f;
+    const int crossings = std::max(4, static_cast<int>((h1 - h0) / 0.16f));
+    const float halfGap = 0.07f;
     std::vector<Vector3> lace;
     std::vector<Vector3> eyelets;
     for (int i = 0; i <= crossings; ++i) {
-        const float v = static_cast<float>(i) / crossings;
-        const float y = seat + Lerp(collar + 0.1f, shaftTop - 0.15f, v);
-        const float swell = 1.0f + 0.14f * std::sin(Lerp(0.05f, 0.92f, v) * 3.1415926f * 0.9f);
-        const float side = (i % 2 == 0) ? -0.07f : 0.07f;
-        const Vector3 p(axis.x - legX * swell - 0.02f, y, axis.z + side);
-        lace.push_back(p);
-        eyelets.push_back(Vector3(p.x, y, axis.z - 0.07f));
-        eyelets.push_back(Vector3(p.x, y, axis.z + 0.07f));
+        const float h = Lerp(h0, h1, static_cast<float>(i) / static_cast<float>(crossings));
+        const float spread = std::asin(std::min(0.9f, halfGap / leg.Rz(h)));
+        const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+        lace.push_back(leg.At(h, 3.1415926f - side * spread, 0.03f));
+        eyelets.push_back(leg.At(h, 3.1415926f - spread, 0.026f));
+        eyelets.push_back(leg.At(h, 3.1415926f + spread, 0.026f));
     }
     out.UseMaterial("ShoeAccessoryMaterial");
     AddTube(out, SweepCircle(lace, 0.012f, 0.012f, 6, {-1, 0, 0}, false),
@@ -155,32 +149,24 @@ void AddLacing(MeshBuilder& out, const Last& last, float collar, float shaftTop)
     for (const Vector3& e : eyelets) {
         std::vector<Vector3> ring;
         for (int k = 0; k < 10; ++k) {
-            const float a = 6.2831853f * k / 10.0f;
+            const float a = 6.2831853f * static_cast<float>(k) / 10.0f;
             ring.push_back(e + Vector3(0, std::cos(a) * 0.018f, std::sin(a) * 0.018f));
         }
         AddTube(out, SweepCircle(ring, 0.006f, 0.006f, 6, {-1, 0, 0}, true), {});
     }
 }
 
-void AddBootCuff(MeshBuilder& out, const Last& last, float /*collar*/, float shaftTop, bool large) {
+void AddBootCuff(MeshBuilder& out, const BootLeg& leg) {
     out.UseMaterial("ShoeAccessoryMaterial");
-    const float seat = last.Bottom(1.0f);
-    const Vector3 axis(last.X(0.86f) - 0.08f, 0, kCenterZ);
-    const float legX = large ? 0.5f : 0.46f, legZ = large ? 0.46f : 0.42f;
-    const float swellTop = large ? 1.0f + 0.14f * std::sin(3.1415926f * 0.9f) : 1.06f;
     std::vector<std::vector<Vector3>> rings;
     // A soft roll round the top edge: a torus-like band just outside the shaft.
     for (int r = 0; r <= 10; ++r) {
         const float v = static_cast<float>(r) / 10.0f;
         const float ang = 3.1415926f * v;
-        const float out0 = 0.035f + 0.03f * std::sin(ang);
-        const float y = seat + shaftTop - 0.18f * (1.0f - std::cos(ang)) * 0.5f - 0.04f * v;
+        const float grow = 0.035f + 0.03f * std::sin(ang);
+        const float h = leg.top() + 0.02f - 0.18f * (1.0f - std::cos(ang)) * 0.5f - 0.04f * v;
         std::vector<Vector3> ring;
-        for (int k = 0; k < 40; ++k) {
-            const float a = 6.2831853f * static_cast<float>(k) / 40.0f;
-            ring.push_back(Vector3(axis.x + std::cos(a) * (legX * swellTop + out0), y + 0.02f,
-                                   axis.z + std::sin(a) * (legZ * swellTop + out0)));
-        }
+        for (int k = 0; k < 40; ++k) ring.push_back(leg.At(h, 6.2831853f * static_cast<float>(k) / 40.0f, grow));
         rings.push_back(std::move(ring));
     }
     AddTube(out, rings, {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});

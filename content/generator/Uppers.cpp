@@ -489,15 +489,34 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     return out;
 }
 
+BootLeg::BootLeg(const Last& last, bool large)
+    : top_(large ? 2.6f : 1.45f), seatY_(last.Bottom(1.0f)), backX_(last.X(1.0f) + 0.01f), centerZ_(last.CenterZ(1.0f)) {
+    if (large) {
+        rx_ = Profile{{1.0f, 0.42f}, {1.35f, 0.46f}, {1.8f, 0.52f}, {2.3f, 0.47f}, {2.6f, 0.49f}};
+        rz_ = Profile{{1.0f, 0.27f}, {1.35f, 0.31f}, {1.8f, 0.37f}, {2.3f, 0.34f}, {2.6f, 0.36f}};
+    } else {
+        rx_ = Profile{{1.0f, 0.42f}, {1.2f, 0.425f}, {1.45f, 0.45f}};
+        rz_ = Profile{{1.0f, 0.27f}, {1.2f, 0.275f}, {1.45f, 0.305f}};
+    }
+}
+
+Vector3 BootLeg::Center(float h) const {
+    const float ankle = rx_(1.0f), swell = rx_(h) - ankle;
+    return {backX_ - ankle + 0.4f * swell, seatY_ + h, centerZ_};
+}
+
+Vector3 BootLeg::At(float h, float angle, float grow) const {
+    const Vector3 c = Center(h);
+    return {c.x + std::cos(angle) * (rx_(h) + grow), c.y, c.z + std::sin(angle) * (rz_(h) + grow)};
+}
+
 MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) {
     MeshBuilder out;
     const std::string& piece = f.parts[static_cast<std::size_t>(index)];
-    const float collar = 0.9f;
-    const float shaftTop = f.large ? 2.6f : 1.45f;  // above the heel seat
+    const BootLeg leg(last, f.large);
+    const float collar = leg.collar();
     if (index != 0) {
-        if (HasWord(piece, {"Zip", "Zipper"})) {
-            AddZip(out, last, collar, shaftTop);
-        } else if (HasWord(piece, {"Toe"})) {
+        if (HasWord(piece, {"Toe"})) {
             ShellMaterials cap;
             cap.outer = cap.edge = "ShoeAccessoryMaterial";
             for (bool outer : {false, true}) {
@@ -517,28 +536,22 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
                 AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeA1 | kEdgeB0);
             }
         } else if (HasWord(piece, {"Lacing", "Lace"})) {
-            AddLacing(out, last, collar, shaftTop);
+            AddLacing(out, leg);
         } else if (HasWord(piece, {"Buckle", "Strap", "Belt"})) {
             AddCrossBand(out, last, 0.62f, 0.67f, collar - 0.3f, kLeather, kLiningOffset + kUpperThickness,
                          0.015f);
             AddBuckle(out, last, 0.645f, 0.82f, 0.07f);
         } else {
-            AddBootCuff(out, last, collar, shaftTop, f.large);
+            AddBootCuff(out, leg);
         }
         return out;
     }
-    // Foot: toe box, vamp and the sides up to the collar height.
-    float sCollar = 0.3f;
-    {
-        float lo = 0.2f, hi = 1.0f;
-        for (int i = 0; i < 40; ++i) {
-            const float m = (lo + hi) * 0.5f;
-            (last.Depth(m) < collar ? lo : hi) = m;
-        }
-        sCollar = hi;
-    }
-    const TopLine top = [collar](float) { return collar; };
-    const int sideRows = RowsFor(last, sCollar, 1.0f, 0.04f);
+    // Foot: toe box and vamp, then the sides up to a level line round the foot at the
+    // collar's height, where the shaft takes over.
+    const float yCollar = leg.seatY() + collar;
+    const float sCollar = FrontAtHeight(last, yCollar);
+    const TopLine top = [&last, yCollar](float s) { return yCollar - last.Bottom(s); };
+    const int sideRows = RowsFor(last, sCollar, 1.0f, 0.035f);
     std::vector<SurfaceGrid> sides;
     for (bool outer : {false, true}) {
         SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, sCollar, 0.04f),
@@ -548,37 +561,96 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
                                          LastPoint(last, s, t, p, n);
                                      });
         AddShell(out, toe, kLiningOffset, kUpperThickness, kLeather, false, 0);
-        sides.push_back(SidePatch(last, sCollar, 1.0f, top, outer, sideRows, 15));
+        // Rows close at both ends, where the level line turns round the instep and the heel.
+        sides.push_back(SampleGrid(15, sideRows, [&](float a, float b, Vector3& p, Vector3& n) {
+            const float s = Lerp(sCollar, 1.0f, 0.5f - 0.5f * std::cos(b * 3.1415926f));
+            float t = last.TAtHeight(s, top(s), false) * a;
+            if (outer) t = 1.0f - t;
+            LastPoint(last, s, t, p, n);
+        }));
         AddShell(out, sides.back(), kLiningOffset, kUpperThickness, kLeather, false, 0);
     }
-    // Shaft: from the collar ring straight up round the leg.
-    std::vector<Vector3> ring;
-    for (int r = 0; r < sideRows; ++r) ring.push_back(sides[0].point(r, sides[0].cols - 1));
-    for (int r = sideRows - 2; r > 0; --r) ring.push_back(sides[1].point(r, sides[1].cols - 1));
-    const float seatY = last.Bottom(1.0f);
-    const Vector3 axis(last.X(0.86f) - 0.08f, 0, kCenterZ);
-    const float legX = f.large ? 0.5f : 0.46f, legZ = f.large ? 0.46f : 0.42f;
-    const int rows = f.large ? 34 : 20;
+    // Shaft: the foot's own level sections over the instep and the heel, turning into
+    // the leg's ellipse by the ankle. Ring points keep their s, so rows line up.
+    std::vector<float> ringS;
+    std::vector<bool> ringOuter;
+    for (int r = 0; r < sideRows; ++r) ringS.push_back(Lerp(0.0f, 1.0f, 0.5f - 0.5f * std::cos(3.1415926f * static_cast<float>(r) / static_cast<float>(sideRows - 1)))), ringOuter.push_back(false);
+    for (int r = sideRows - 2; r > 0; --r) ringS.push_back(ringS[static_cast<std::size_t>(r)]), ringOuter.push_back(true);
+    const float blendTop = 1.05f;
+    const int rows = f.large ? 40 : 22;
     SurfaceGrid shaft;
-    shaft.cols = static_cast<int>(ring.size());
+    shaft.cols = static_cast<int>(ringS.size());
     shaft.rows = rows;
     for (int r = 0; r < rows; ++r) {
         const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
-        const float y = seatY + Lerp(collar, shaftTop, v);
-        // Calf swell on tall boots, flare at the top of short ones.
-        const float swell = f.large ? 1.0f + 0.14f * std::sin(v * 3.1415926f * 0.9f) : 1.0f + 0.06f * v * v;
-        for (const Vector3& p0 : ring) {
-            const float ang = std::atan2(p0.z - axis.z, p0.x - axis.x);
-            const Vector3 leg(axis.x + std::cos(ang) * legX * swell, y, axis.z + std::sin(ang) * legZ * swell);
-            const float k = SmoothStep(0.0f, f.large ? 0.25f : 0.5f, v);
-            Vector3 p = glm::mix(p0, leg, k);
-            p.y = Lerp(p0.y, y, SmoothStep(0.0f, 0.3f, v));
+        // Denser low down, where the foot turns into the leg.
+        const float h = Lerp(collar, leg.top(), v * (0.5f + 0.5f * v));
+        const float y = leg.seatY() + h;
+        const float k = SmoothStep(collar, blendTop, h);
+        const float sFront = FrontAtHeight(last, std::min(y, leg.seatY() + blendTop));
+        const Vector3 c = leg.Center(h);
+        for (std::size_t i = 0; i < ringS.size(); ++i) {
+            Vector3 p0;
+            if (r == 0) {
+                const SurfaceGrid& side = sides[ringOuter[i] ? 1 : 0];
+                const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i) : static_cast<int>(i);
+                p0 = side.point(row, side.cols - 1);
+            } else {
+                const float s = Lerp(sFront, 1.0f, ringS[i]);
+                const float hy = std::min(y, leg.seatY() + blendTop) - last.Bottom(s);
+                float t = last.TAtHeight(s, hy, false);
+                if (ringOuter[i]) t = 1.0f - t;
+                p0 = last.Point(s, t);
+                p0.y = y;
+            }
+            const float ang = std::atan2((p0.z - c.z) / leg.Rz(h), (p0.x - c.x) / leg.Rx(h));
+            Vector3 p = glm::mix(p0, leg.At(h, ang), k);
+            p.y = r == 0 ? p0.y : y;
             shaft.points.push_back(p);
         }
     }
     shaft.normals.resize(shaft.points.size());
-    ComputeGridNormals(shaft, true, Vector3(axis.x, 0, axis.z));
+    ComputeGridNormals(shaft, true, leg.Center(1.0f));
+    // The first ring is the foot's top edge: the same normals there, or the two shells
+    // part in a crack along the collar.
+    for (std::size_t i = 0; i < ringS.size(); ++i) {
+        const SurfaceGrid& side = sides[ringOuter[i] ? 1 : 0];
+        const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i) : static_cast<int>(i);
+        shaft.normals[i] = side.normal(row, side.cols - 1);
+    }
     AddShell(out, shaft, kLiningOffset, kUpperThickness, kLeather, true, kEdgeB1);
+
+    // A welt up the back seam, over the heel and up the shaft.
+    out.UseMaterial("ShoeOutsideMaterial");
+    const auto backColumn = static_cast<int>(sideRows - 1);
+    std::vector<Vector3> seam;
+    for (int r = 0; r < rows - 1; ++r)
+        seam.push_back(shaft.point(r, backColumn) + shaft.normal(r, backColumn) * (kLiningOffset + kUpperThickness));
+    AddTube(out, SweepCircle(seam, 0.01f, 0.006f, 6, {1, 0, 0}, false), {});
+
+    // A boot without laces closes with a zip up the inner side, behind the ankle bone:
+    // straight up at one x, through the foot's rows and then the shaft's rings.
+    if (!std::any_of(f.parts.begin(), f.parts.end(), [](const std::string& p) { return HasWord(p, {"Lacing", "Lace"}); })) {
+        const float xZip = leg.At(blendTop, -1.22f).x;
+        std::vector<Vector3> line, normals;
+        auto atX = [&](auto point, auto normal, int count) {
+            for (int i = 0; i + 1 < count; ++i) {
+                const Vector3 p0 = point(i), p1 = point(i + 1);
+                if ((p0.x - xZip) * (p1.x - xZip) > 0 || p0.x == p1.x) continue;
+                const float u = (xZip - p0.x) / (p1.x - p0.x);
+                const Vector3 n = glm::normalize(glm::mix(normal(i), normal(i + 1), u));
+                line.push_back(glm::mix(p0, p1, u) + n * (kLiningOffset + kUpperThickness));
+                normals.push_back(n);
+                return;
+            }
+        };
+        const SurfaceGrid& inner = sides[0];
+        for (int c = inner.cols / 3; c < inner.cols - 1; ++c)
+            atX([&](int r) { return inner.point(r, c); }, [&](int r) { return inner.normal(r, c); }, inner.rows);
+        for (int r = 0; r < rows - 2; ++r)
+            atX([&](int i) { return shaft.point(r, i); }, [&](int i) { return shaft.normal(r, i); }, sideRows);
+        if (line.size() > 2) AddZip(out, line, normals);
+    }
     return out;
 }
 

@@ -21,6 +21,26 @@ inline constexpr float kLiningOffset = 0.004f;
 inline constexpr float kAnkleLow = 0.74f;
 inline constexpr float kAnkleHigh = 0.86f;
 
+// The leg a boot shaft is shaped round: an ellipse at each height above the heel seat,
+// narrowest at the ankle, swelling at the calf on tall shafts and flaring a little at
+// the top. Its back stays over the heel; a calf grows mostly backward.
+class BootLeg {
+public:
+    BootLeg(const Last& last, bool large);
+    float collar() const { return 0.7f; }  // where the shaft leaves the foot, above the seat
+    float top() const { return top_; }
+    float seatY() const { return seatY_; }
+    Vector3 Center(float h) const;
+    float Rx(float h) const { return rx_(h); }
+    float Rz(float h) const { return rz_(h); }
+    // On the ellipse at angle a (0: the back, pi/2: the outer side), `grow` outside it.
+    Vector3 At(float h, float angle, float grow = 0) const;
+
+private:
+    float top_, seatY_, backX_, centerZ_;
+    Profile rx_, rz_;
+};
+
 MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& front, int index);
 // One side piece between vamp and back: the leather (inside false) or its lining.
 MeshBuilder BuildMiddle(const Last& last, const CataloguePart& front, bool outerSide, bool inside);

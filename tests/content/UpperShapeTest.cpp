@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/generator/Catalogue.h"
@@ -109,6 +110,39 @@ TEST(Uppers, CountersStayAtPumpHeight) {
         ++checked;
     }
     EXPECT_GE(checked, 9);
+}
+
+// A shaft is shaped round a leg: narrowest at the ankle, wider at the top (and at the
+// calf of a tall one); a boot without laces closes with a zip in the metal slot.
+TEST(Uppers, BootShaftsFollowTheLeg) {
+    const Catalogue cat = ReadCatalogue(kShipped);
+    int checked = 0;
+    for (const PartObject& o : FormPartObjects(cat)) {
+        if (o.kind != PieceKind::BootUpper || o.index != 0) continue;
+        std::vector<std::string> materials;
+        const auto mesh = BuildPart(o).Build(o.name, materials);
+        const Last last = LastOf(o);
+        const float seat = last.Bottom(1);
+        // Width across the leg (z) in a thin slice at h above the heel seat.
+        auto width = [&](float h) {
+            float lo = 1e9f, hi = -1e9f;
+            for (const Vector3& p : mesh->vertices())
+                if (std::abs(p.y - seat - h) < 0.04f) lo = std::min(lo, p.z), hi = std::max(hi, p.z);
+            return hi - lo;
+        };
+        const float top = o.part->large ? 2.55f : 1.4f;
+        EXPECT_GT(width(top), width(1.05f) + 0.03f) << o.name;
+        EXPECT_LT(width(1.05f), 0.7f) << o.name << " is a tube, not an ankle";
+        if (o.part->large) {
+            EXPECT_GT(width(1.8f), width(top)) << o.name << " has no calf";
+        }
+        const bool laced = std::any_of(o.part->parts.begin(), o.part->parts.end(),
+                                       [](const std::string& p) { return HasWord(p, {"Lacing"}); });
+        const bool metal = std::find(materials.begin(), materials.end(), "ShoeMetalPartsMaterial") != materials.end();
+        EXPECT_EQ(metal, !laced) << o.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
 }
 
 }  // namespace

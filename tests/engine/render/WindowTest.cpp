@@ -103,9 +103,18 @@ public:
 TEST_F(WindowTest, LosingFocusOrMinimisingPausesOnceAndComingBackResumes) {
     Scene scene;
     auto* recorder = GameObject::Create("Recorder")->AddComponent<PauseRecorder>();
-    SDL_Delay(50);
+    // Let the X server's own focus events of the opening arrive, then start resumed:
+    // under a loaded machine they can come late and leave the app paused.
+    for (int i = 0; i < 4; ++i) {
+        SDL_Delay(50);
+        InputState::BeginFrame();
+    }
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&gained);
     InputState::BeginFrame();
-    recorder->calls.clear();  // whatever the window manager did on opening
+    recorder->calls.clear();
     for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
                         SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
         SDL_Event e{};

@@ -68,7 +68,7 @@ FrontStyle StyleOfFront(const CataloguePart& f) {
                  : HasWord(f.objectName, {"Deep", "Low", "Plunge"})  ? 0.36f
                                                                       : Lerp(0.37f, 0.42f, h);
     st.vampSeam = std::max(st.throatS + 0.1f, 0.55f);
-    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.24f;
+    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.23f;
     return st;
 }
 
@@ -409,8 +409,9 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const bool sling = HasWord(b.objectName, {"Sling"});
     // A pump's counter is 5 to 6 cm high at the back whatever the heel.
     const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.58f : Lerp(0.5f, 0.55f, h);
+    // Low along the sides, rising late: only the back itself holds the heel.
     const TopLine top = [backTop](float s) {
-        return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
+        return Lerp(kBackSeamTop, backTop, std::pow(SmoothStep(kBackSeamS, 1.0f, s), 1.3f));
     };
     if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
         for (bool outer : {false, true}) {

@@ -3,11 +3,15 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/DefaultScene.h"
 #include "app/MaterialSheet.h"
 #include "app/ShoeShowcase.h"
+#include "engine/automation/Driver.h"
+#include "engine/automation/Script.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -23,6 +27,16 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 int Play(const CommandLine& options) {
+    // A script is checked whole before anything starts.
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = Script::Load(options.script, error);
+        if (!script) {
+            Log::Error("--script: " + error);
+            return 1;
+        }
+    }
     std::unique_ptr<Display> display;
     try {
         if (options.headless) {
@@ -62,6 +76,18 @@ int Play(const CommandLine& options) {
         Log::Error("no scene '" + options.scene + "'");
         Graphics::Detach();
         return 1;
+    }
+
+    if (script) {
+        Driver driver;
+        const ScriptResult result = script->Run(driver);
+        if (!result.ok)
+            Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
+                       result.message);
+        if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
+        Runtime::Quit();
+        Graphics::Detach();
+        return result.ok ? 0 : 1;
     }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.

@@ -68,7 +68,7 @@ FrontStyle StyleOfFront(const CataloguePart& f) {
                  : HasWord(f.objectName, {"Deep", "Low", "Plunge"})  ? 0.36f
                                                                       : Lerp(0.37f, 0.42f, h);
     st.vampSeam = std::max(st.throatS + 0.1f, 0.55f);
-    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.24f;
+    st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.23f;
     return st;
 }
 
@@ -216,12 +216,13 @@ SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
     });
 }
 
-// A strap rising from the sole at s0 to `h1` above the bottom at s1, `width` in s.
-// Rows from the sole up.
-SurfaceGrid RisingStrap(const Last& last, float s0, float s1, float h1, float width, bool outer) {
+// A strap rising from the sole at s0 to the level yTop at s1, `width` in s; its top
+// end is cut level, so it tucks under a strap running round at that height. Rows from
+// the sole up.
+SurfaceGrid RisingStrap(const Last& last, float s0, float s1, float yTop, float width, bool outer) {
     return SampleGrid(4, 16, [&](float a, float b, Vector3& p, Vector3& n) {
         const float s = Lerp(s0, s1, b) + (a - 0.5f) * width;
-        float t = last.TAtHeight(s, h1 * b, false);
+        float t = last.TAtHeight(s, (yTop - last.Bottom(s)) * b, false);
         if (outer) t = 1.0f - t;
         LastPoint(last, s, t, p, n);
     });
@@ -343,7 +344,7 @@ MeshBuilder BuildMiddle(const Last& last, const CataloguePart& f, bool outerSide
     if (f.kind == "sandals") {
         // A side strap from the sole at the waist up and back into the ankle strap.
         const float sTop = Lerp(FrontAtHeight(last, AnkleY(last, 0.5f)), 1.0f, 0.14f);
-        g = RisingStrap(last, 0.6f, sTop, AnkleHeightAt(last, sTop) + 0.03f, 0.06f, outerSide);
+        g = RisingStrap(last, 0.6f, sTop, AnkleY(last, 0.75f), 0.06f, outerSide);
     } else {
         g = SidePatch(last, st.vampSeam, kBackSeamS, MiddleTop(st), outerSide,
                       RowsFor(last, st.vampSeam, kBackSeamS), 15);
@@ -408,8 +409,9 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const bool sling = HasWord(b.objectName, {"Sling"});
     // A pump's counter is 5 to 6 cm high at the back whatever the heel.
     const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.58f : Lerp(0.5f, 0.55f, h);
+    // Low along the sides, rising late: only the back itself holds the heel.
     const TopLine top = [backTop](float s) {
-        return Lerp(kBackSeamTop, backTop, SmoothStep(kBackSeamS, 1.0f, s));
+        return Lerp(kBackSeamTop, backTop, std::pow(SmoothStep(kBackSeamS, 1.0f, s), 1.3f));
     };
     if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
         for (bool outer : {false, true}) {
@@ -423,7 +425,7 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         // Upright straps from the sole into the ankle strap, tied by a band low round the heel.
         for (const float c : {0.8f, 0.89f})
             for (bool outer : {false, true}) {
-                SurfaceGrid g = RisingStrap(last, c, c, AnkleHeightAt(last, c) + 0.03f, 0.036f, outer);
+                SurfaceGrid g = RisingStrap(last, c, c, AnkleY(last, 0.75f), 0.036f, outer);
                 AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA0 | kEdgeA1 | kEdgeB1);
             }
         AddBackBand(out, last, 0.78f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);

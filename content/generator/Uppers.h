@@ -13,7 +13,7 @@
 namespace content {
 
 inline constexpr float kBackSeamS = 0.72f;
-inline constexpr float kBackSeamTop = 0.3f;
+inline constexpr float kBackSeamTop = 0.24f;
 inline constexpr float kUpperThickness = 0.022f;
 inline constexpr float kLiningOffset = 0.004f;
 // The ankle strap's edges above the insole at the heel seat: round the ankle bone's

@@ -1,0 +1,108 @@
+#include "engine/automation/Driver.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Driver::Step(int frames) {
+    for (int i = 0; i < frames; ++i) Runtime::Step(frameSeconds_);
+}
+
+void Driver::StepSeconds(float seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-4f));
+    Step(frames < 1 ? 1 : frames);
+}
+
+void Driver::MoveTo(const Vector2& point) {
+    InputState::SetMousePosition(point);
+    Step();
+}
+
+void Driver::Press(const Vector2& point) {
+    InputState::SetMousePosition(point);
+    InputState::SetMouseButton(0, true);
+    Step();
+}
+
+void Driver::Release(const Vector2& point) {
+    InputState::SetMousePosition(point);
+    InputState::SetMouseButton(0, false);
+    Step();
+}
+
+void Driver::Tap(const Vector2& point) {
+    Press(point);
+    Release(point);
+}
+
+void Driver::Drag(const Vector2& from, const Vector2& to, int frames) {
+    if (frames < 1) frames = 1;
+    Press(from);
+    for (int i = 1; i <= frames; ++i)
+        MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    Release(to);
+}
+
+void Driver::Key(KeyCode key) {
+    InputState::SetKey(key, true);
+    Step();
+    InputState::SetKey(key, false);
+    Step();
+}
+
+std::optional<Vector2> Driver::ScreenPointOf(std::string_view path) {
+    GameObject* go = GameObject::Find(path);
+    if (!go) return std::nullopt;
+    // A canvas lays its elements out in screen pixels.
+    if (auto* rect = dynamic_cast<RectTransform*>(go->transform()))
+        return rect->worldRect().center();
+    const Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    Vector3 centre = go->transform()->position();
+    if (const Renderer* r = go->GetComponent<Renderer>()) centre = r->bounds().center;
+    const Vector3 screen = camera->WorldToScreenPoint(centre);
+    if (screen.z <= 0) return std::nullopt;
+    return Vector2(screen.x, screen.y);
+}
+
+bool Driver::TapObject(std::string_view path) {
+    const std::optional<Vector2> point = ScreenPointOf(path);
+    if (!point) return false;
+    Tap(*point);
+    return true;
+}
+
+void Driver::Screenshot(const std::string& file) {
+    ScreenCapture::CaptureScreenshot(file);
+    Step();
+}
+
+std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
+    static const std::pair<std::string_view, KeyCode> names[] = {
+        {"Escape", KeyCode::Escape},
+        {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Delete", KeyCode::Delete},
+        {"LeftArrow", KeyCode::LeftArrow},
+        {"RightArrow", KeyCode::RightArrow},
+        {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow},
+        {"LeftShift", KeyCode::LeftShift},
+        {"LeftControl", KeyCode::LeftControl},
+    };
+    for (const auto& [n, k] : names)
+        if (n == name) return k;
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Driver: plays the game as a person would, through the same input the platform feeds:
+// touches (the mouse as the one finger), keys, taps on objects found by path, frames and
+// seconds of play, screenshots. Tests and `heelcraft --headless --script FILE` use it.
+//
+// Screen points are pixels with y up from the bottom, as InputState reports them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/platform/InputState.h"
+
+namespace engine {
+
+class Driver {
+public:
+    // Every frame the driver runs lasts `frameSeconds` (fixed, so plays repeat exactly).
+    explicit Driver(float frameSeconds = 1.0f / 60.0f) : frameSeconds_(frameSeconds) {}
+
+    float frameSeconds() const { return frameSeconds_; }
+
+    void Step(int frames = 1);
+    // Runs whole frames until at least `seconds` have passed.
+    void StepSeconds(float seconds);
+
+    void MoveTo(const Vector2& point);
+    void Press(const Vector2& point);
+    void Release(const Vector2& point);
+    // Press, one frame, release, one frame.
+    void Tap(const Vector2& point);
+    // Press at `from`, move to `to` over `frames` frames, release there.
+    void Drag(const Vector2& from, const Vector2& to, int frames = 10);
+    // Key down for one frame, then up for one.
+    void Key(KeyCode key);
+
+    // Where an active object shows on screen: the centre of a UI element's rectangle, or
+    // of a 3D object's renderer bounds seen by the main camera. None when there is no
+    // such active object or it is behind the camera.
+    static std::optional<Vector2> ScreenPointOf(std::string_view path);
+    // Taps the object's screen point; false (nothing done) when it has none.
+    bool TapObject(std::string_view path);
+
+    // Writes a PNG of the next frame, running that frame.
+    void Screenshot(const std::string& file);
+
+private:
+    float frameSeconds_;
+};
+
+// The key named as in scripts ("Escape", "Return", "Space", "LeftArrow", ...).
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+
+}  // namespace engine

@@ -31,7 +31,8 @@ std::shared_ptr<engine::AnimatorController> Panel() {
     c->AddState("Closed", fade("Hide", 1, 0));
     c->AddState("Open", fade("Show", 0, 1));
     c->AddCondition(c->AddTransition("Closed", "Open", 0.2f), AnimatorConditionMode::If, "IsOpen");
-    c->AddCondition(c->AddTransition("Open", "Closed", 0.2f), AnimatorConditionMode::IfNot, "IsOpen");
+    c->AddCondition(c->AddTransition("Open", "Closed", 0.2f), AnimatorConditionMode::IfNot,
+                    "IsOpen");
     return c;
 }
 
@@ -70,6 +71,5 @@ void BM_AnimationFrame(benchmark::State& state) {
 BENCHMARK(BM_AnimationFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

@@ -17,7 +17,8 @@ namespace {
 class DataFolder {
 public:
     DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "heelcraft-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "heelcraft-bench-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
         engine::Application::SetPersistentDataPath(path_);
     }

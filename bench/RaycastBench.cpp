@@ -157,5 +157,4 @@ BENCHMARK(BM_HierarchyBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

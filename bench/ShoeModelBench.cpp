@@ -39,7 +39,8 @@ BENCHMARK(BM_LoadShoeModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_GenerateShoeModel(benchmark::State& state) {
     const std::string out = (std::filesystem::temp_directory_path() / "bench_shoe.glb").string();
     for (auto _ : state) {
-        const content::Catalogue cat = content::ReadCatalogue(HEELCRAFT_SOURCE_DIR "/content/XML/Shoes.xml");
+        const content::Catalogue cat =
+            content::ReadCatalogue(HEELCRAFT_SOURCE_DIR "/content/XML/Shoes.xml");
         content::WriteModelFile(*content::BuildShoeScene(cat), out);
     }
     std::remove(out.c_str());

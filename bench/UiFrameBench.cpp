@@ -49,7 +49,8 @@ void BuildList(int items) {
     auto* v = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     v->spacing = 10;
     v->childForceExpandHeight = false;
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
     scroll->horizontal = false;
     for (int i = 0; i < items; ++i) {

@@ -56,5 +56,4 @@ BENCHMARK(BM_SteadyFrame)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

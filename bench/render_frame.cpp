@@ -135,12 +135,10 @@ void BM_ReadBackOnly(benchmark::State& state) {
     BuildScene(2000);
     Graphics::RenderFrame();
     glFinish();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
+    for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::CaptureScreenshotAsTexture());
 }
 BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

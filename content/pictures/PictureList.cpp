@@ -18,12 +18,12 @@ std::vector<PartPicture> ListPartPictures() {
             for (const char* category : categories)
                 for (const auto& part : game::PartsOfList(category, kind, height)) {
                     if (!part) continue;
-                    PartPicture picture{game::PartPicturePath(category, kind, height, part->id), category, kind,
-                                        height, part};
+                    PartPicture picture{game::PartPicturePath(category, kind, height, part->id),
+                                        category, kind, height, part};
                     const auto [it, added] = byPath.emplace(picture.path, picture);
                     if (!added && it->second.part != part)
-                        throw std::runtime_error("two parts would share the picture " + picture.path +
-                                                 ": part ids must be unique");
+                        throw std::runtime_error("two parts would share the picture " +
+                                                 picture.path + ": part ids must be unique");
                 }
     std::vector<PartPicture> pictures;
     for (auto& [path, picture] : byPath) pictures.push_back(std::move(picture));

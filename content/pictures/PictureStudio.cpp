@@ -26,17 +26,22 @@ constexpr int kPartLayer = 11;
 app::DesignParts WithPart(const PartPicture& picture) {
     app::DesignParts parts;
     const auto& p = picture.part;
-    if (picture.category == "frontShoes") parts.frontShoe = std::dynamic_pointer_cast<const game::FrontShoe>(p);
-    else if (picture.category == "backShoes") parts.backShoe = std::dynamic_pointer_cast<const game::BackShoe>(p);
-    else if (picture.category == "frontSoles") parts.frontSole = std::dynamic_pointer_cast<const game::FrontSole>(p);
-    else if (picture.category == "backSoles") parts.backSole = std::dynamic_pointer_cast<const game::BackSole>(p);
+    if (picture.category == "frontShoes")
+        parts.frontShoe = std::dynamic_pointer_cast<const game::FrontShoe>(p);
+    else if (picture.category == "backShoes")
+        parts.backShoe = std::dynamic_pointer_cast<const game::BackShoe>(p);
+    else if (picture.category == "frontSoles")
+        parts.frontSole = std::dynamic_pointer_cast<const game::FrontSole>(p);
+    else if (picture.category == "backSoles")
+        parts.backSole = std::dynamic_pointer_cast<const game::BackSole>(p);
     return parts;
 }
 
 // Uppers from their best side, the toe towards the camera for the front, the heel for
 // the back; a front sole in profile (its thickness is the point); a heel from behind.
 Vector3 ViewFor(const PartPicture& picture) {
-    if (picture.category == "frontShoes") return picture.kind == "boots" ? app::ViewFrom(25, 14) : app::ViewFrom(38, 26);
+    if (picture.category == "frontShoes")
+        return picture.kind == "boots" ? app::ViewFrom(25, 14) : app::ViewFrom(38, 26);
     if (picture.category == "backShoes") return app::ViewFrom(-48, 24);
     if (picture.category == "frontSoles") return app::ViewFrom(12, 6);
     return app::ViewFrom(-38, 10);
@@ -45,7 +50,8 @@ Vector3 ViewFor(const PartPicture& picture) {
 // A front sole is framed with the heel: a sole without platform is one piece with it,
 // and the built-in platform of the lower heels has no object but the heel's.
 bool Frames(const PartPicture& picture, const std::string& category) {
-    if (picture.category == "frontSoles") return category == "frontSoles" || category == "backSoles";
+    if (picture.category == "frontSoles")
+        return category == "frontSoles" || category == "backSoles";
     return category == picture.category;
 }
 
@@ -69,9 +75,11 @@ PictureStudio::PictureStudio(const std::string& modelPath, int size) : size_(siz
 }
 
 Texture2D PictureStudio::Shoot(const PartPicture& picture) {
-    const app::DefaultDesign design = app::FormDesign(picture.kind, picture.height, WithPart(picture));
+    const app::DefaultDesign design =
+        app::FormDesign(picture.kind, picture.height, WithPart(picture));
     if (const int missing = app::ShowDefaultDesign(*stand_, design))
-        throw std::runtime_error(picture.path + ": " + std::to_string(missing) + " part objects missing from the model");
+        throw std::runtime_error(picture.path + ": " + std::to_string(missing) +
+                                 " part objects missing from the model");
 
     Transform* shoes = stand_->transform()->Find("RotationHolder/Shoes");
     std::optional<Bounds> part, whole;
@@ -86,11 +94,13 @@ Texture2D PictureStudio::Shoot(const PartPicture& picture) {
         add(whole, r->bounds());
         if (Frames(picture, object.category)) add(part, r->bounds());
     }
-    if (!part) throw std::runtime_error(picture.path + ": the model shows none of the part's objects");
+    if (!part)
+        throw std::runtime_error(picture.path + ": the model shows none of the part's objects");
     // A small part (a heel, a counter) keeps some of the shoe around it, so it reads as
     // a part of a shoe and not as a shape.
     Bounds framed = *part;
-    framed.extents = glm::max(part->extents, whole->extents * (picture.category == "backSoles" ? 0.7f : 0.55f));
+    framed.extents =
+        glm::max(part->extents, whole->extents * (picture.category == "backSoles" ? 0.7f : 0.55f));
     app::FrameBounds(*camera_, framed, ViewFor(picture), 0.9f);
 
     Graphics::Render(*camera_);

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     // tool shows errors only.
     engine::Log::SetConsoleEnabled(false);
     engine::Log::AddSink([](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "heelcraft_pictures: %s\n", line.text.c_str());
+        if (line.level == engine::LogLevel::Error)
+            std::fprintf(stderr, "heelcraft_pictures: %s\n", line.text.c_str());
     });
     try {
         engine::Resources::SetAssetsPath(assets);
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
             written.insert(file);
         }
         RemoveStale(fs::path(assets) / "Screens", written);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("heelcraft_pictures: %zu part pictures in %.1f s\n", pictures.size(), seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "heelcraft_pictures: %s\n", e.what());

@@ -90,8 +90,10 @@ std::vector<MaterialEntry> LoadMaterials(const std::filesystem::path& file) {
             e.normalTexture = IntAttribute(file, m, "idOfNormalTexture");
             if (!m.attribute("oneColor")) Fail(file, m, "missing \"oneColor\"");
             std::string one = m.attribute("oneColor").value();
-            for (char& ch : one) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (one != "true" && one != "false") Fail(file, m, "\"oneColor\" is no boolean: " + one);
+            for (char& ch : one)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (one != "true" && one != "false")
+                Fail(file, m, "\"oneColor\" is no boolean: " + one);
             e.oneColor = one == "true";
             e.tileX = ChildFloat(file, m, "diffuseTextureTileX");
             e.tileY = ChildFloat(file, m, "diffuseTextureTileY");

@@ -57,7 +57,8 @@ void PruneStale(const std::filesystem::path& out, const std::vector<std::filesys
         }
     };
     prune("Textures", [](const std::string& name) {
-        return name.ends_with(".png") && (name.starts_with("thumb_diffuse_") || name.starts_with("thumb_normal_"));
+        return name.ends_with(".png") &&
+               (name.starts_with("thumb_diffuse_") || name.starts_with("thumb_normal_"));
     });
     for (const auto& set : iconSets)
         prune(set.folder, [](const std::string& name) { return name.ends_with(".png"); });
@@ -84,13 +85,15 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
     std::vector<IconSet> iconSets{{"Textures/RhineStones", "rhinestones", {}, {}},
                                   {"Textures/Ribbons", "ribbons", {}, {}}};
     for (const auto& d : decorations)
-        if (d.name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") !=
+        if (d.name.find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") !=
             std::string::npos)
-            throw std::runtime_error(options.decorations.string() + ": decoration name \"" + d.name +
-                                     "\" is not a plain name (letters, digits, '-')");
+            throw std::runtime_error(options.decorations.string() + ": decoration name \"" +
+                                     d.name + "\" is not a plain name (letters, digits, '-')");
     for (auto& set : iconSets)
         for (const auto& d : decorations)
-            if (d.kind == set.kind && std::find(set.names.begin(), set.names.end(), d.name) == set.names.end())
+            if (d.kind == set.kind &&
+                std::find(set.names.begin(), set.names.end(), d.name) == set.names.end())
                 set.names.push_back(d.name);
     struct IconJob {
         IconSet* set;
@@ -121,20 +124,24 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
             job.diffuseImage = DiffuseImage(grid);
             job.normalImage = NormalImage(grid, BumpOf(kind));
             if (job.diffuse)
-                WritePng(out / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"),
-                         job.diffuseImage);
+                WritePng(
+                    out / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"),
+                    job.diffuseImage);
             if (job.normal)
-                WritePng(out / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"),
-                         job.normalImage);
+                WritePng(
+                    out / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"),
+                    job.normalImage);
         } else if (i < materialCount + shadowCount) {
             const auto& shape = kShadowShapes[i - materialCount];
             auto& image = shadows[static_cast<std::size_t>(i - materialCount)];
             image = MakeShadow(shape, 512, 256);
             WritePng(out / "Shadows" / (std::string(shape.name) + ".png"), image);
         } else {
-            const IconJob& job = iconJobs[static_cast<std::size_t>(i - materialCount - shadowCount)];
+            const IconJob& job =
+                iconJobs[static_cast<std::size_t>(i - materialCount - shadowCount)];
             const std::string& name = job.set->names[job.index];
-            Image icon = job.set->kind == "rhinestones" ? MakeRhinestoneIcon(name) : MakeRibbonIcon(name);
+            Image icon =
+                job.set->kind == "rhinestones" ? MakeRhinestoneIcon(name) : MakeRibbonIcon(name);
             WritePng(out / job.set->folder / (name + ".png"), icon);
             job.set->icons[job.index] = std::move(icon);
         }
@@ -162,11 +169,13 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
         std::vector<std::array<float, 3>> tints;
         for (const auto& d : decorations) {
             const auto& set = iconSets[d.kind == "rhinestones" ? 0 : 1];
-            const auto at = std::find(set.names.begin(), set.names.end(), d.name) - set.names.begin();
+            const auto at =
+                std::find(set.names.begin(), set.names.end(), d.name) - set.names.begin();
             icons.push_back(&set.icons[static_cast<std::size_t>(at)]);
             std::array<float, 3> tint{1, 1, 1};
             if (d.kind == "rhinestones")
-                if (auto c = palette.find(d.idOfColor); c != palette.end()) tint = {c->second[0], c->second[1], c->second[2]};
+                if (auto c = palette.find(d.idOfColor); c != palette.end())
+                    tint = {c->second[0], c->second[1], c->second[2]};
             tints.push_back(tint);
         }
         WritePng(options.preview / "icons.png", IconSheet(icons, tints));
@@ -174,10 +183,15 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
 
     std::vector<std::filesystem::path> written;
     for (const auto& job : jobs) {
-        if (job.diffuse) written.emplace_back("Textures/thumb_diffuse_" + std::to_string(job.material.diffuseTexture) + ".png");
-        if (job.normal) written.emplace_back("Textures/thumb_normal_" + std::to_string(job.material.normalTexture) + ".png");
+        if (job.diffuse)
+            written.emplace_back("Textures/thumb_diffuse_" +
+                                 std::to_string(job.material.diffuseTexture) + ".png");
+        if (job.normal)
+            written.emplace_back("Textures/thumb_normal_" +
+                                 std::to_string(job.material.normalTexture) + ".png");
     }
-    for (const auto& s : kShadowShapes) written.emplace_back("Shadows/" + std::string(s.name) + ".png");
+    for (const auto& s : kShadowShapes)
+        written.emplace_back("Shadows/" + std::string(s.name) + ".png");
     for (const auto& set : iconSets) {
         for (const auto& name : set.names) written.emplace_back(set.folder + "/" + name + ".png");
         written.emplace_back(set.folder + ".png");

@@ -40,7 +40,8 @@ float Heart(vec2 p) {
     vec2 q(std::abs(p.x) * k, (p.y + 0.9f) * k);
     auto dot2 = [](vec2 v) { return glm::dot(v, v); };
     if (q.y + q.x > 1.0f) return (std::sqrt(dot2(q - vec2(0.25f, 0.75f))) - 0.35355339f) / k;
-    const float d = std::sqrt(std::min(dot2(q - vec2(0.0f, 1.0f)), dot2(q - 0.5f * std::max(q.x + q.y, 0.0f))));
+    const float d =
+        std::sqrt(std::min(dot2(q - vec2(0.0f, 1.0f)), dot2(q - 0.5f * std::max(q.x + q.y, 0.0f))));
     return (q.x > q.y ? d : -d) / k;
 }
 
@@ -128,7 +129,7 @@ void Over(vec3& rgb, float& alpha, vec3 layer, float layerAlpha) {
 
 struct Ribbon {
     vec3 colour;
-    float sheen = 0.3f;   // strength of the satin highlight
+    float sheen = 0.3f;  // strength of the satin highlight
     bool lace = false;
 };
 
@@ -163,7 +164,8 @@ float LoopShape(vec2 p, vec2 centre, vec2 radii, float angle) {
     vec2 q = p - centre;
     q = vec2(c * q.x + s * q.y, -s * q.x + c * q.y);
     // Pinched towards the knot: an ellipse narrowing at its inner end.
-    const float t = std::clamp(0.5f - 0.5f * q.x / radii.x * (centre.x < 0 ? -1.0f : 1.0f), 0.0f, 1.0f);
+    const float t =
+        std::clamp(0.5f - 0.5f * q.x / radii.x * (centre.x < 0 ? -1.0f : 1.0f), 0.0f, 1.0f);
     const vec2 r(radii.x, radii.y * (1.0f - 0.55f * t * t));
     return (glm::length(q / r) - 1.0f) * std::min(r.x, r.y);
 }
@@ -189,49 +191,85 @@ float Pleats(vec2 p, vec2 centre, float count) {
 
 std::vector<Piece> RibbonPieces(const std::string& name) {
     std::vector<Piece> pieces;
-    const bool rosette = Has(name, "Rosette"), knot = Has(name, "Knot"), butterfly = Has(name, "Butterfly");
+    const bool rosette = Has(name, "Rosette"), knot = Has(name, "Knot"),
+               butterfly = Has(name, "Butterfly");
     if (rosette) {
-        pieces.push_back({[](vec2 p) { return TailShape(p, {-0.05f, -0.1f}, {-0.42f, -0.92f}, 0.13f); }, 0.12f, {}});
-        pieces.push_back({[](vec2 p) { return TailShape(p, {0.05f, -0.1f}, {0.42f, -0.92f}, 0.13f); }, 0.12f, {}});
+        pieces.push_back({[](vec2 p) {
+                              return TailShape(p, {-0.05f, -0.1f}, {-0.42f, -0.92f}, 0.13f);
+                          },
+                          0.12f,
+                          {}});
+        pieces.push_back({[](vec2 p) {
+                              return TailShape(p, {0.05f, -0.1f}, {0.42f, -0.92f}, 0.13f);
+                          },
+                          0.12f,
+                          {}});
         pieces.push_back({[](vec2 p) {
                               const vec2 q = p - vec2(0, 0.12f);
                               const float a = std::atan2(q.y, q.x);
                               return glm::length(q) - (0.7f + 0.06f * std::cos(a * 14.0f));
                           },
-                          0.5f, [](vec2 p) { return Pleats(p, {0, 0.12f}, 14.0f); }});
+                          0.5f,
+                          [](vec2 p) {
+                              return Pleats(p, {0, 0.12f}, 14.0f);
+                          }});
         pieces.push_back({[](vec2 p) { return Circle(p - vec2(0, 0.12f), 0.3f); }, 0.3f,
-                          [](vec2 p) { return 0.4f * Pleats(p, {0, 0.12f}, 9.0f); }});
+                          [](vec2 p) {
+                              return 0.4f * Pleats(p, {0, 0.12f}, 9.0f);
+                          }});
         return pieces;
     }
     if (butterfly) {
         for (float side : {-1.0f, 1.0f}) {
-            pieces.push_back({[side](vec2 p) {
-                                  return LoopShape(p, {side * 0.34f, -0.34f}, {0.36f, 0.25f}, side * 0.6f);
-                              },
-                              0.25f, [side](vec2 p) { return 0.5f * Pleats(p, {side * 0.05f, 0.0f}, 10.0f); }});
-            pieces.push_back({[side](vec2 p) {
-                                  return LoopShape(p, {side * 0.42f, 0.22f}, {0.46f, 0.34f}, -side * 0.35f);
-                              },
-                              0.3f, [side](vec2 p) { return 0.5f * Pleats(p, {side * 0.05f, 0.0f}, 12.0f); }});
+            pieces.push_back(
+                {[side](vec2 p) {
+                     return LoopShape(p, {side * 0.34f, -0.34f}, {0.36f, 0.25f}, side * 0.6f);
+                 },
+                 0.25f,
+                 [side](vec2 p) {
+                     return 0.5f * Pleats(p, {side * 0.05f, 0.0f}, 10.0f);
+                 }});
+            pieces.push_back(
+                {[side](vec2 p) {
+                     return LoopShape(p, {side * 0.42f, 0.22f}, {0.46f, 0.34f}, -side * 0.35f);
+                 },
+                 0.3f,
+                 [side](vec2 p) {
+                     return 0.5f * Pleats(p, {side * 0.05f, 0.0f}, 12.0f);
+                 }});
         }
-        pieces.push_back({[](vec2 p) { return Box(p - vec2(0, -0.02f), vec2(0.1f, 0.22f), 0.08f); }, 0.15f, {}});
+        pieces.push_back(
+            {[](vec2 p) { return Box(p - vec2(0, -0.02f), vec2(0.1f, 0.22f), 0.08f); }, 0.15f, {}});
         return pieces;
     }
     const float loop = knot ? 0.32f : 0.5f;
     const float tail = knot ? 0.95f : 0.85f;
-    pieces.push_back({[tail](vec2 p) { return TailShape(p, {-0.04f, -0.05f}, {-0.48f, -tail}, 0.12f); }, 0.12f, {}});
-    pieces.push_back({[tail](vec2 p) { return TailShape(p, {0.04f, -0.05f}, {0.5f, -tail + 0.05f}, 0.12f); }, 0.12f, {}});
+    pieces.push_back({[tail](vec2 p) {
+                          return TailShape(p, {-0.04f, -0.05f}, {-0.48f, -tail}, 0.12f);
+                      },
+                      0.12f,
+                      {}});
+    pieces.push_back({[tail](vec2 p) {
+                          return TailShape(p, {0.04f, -0.05f}, {0.5f, -tail + 0.05f}, 0.12f);
+                      },
+                      0.12f,
+                      {}});
     for (float side : {-1.0f, 1.0f}) {
         pieces.push_back({[side, loop](vec2 p) {
-                              return LoopShape(p, {side * (loop * 0.95f), 0.14f}, {loop, loop * 0.64f}, -side * 0.18f);
+                              return LoopShape(p, {side * (loop * 0.95f), 0.14f},
+                                               {loop, loop * 0.64f}, -side * 0.18f);
                           },
-                          0.3f, [side](vec2 p) { return 0.45f * Pleats(p, {side * 0.08f, 0.1f}, 9.0f); }});
+                          0.3f,
+                          [side](vec2 p) {
+                              return 0.45f * Pleats(p, {side * 0.08f, 0.1f}, 9.0f);
+                          }});
     }
     pieces.push_back({[knot](vec2 p) {
                           return knot ? Circle(p - vec2(0, 0.1f), 0.2f)
                                       : Box(p - vec2(0, 0.1f), vec2(0.12f, 0.17f), 0.09f);
                       },
-                      0.18f, {}});
+                      0.18f,
+                      {}});
     return pieces;
 }
 
@@ -268,14 +306,26 @@ Image MakeRhinestoneIcon(const std::string& name, int size) {
                 const float phi = std::atan2(g.y, g.x);
                 int ring, sectors;
                 float tilt;
-                if (t > 0.58f) { ring = 0; sectors = 1; tilt = 0.0f; }
-                else if (t > 0.28f) { ring = 1; sectors = 8; tilt = 0.42f; }
-                else { ring = 2; sectors = 16; tilt = 0.78f; }
+                if (t > 0.58f) {
+                    ring = 0;
+                    sectors = 1;
+                    tilt = 0.0f;
+                } else if (t > 0.28f) {
+                    ring = 1;
+                    sectors = 8;
+                    tilt = 0.42f;
+                } else {
+                    ring = 2;
+                    sectors = 16;
+                    tilt = 0.78f;
+                }
                 const float step = 2.0f * kPi / static_cast<float>(sectors);
                 const float offset = ring == 1 ? 0.5f * step : 0.0f;
-                const int sector = Wrap(static_cast<int>(std::lround((phi - offset) / step)), sectors);
+                const int sector =
+                    Wrap(static_cast<int>(std::lround((phi - offset) / step)), sectors);
                 const float a = static_cast<float>(sector) * step + offset;
-                const vec3 n(std::sin(tilt) * std::cos(a), std::sin(tilt) * std::sin(a), std::cos(tilt));
+                const vec3 n(std::sin(tilt) * std::cos(a), std::sin(tilt) * std::sin(a),
+                             std::cos(tilt));
                 const float diffuse = std::max(0.0f, glm::dot(n, light));
                 const vec3 r = glm::reflect(-light, n);
                 const float spec = std::pow(std::max(0.0f, r.z), 28.0f);
@@ -289,7 +339,8 @@ Image MakeRhinestoneIcon(const std::string& name, int size) {
             const vec2 q = glm::abs(p - glint);
             const float star = std::exp(-q.x * 60.0f) * std::exp(-q.y * 7.0f) +
                                std::exp(-q.y * 60.0f) * std::exp(-q.x * 7.0f);
-            const float sparkle = std::clamp(star * (1.0f - Smooth(0.0f, 0.35f, glm::length(p - glint))) * 1.4f, 0.0f, 1.0f);
+            const float sparkle = std::clamp(
+                star * (1.0f - Smooth(0.0f, 0.35f, glm::length(p - glint))) * 1.4f, 0.0f, 1.0f);
             Over(rgb, alpha, vec3(1), sparkle);
             Put(image, x, y, rgb, alpha);
         }
@@ -341,7 +392,8 @@ SpriteSheet PackSheet(const std::vector<std::string>& names, const std::vector<I
         const Image& icon = icons[static_cast<std::size_t>(i)];
         for (int y = 0; y < icon.height; ++y)
             std::copy_n(icon.at(0, y), icon.width * 4, sheet.image.at(cx, cy + y));
-        sheet.sprites.push_back({names[static_cast<std::size_t>(i)], cx, cy, icon.width, icon.height});
+        sheet.sprites.push_back(
+            {names[static_cast<std::size_t>(i)], cx, cy, icon.width, icon.height});
     }
     return sheet;
 }
@@ -351,11 +403,8 @@ std::string AtlasJson(const std::string& imagePath, const SpriteSheet& sheet) {
     for (const auto& s : sheet.sprites)
         sprites.push_back({{"name", s.name}, {"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h}});
     const nlohmann::ordered_json atlas{
-        {"image", imagePath},
-        {"width", sheet.image.width},
-        {"height", sheet.image.height},
-        {"origin", "bottom-left"},
-        {"sprites", sprites},
+        {"image", imagePath},      {"width", sheet.image.width}, {"height", sheet.image.height},
+        {"origin", "bottom-left"}, {"sprites", sprites},
     };
     return atlas.dump(2) + "\n";
 }

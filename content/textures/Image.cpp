@@ -20,8 +20,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     std::vector<std::uint8_t> out;
     const int stride = image.width * image.channels;
     // Last row first: the file starts at the top of the picture.
-    const auto* top = image.pixels.data() + static_cast<std::size_t>(image.height - 1) *
-                                                static_cast<std::size_t>(stride);
+    const auto* top = image.pixels.data() +
+                      static_cast<std::size_t>(image.height - 1) * static_cast<std::size_t>(stride);
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
@@ -40,7 +40,8 @@ void WritePng(const std::filesystem::path& file, const Image& image) {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error(file.string() + ": cannot write");
     }
     std::filesystem::rename(temp, file);

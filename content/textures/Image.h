@@ -15,11 +15,17 @@ struct Image {
     std::vector<std::uint8_t> pixels;
 
     Image() = default;
-    Image(int w, int h, int c) : width(w), height(h), channels(c),
-        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(c), 0) {}
+    Image(int w, int h, int c)
+        : width(w),
+          height(h),
+          channels(c),
+          pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                     static_cast<std::size_t>(c),
+                 0) {}
     std::uint8_t* at(int x, int y) {
         return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels);
+                                static_cast<std::size_t>(x)) *
+                                   static_cast<std::size_t>(channels);
     }
     const std::uint8_t* at(int x, int y) const { return const_cast<Image*>(this)->at(x, y); }
 };

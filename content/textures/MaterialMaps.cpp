@@ -13,7 +13,8 @@ SurfaceGrid SampleSurface(TextureKind kind, const PatternContext& ctx, int size)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             grid.texels[static_cast<std::size_t>(y * size + x)] = SamplePattern(
-                kind, {(static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv}, ctx);
+                kind, {(static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv},
+                ctx);
     return grid;
 }
 

@@ -44,12 +44,14 @@ Texel LeatherGrain(glm::vec2 uv, const PatternContext& ctx, float cellMm, float 
     const float crease = 1.0f - Smooth(0.0f, 0.12f, c.f2 - c.f1);
     const float dome = 1.0f - Smooth(0.0f, 0.75f, c.f1);
     const Period pw = ctx.Cells(7.0f);
-    const float wrinkle = Smooth(0.9f, 0.99f, 1.0f - std::abs(Fbm(At(uv, pw), pw, Seed(ctx, 2), 3)));
+    const float wrinkle =
+        Smooth(0.9f, 0.99f, 1.0f - std::abs(Fbm(At(uv, pw), pw, Seed(ctx, 2), 3)));
     const Period pm = ctx.Cells(16.0f);
     const float mottle = Fbm(At(uv, pm), pm, Seed(ctx, 3), 4);
     Texel t;
     t.height = 0.35f * dome - creaseDepth * (0.55f * crease + 0.6f * wrinkle);
-    t.shade = 0.92f + 0.05f * mottle + 0.04f * dome - creaseDepth * (0.14f * crease + 0.1f * wrinkle);
+    t.shade =
+        0.92f + 0.05f * mottle + 0.04f * dome - creaseDepth * (0.14f * crease + 0.1f * wrinkle);
     t.gloss = 0.4f + 0.3f * dome - 0.3f * crease;
     t.mix = Clamp01(0.45f * crease + 0.6f * wrinkle + 0.25f * Smooth(0.2f, 0.7f, mottle));
     return t;
@@ -73,7 +75,8 @@ Texel Nap(glm::vec2 uv, const PatternContext& ctx, float patchMm, float depth) {
     const float patch = Fbm(At(uv, pp), pp, Seed(ctx, 3), 4);
     Texel t;
     t.height = 0.6f * fine + 0.4f * finer;
-    t.shade = 1.0f - depth + depth * (0.45f * fine + 0.25f * finer + 0.6f * Smooth(-0.6f, 0.6f, patch));
+    t.shade =
+        1.0f - depth + depth * (0.45f * fine + 0.25f * finer + 0.6f * Smooth(-0.6f, 0.6f, patch));
     t.gloss = 0.06f + 0.12f * Smooth(0.2f, 0.7f, patch);
     t.mix = Smooth(0.05f, 0.45f, patch);
     return t;
@@ -135,12 +138,13 @@ Texel Snake(glm::vec2 uv, const PatternContext& ctx) {
         }
         if (found) break;
     }
-    const float r = glm::length(d) / radius;   // 0 at the centre, 1 at the free edge
+    const float r = glm::length(d) / radius;  // 0 at the centre, 1 at the free edge
     const float down = std::clamp(-d.y / radius, -1.0f, 1.0f);  // towards the free edge
-    const glm::vec2 centreUv(centre.x / static_cast<float>(p.x), centre.y / static_cast<float>(p.y));
+    const glm::vec2 centreUv(centre.x / static_cast<float>(p.x),
+                             centre.y / static_cast<float>(p.y));
     const Period pb = ctx.Cells(13.0f);
-    const float blotch = Fbm(At(centreUv, pb), pb, Seed(ctx, 1), 3) +
-                         0.12f * Fbm(At(uv, pb), pb, Seed(ctx, 2), 2);
+    const float blotch =
+        Fbm(At(centreUv, pb), pb, Seed(ctx, 1), 3) + 0.12f * Fbm(At(uv, pb), pb, Seed(ctx, 2), 2);
     const float own = Random01(Wrap(col, p.x), Wrap(row, rows), Seed(ctx, 3));
     const float rim = 1.0f - Smooth(0.82f, 1.0f, r);
     const float lit = Smooth(-0.3f, 0.8f, down);  // shaded where it tucks under
@@ -148,7 +152,8 @@ Texel Snake(glm::vec2 uv, const PatternContext& ctx) {
     Texel t;
     t.height = rim * (0.3f + 0.7f * lit) + 0.1f * own;
     t.mix = Smooth(0.0f, 0.1f, blotch);
-    t.shade = (0.55f + 0.45f * lit) * (0.7f + 0.3f * rim) * (0.88f + 0.12f * own) * (1.0f - 0.4f * ring);
+    t.shade =
+        (0.55f + 0.45f * lit) * (0.7f + 0.3f * rim) * (0.88f + 0.12f * own) * (1.0f - 0.4f * ring);
     t.gloss = 0.2f + 0.7f * rim * lit;
     return t;
 }
@@ -182,8 +187,8 @@ Texel Denim(glm::vec2 uv, const PatternContext& ctx) {
     const float fx = Fract(q.x), fy = Fract(q.y);
     const bool warpUp = Wrap(i - j, 4) != 0;
     const Period slubP{p.x, std::max(1, p.y / 6)};
-    const float slub = ValueNoise({static_cast<float>(i) + 0.5f, uv.y * static_cast<float>(slubP.y)},
-                                  slubP, Seed(ctx, 1));
+    const float slub = ValueNoise(
+        {static_cast<float>(i) + 0.5f, uv.y * static_cast<float>(slubP.y)}, slubP, Seed(ctx, 1));
     const Period pw = ctx.Cells(14.0f);
     const float wear = Smooth(0.1f, 0.8f, Fbm(At(uv, pw), pw, Seed(ctx, 2), 3));
     // Fine twist lines across each yarn.
@@ -233,7 +238,8 @@ Texel Lace(glm::vec2 uv, const PatternContext& ctx) {
     const int nx = std::max(2, static_cast<int>(std::lround(ctx.spanX / 0.5f)));
     int ny = std::max(2, static_cast<int>(std::lround(ctx.spanY / (0.5f * 0.866f))));
     ny += ny % 2;  // the stagger must close up
-    const float aspect = (ctx.spanY / static_cast<float>(ny)) / (ctx.spanX / static_cast<float>(nx));
+    const float aspect =
+        (ctx.spanY / static_cast<float>(ny)) / (ctx.spanX / static_cast<float>(nx));
     const float hole = HexDistance(uv, nx, ny, aspect);
     const float netAlpha = Smooth(0.41f, 0.46f, hole);
 
@@ -264,7 +270,8 @@ Texel Lace(glm::vec2 uv, const PatternContext& ctx) {
     const float solid = std::max(motif, cord);
     const float openEye = eye * (1.0f - cord);
     t.alpha = std::max(netAlpha, solid) * (1.0f - openEye);
-    t.height = 0.25f * Smooth(0.41f, 0.55f, hole) * (1.0f - motif) + 0.35f * motif + 0.6f * cord + 0.05f * stitch * motif;
+    t.height = 0.25f * Smooth(0.41f, 0.55f, hole) * (1.0f - motif) + 0.35f * motif + 0.6f * cord +
+               0.05f * stitch * motif;
     t.shade = Mix(0.88f, 0.8f + 0.12f * stitch, motif);
     t.shade = Mix(t.shade, 1.0f, cord);
     t.gloss = 0.25f + 0.25f * cord;

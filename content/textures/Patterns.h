@@ -16,12 +16,12 @@
 namespace content::textures {
 
 struct Texel {
-    float height = 0;       // relief, in the pattern's own units (see BumpOf)
-    glm::vec2 tilt{0, 0};   // extra slope that no height gives (glitter flakes)
-    float mix = 0;          // 0 = first colour, 1 = second
-    float shade = 1;        // multiplies the colour; 1 shows it as picked
-    float gloss = 0.5f;     // multiplies the highlight
-    float alpha = 1;        // 0 = hole
+    float height = 0;      // relief, in the pattern's own units (see BumpOf)
+    glm::vec2 tilt{0, 0};  // extra slope that no height gives (glitter flakes)
+    float mix = 0;         // 0 = first colour, 1 = second
+    float shade = 1;       // multiplies the colour; 1 shows it as picked
+    float gloss = 0.5f;    // multiplies the highlight
+    float alpha = 1;       // 0 = hole
 };
 
 struct PatternContext {

@@ -50,8 +50,11 @@ Image LitSheet(const std::vector<PreviewMaterial>& materials, std::array<float, 
         // Half a repeat across each cell, shifted so the texture's edges meet in the middle.
         const int tx = (x * size / (2 * cell) + size / 2 + size / 4) % size;
         const int ty = (y * size / (2 * cell) + size / 2 + size / 4) % size;
-        const glm::vec3 n = glm::normalize(glm::vec3(Byte(*m.normal, tx, ty, 0), Byte(*m.normal, tx, ty, 1),
-                                                     Byte(*m.normal, tx, ty, 2)) * 2.0f - 1.0f);
+        const glm::vec3 n =
+            glm::normalize(glm::vec3(Byte(*m.normal, tx, ty, 0), Byte(*m.normal, tx, ty, 1),
+                                     Byte(*m.normal, tx, ty, 2)) *
+                               2.0f -
+                           1.0f);
         const float mix = Byte(*m.diffuse, tx, ty, 0), shade = Byte(*m.diffuse, tx, ty, 1);
         const float gloss = Byte(*m.diffuse, tx, ty, 2), alpha = Byte(*m.diffuse, tx, ty, 3);
         const glm::vec3 albedo = (c1 + (c2 - c1) * mix) * shade;
@@ -71,13 +74,15 @@ Image NormalSheet(const std::vector<PreviewMaterial>& materials, int cell) {
     });
 }
 
-Image IconSheet(const std::vector<const Image*>& icons, const std::vector<std::array<float, 3>>& tints) {
+Image IconSheet(const std::vector<const Image*>& icons,
+                const std::vector<std::array<float, 3>>& tints) {
     const int cell = icons.empty() ? 1 : icons.front()->width;
     return Sheet(icons.size(), cell, [&](int i, int x, int y) {
         const Image& icon = *icons[static_cast<std::size_t>(i)];
         const auto& t = tints[static_cast<std::size_t>(i)];
         const float a = Byte(icon, x, y, 3);
-        const glm::vec3 c(Byte(icon, x, y, 0) * t[0], Byte(icon, x, y, 1) * t[1], Byte(icon, x, y, 2) * t[2]);
+        const glm::vec3 c(Byte(icon, x, y, 0) * t[0], Byte(icon, x, y, 1) * t[1],
+                          Byte(icon, x, y, 2) * t[2]);
         const glm::vec3 bg(0.5f);
         return bg + (c - bg) * a;
     });

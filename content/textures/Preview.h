@@ -21,7 +21,8 @@ Image LitSheet(const std::vector<PreviewMaterial>& materials, std::array<float, 
                std::array<float, 3> second, int cell = 256);
 Image NormalSheet(const std::vector<PreviewMaterial>& materials, int cell = 256);
 // Icons side by side over grey, each multiplied by its tint as the list shows it.
-Image IconSheet(const std::vector<const Image*>& icons, const std::vector<std::array<float, 3>>& tints);
+Image IconSheet(const std::vector<const Image*>& icons,
+                const std::vector<std::array<float, 3>>& tints);
 // Pictures with an alpha shadow, stacked, over a light floor.
 Image ShadowSheet(const std::vector<const Image*>& shadows);
 

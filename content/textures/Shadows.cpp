@@ -45,10 +45,13 @@ void Blur(std::vector<float>& v, int w, int h, int radius) {
         for (int line = 0; line < lines; ++line) {
             const int base = line * lineStep;
             float sum = 0;
-            auto at = [&](int i) { return i < 0 || i >= count ? 0.0f : v[static_cast<std::size_t>(base + i * step)]; };
+            auto at = [&](int i) {
+                return i < 0 || i >= count ? 0.0f : v[static_cast<std::size_t>(base + i * step)];
+            };
             for (int i = -radius; i <= radius; ++i) sum += at(i);
             for (int i = 0; i < count; ++i) {
-                tmp[static_cast<std::size_t>(base + i * step)] = sum / static_cast<float>(2 * radius + 1);
+                tmp[static_cast<std::size_t>(base + i * step)] =
+                    sum / static_cast<float>(2 * radius + 1);
                 sum += at(i + radius + 1) - at(i - radius);
             }
         }
@@ -72,7 +75,9 @@ Image MakeShadow(const ShadowShape& shape, int width, int height) {
     const float ambientBlur = shape.high ? 0.22f : 0.16f;
 
     const float unitsPerPixel = kShadowWidthUnits / static_cast<float>(width);
-    auto pixels = [&](float units) { return std::max(1, static_cast<int>(std::lround(units / unitsPerPixel / 1.7f))); };
+    auto pixels = [&](float units) {
+        return std::max(1, static_cast<int>(std::lround(units / unitsPerPixel / 1.7f)));
+    };
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<float> ambient(n), contact(n), tip(n);
     for (int y = 0; y < height; ++y) {

@@ -52,10 +52,12 @@ constexpr std::array kKeywords{
 };
 
 constexpr std::array<std::string_view, kTextureKindCount> kNames{
-    "leather", "patent", "suede", "velvet", "satin", "snake", "croc", "denim", "lace",
-    "glitter", "tweed", "metallic leather", "polished metal", "brushed metal",
-    "hammered metal", "antique metal", "rubber", "leather sole", "crepe", "cork", "wood",
-    "lacquer",
+    "leather",        "patent",        "suede",          "velvet",
+    "satin",          "snake",         "croc",           "denim",
+    "lace",           "glitter",       "tweed",          "metallic leather",
+    "polished metal", "brushed metal", "hammered metal", "antique metal",
+    "rubber",         "leather sole",  "crepe",          "cork",
+    "wood",           "lacquer",
 };
 
 }  // namespace

@@ -11,9 +11,28 @@
 namespace content::textures {
 
 enum class TextureKind {
-    Leather, Patent, Suede, Velvet, Satin, Snake, Croc, Denim, Lace, Glitter, Tweed,
-    MetallicLeather, PolishedMetal, BrushedMetal, HammeredMetal, AntiqueMetal,
-    Rubber, LeatherSole, Crepe, Cork, Wood, Lacquer,
+    Leather,
+    Patent,
+    Suede,
+    Velvet,
+    Satin,
+    Snake,
+    Croc,
+    Denim,
+    Lace,
+    Glitter,
+    Tweed,
+    MetallicLeather,
+    PolishedMetal,
+    BrushedMetal,
+    HammeredMetal,
+    AntiqueMetal,
+    Rubber,
+    LeatherSole,
+    Crepe,
+    Cork,
+    Wood,
+    Lacquer,
 };
 inline constexpr int kTextureKindCount = static_cast<int>(TextureKind::Lacquer) + 1;
 

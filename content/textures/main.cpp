@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
             else if (arg == "--preview") options.preview = value();
             else if (arg == "--size") options.textureSize = std::stoi(value());
             else if (arg == "--threads") options.threads = std::stoi(value());
-            else if (arg == "--help") { Usage(); return 0; }
-            else throw std::invalid_argument("unknown option " + arg);
+            else if (arg == "--help") {
+                Usage();
+                return 0;
+            } else throw std::invalid_argument("unknown option " + arg);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "heelcraft_textures: %s\n", e.what());
             Usage();

@@ -248,9 +248,8 @@ void Animation::Awake() {
 }
 
 void Animation::OnEnable() {
-    detail::StartAnimating(*this, [](Component& c) {
-        static_cast<Animation&>(c).Advance(Time::deltaTime());
-    });
+    detail::StartAnimating(
+        *this, [](Component& c) { static_cast<Animation&>(c).Advance(Time::deltaTime()); });
     if (playAutomatically && clip()) Play();
 }
 

@@ -27,8 +27,8 @@ public:
     float normalizedTime() const;
     void SetNormalizedTime(float t);
 
-    float time = 0;      // seconds played (not wrapped)
-    float speed = 1;     // negative plays backwards
+    float time = 0;   // seconds played (not wrapped)
+    float speed = 1;  // negative plays backwards
     WrapMode wrapMode = WrapMode::Once;
     float weight = 1;
     bool enabled = false;  // playing

@@ -137,7 +137,8 @@ void ResolveCurveTarget(const CurveBinding& binding, CurveTarget& target, int& c
         else if (base == "localEulerAngles") target = CurveTarget::LocalEulerAngles, full = 3;
         else if (base == "localScale") target = CurveTarget::LocalScale, full = 3;
         else if (base == "localRotation") target = CurveTarget::LocalRotation, full = 4;
-        else if (base == "active" && binding.component.empty()) target = CurveTarget::Active, full = 1;
+        else if (base == "active" && binding.component.empty())
+            target = CurveTarget::Active, full = 1;
         else fail("not a transform property");
     } else {
         const TypeInfo* type = Registry::Find(binding.component);
@@ -220,8 +221,9 @@ void FireBetween(const AnimationClip& clip, GameObject& root, float a, float b, 
     const Ref<GameObject> target(&root);
     const auto fire = [&](const AnimationEvent& e) {
         if (!target) return;
-        const bool found = e.hasArgument ? target->SendMessage(e.method, std::string_view(e.argument))
-                                         : target->SendMessage(e.method);
+        const bool found = e.hasArgument
+                               ? target->SendMessage(e.method, std::string_view(e.argument))
+                               : target->SendMessage(e.method);
         if (!found)
             Log::Warning("Animation event '" + e.method + "' of clip '" + clip.name +
                          "' has no receiver on '" + target->name() + "'");
@@ -258,7 +260,9 @@ void FireClipEvents(std::shared_ptr<const AnimationClip> clip, GameObject& root,
         const float k = forward ? std::floor(at / length) : std::ceil(at / length) - 1;
         const float end = forward ? std::min(to, (k + 1) * length) : std::max(to, k * length);
         const bool mirrored = mode == WrapMode::PingPong && std::fmod(std::fabs(k), 2.0f) == 1.0f;
-        const auto local = [&](float t) { return mirrored ? length - (t - k * length) : t - k * length; };
+        const auto local = [&](float t) {
+            return mirrored ? length - (t - k * length) : t - k * length;
+        };
         // A loop's wrap is one instant for the end and the start of the clip: the end
         // fired with the cycle before, the start fires with the new one.
         const float start = local(at);

@@ -43,7 +43,14 @@ struct Keyframe {
 };
 
 // What a curve drives.
-enum class CurveTarget { LocalPosition, LocalRotation, LocalEulerAngles, LocalScale, Active, Field };
+enum class CurveTarget {
+    LocalPosition,
+    LocalRotation,
+    LocalEulerAngles,
+    LocalScale,
+    Active,
+    Field
+};
 
 // Where a curve points: a descendant path ("" = the animated object itself), a
 // registered component type ("" for the transform and the active flag) and a property,

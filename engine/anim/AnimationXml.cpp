@@ -91,7 +91,8 @@ AnimationClip ParseClipNamed(const pugi::xml_node& node, std::string_view fallba
         const std::string_view tag = child.name();
         if (tag == "curve") {
             const std::string at = where + ", curve " + std::to_string(++index);
-            CurveBinding binding{child.attribute("path").value(), child.attribute("component").value(),
+            CurveBinding binding{child.attribute("path").value(),
+                                 child.attribute("component").value(),
                                  child.attribute("property").value()};
             if (binding.property.empty()) Fail(at, "no property");
             CurveTarget target;
@@ -189,7 +190,8 @@ AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup&
     for (const pugi::xml_node& t : node.children("transition")) {
         const std::string from = t.attribute("from").value();
         const std::string to = t.attribute("to").value();
-        const std::string at = where + ", transition " + (from.empty() ? "any" : from) + " -> " + to;
+        const std::string at =
+            where + ", transition " + (from.empty() ? "any" : from) + " -> " + to;
         try {
             AnimatorTransition& tr =
                 controller.AddTransition(from, to, FloatAttribute(t, "duration", 0, at));

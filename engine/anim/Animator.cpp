@@ -97,7 +97,8 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, bool 
     const int index = controller_->FindParameter(name);
     if (index < 0) {
         if (!quiet)
-            Log::Warning("Animator on '" + this->name() + "': no parameter '" + std::string(name) + "'");
+            Log::Warning("Animator on '" + this->name() + "': no parameter '" + std::string(name) +
+                         "'");
         return -1;
     }
     const AnimatorParameterType actual = controller_->parameters[index].type;
@@ -225,8 +226,12 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
             case AnimatorConditionMode::IfNot: ok = v == 0; break;
             case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
             case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+            case AnimatorConditionMode::Equals:
+                ok = std::lround(v) == std::lround(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = std::lround(v) != std::lround(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -297,7 +302,8 @@ void Animator::Advance(float deltaSeconds) {
         if (!take(true)) take(false);
     }
 
-    const float w = next_.state < 0 ? 0 : std::clamp(transitionTime_ / transitionDuration_, 0.0f, 1.0f);
+    const float w =
+        next_.state < 0 ? 0 : std::clamp(transitionTime_ / transitionDuration_, 0.0f, 1.0f);
     SampleState(current_, 1 - w);
     if (next_.state >= 0) SampleState(next_, w);
     pose_.Apply();
@@ -311,7 +317,8 @@ void Animator::Advance(float deltaSeconds) {
 
 void Animator::Awake() {
     if (!Resolve() && !pendingController_.empty())
-        Log::Warning("Animator on '" + name() + "': no controller named '" + pendingController_ + "'");
+        Log::Warning("Animator on '" + name() + "': no controller named '" + pendingController_ +
+                     "'");
 }
 
 void Animator::OnEnable() {

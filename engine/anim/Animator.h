@@ -93,7 +93,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string pendingController_;
-    std::vector<float> values_;  // one per controller parameter
+    std::vector<float> values_;          // one per controller parameter
     std::vector<ClipSampler> samplers_;  // one per controller state
     Playing current_;
     Playing next_;

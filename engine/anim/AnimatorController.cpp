@@ -42,11 +42,12 @@ void AnimatorController::AddCondition(AnimatorTransition& transition, AnimatorCo
     if (index < 0) throw std::invalid_argument("no parameter '" + std::string(parameter) + "'");
     const AnimatorParameterType type = parameters[index].type;
     const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-    const bool fits = mode == AnimatorConditionMode::If      ? flag
-                      : mode == AnimatorConditionMode::IfNot ? type == AnimatorParameterType::Bool
-                      : mode == AnimatorConditionMode::Equals || mode == AnimatorConditionMode::NotEqual
-                          ? type == AnimatorParameterType::Int
-                          : !flag;
+    const bool fits =
+        mode == AnimatorConditionMode::If      ? flag
+        : mode == AnimatorConditionMode::IfNot ? type == AnimatorParameterType::Bool
+        : mode == AnimatorConditionMode::Equals || mode == AnimatorConditionMode::NotEqual
+            ? type == AnimatorParameterType::Int
+            : !flag;
     if (!fits)
         throw std::invalid_argument("parameter '" + std::string(parameter) +
                                     "' cannot be tested that way");

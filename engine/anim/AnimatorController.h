@@ -45,7 +45,7 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
     float duration = 0;  // crossfade, seconds
     bool hasExitTime = false;
-    float exitTime = 1;  // normalized time of the source state
+    float exitTime = 1;                // normalized time of the source state
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 

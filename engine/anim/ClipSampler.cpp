@@ -144,8 +144,8 @@ void ClipSampler::Bind(GameObject& root) {
         const CurveBinding& b = curve.binding;
         Transform* at = root.transform()->Find(b.path);
         const auto missing = [&](const std::string& what) {
-            Log::Warning("Animation on '" + root.name() + "': clip '" + clip_->name + "' animates " +
-                         what + ", which is missing");
+            Log::Warning("Animation on '" + root.name() + "': clip '" + clip_->name +
+                         "' animates " + what + ", which is missing");
         };
         if (!at) {
             missing("'" + b.path + "'");
@@ -159,7 +159,8 @@ void ClipSampler::Bind(GameObject& root) {
                 const FieldInfo* field =
                     type ? type->FindField(b.property.substr(0, b.property.find('.'))) : nullptr;
                 if (!field) {
-                    missing(b.component + "." + b.property + " on '" + at->gameObject()->name() + "'");
+                    missing(b.component + "." + b.property + " on '" + at->gameObject()->name() +
+                            "'");
                     continue;
                 }
                 bindings_[i].target = Ref<Object>(c);

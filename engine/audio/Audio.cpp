@@ -38,8 +38,9 @@ Output& State() {
 }
 
 void Callback(void* mixer, Uint8* stream, int bytes) {
-    static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
-                                         bytes / static_cast<int>(sizeof(float) * AudioClip::kChannels));
+    static_cast<AudioMixer*>(mixer)->Mix(
+        reinterpret_cast<float*>(stream),
+        bytes / static_cast<int>(sizeof(float) * AudioClip::kChannels));
 }
 
 // Silent output: consume the frame's worth of sound.

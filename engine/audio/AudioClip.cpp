@@ -21,7 +21,8 @@ bool Convert(SDL_AudioFormat format, int channels, int rate, const void* bytes, 
     const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
                                         AUDIO_F32SYS, AudioClip::kChannels, AudioClip::kRate);
     if (built < 0) return false;
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                              static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
     cvt.buf = buffer.data();
     cvt.len = length;

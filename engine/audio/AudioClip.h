@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return name_; }
     int frames() const { return static_cast<int>(samples_.size() / kChannels); }
     float length() const { return static_cast<float>(frames()) / kRate; }  // seconds
-    const std::vector<float>& samples() const { return samples_; }  // interleaved L, R
+    const std::vector<float>& samples() const { return samples_; }         // interleaved L, R
 
 private:
     std::string name_;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
+                                     bool loop) {
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(mutex_);
     const VoiceId id = next_++;

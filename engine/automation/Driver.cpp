@@ -62,7 +62,8 @@ std::optional<Vector2> Driver::ScreenPointOf(std::string_view path) {
     GameObject* go = GameObject::Find(path);
     if (!go) return std::nullopt;
     // A canvas lays its elements out in screen pixels.
-    if (auto* rect = dynamic_cast<RectTransform*>(go->transform())) return rect->worldRect().center();
+    if (auto* rect = dynamic_cast<RectTransform*>(go->transform()))
+        return rect->worldRect().center();
     const Camera* camera = Camera::main();
     if (!camera) return std::nullopt;
     Vector3 centre = go->transform()->position();
@@ -86,12 +87,18 @@ void Driver::Screenshot(const std::string& file) {
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     static const std::pair<std::string_view, KeyCode> names[] = {
-        {"Escape", KeyCode::Escape},       {"Return", KeyCode::Return},
-        {"Space", KeyCode::Space},         {"Backspace", KeyCode::Backspace},
-        {"Tab", KeyCode::Tab},             {"Delete", KeyCode::Delete},
-        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow},
-        {"UpArrow", KeyCode::UpArrow},     {"DownArrow", KeyCode::DownArrow},
-        {"LeftShift", KeyCode::LeftShift}, {"LeftControl", KeyCode::LeftControl},
+        {"Escape", KeyCode::Escape},
+        {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Delete", KeyCode::Delete},
+        {"LeftArrow", KeyCode::LeftArrow},
+        {"RightArrow", KeyCode::RightArrow},
+        {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow},
+        {"LeftShift", KeyCode::LeftShift},
+        {"LeftControl", KeyCode::LeftControl},
     };
     for (const auto& [n, k] : names)
         if (n == name) return k;

@@ -23,13 +23,20 @@ struct Form {
 
 const std::map<std::string, Form, std::less<>>& Forms() {
     static const std::map<std::string, Form, std::less<>> forms = {
-        {"frames", {Shape::Numbers, 1, 1}},     {"seconds", {Shape::Numbers, 1, 1}},
-        {"move", {Shape::Numbers, 2, 2}},       {"press", {Shape::Numbers, 2, 2}},
-        {"release", {Shape::Numbers, 2, 2}},    {"tap", {Shape::Numbers, 2, 2}},
-        {"drag", {Shape::Numbers, 4, 5}},       {"key", {Shape::Word}},
-        {"tap-object", {Shape::Word}},          {"expect-object", {Shape::Word}},
-        {"send", {Shape::WordWordText}},        {"screenshot", {Shape::Text}},
-        {"log", {Shape::Text}},                 {"expect-log", {Shape::Text}},
+        {"frames", {Shape::Numbers, 1, 1}},
+        {"seconds", {Shape::Numbers, 1, 1}},
+        {"move", {Shape::Numbers, 2, 2}},
+        {"press", {Shape::Numbers, 2, 2}},
+        {"release", {Shape::Numbers, 2, 2}},
+        {"tap", {Shape::Numbers, 2, 2}},
+        {"drag", {Shape::Numbers, 4, 5}},
+        {"key", {Shape::Word}},
+        {"tap-object", {Shape::Word}},
+        {"expect-object", {Shape::Word}},
+        {"send", {Shape::WordWordText}},
+        {"screenshot", {Shape::Text}},
+        {"log", {Shape::Text}},
+        {"expect-log", {Shape::Text}},
     };
     return forms;
 }
@@ -135,7 +142,8 @@ ScriptResult Script::Run(Driver& driver) const {
             driver.Drag({n[0], n[1]}, {n[2], n[3]}, n.size() > 4 ? static_cast<int>(n[4]) : 10);
         else if (c.name == "key") driver.Key(*KeyCodeFromName(c.word));
         else if (c.name == "tap-object") {
-            if (!driver.TapObject(c.word)) return fail("no active object '" + c.word + "' on screen");
+            if (!driver.TapObject(c.word))
+                return fail("no active object '" + c.word + "' on screen");
         } else if (c.name == "expect-object") {
             if (!GameObject::Find(c.word)) return fail("no active object '" + c.word + "'");
         } else if (c.name == "send") {

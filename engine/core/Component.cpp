@@ -19,9 +19,7 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
     return gameObject_ ? gameObject_->name() : Object::name();
@@ -75,8 +73,8 @@ Coroutine* Component::StartCoroutine(std::string_view method) {
     const TypeInfo* t = type();
     const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
     if (!m || !m->returnsTask) {
-        Log::Error("Coroutine '" + std::string(method) + "' couldn't be started: " +
-                   typeName() + " has no such task method");
+        Log::Error("Coroutine '" + std::string(method) + "' couldn't be started: " + typeName() +
+                   " has no such task method");
         return nullptr;
     }
     return StartCoroutine(m->task(*this, Value()), std::string(method));
@@ -98,8 +96,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
     if (gameObject_) gameObject_->scene()->AddInvoke(*this, method, delaySeconds, -1.0f);
 }
 
-void Component::InvokeRepeating(std::string_view method, float delaySeconds,
-                                float repeatSeconds) {
+void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
     if (gameObject_)
         gameObject_->scene()->AddInvoke(*this, method, delaySeconds,
                                         repeatSeconds < 0 ? 0 : repeatSeconds);

@@ -20,8 +20,8 @@ void EventBase::InvokePersistent(const Value& dynamic) const {
         const Value& arg = call.argument.kind() == Value::Kind::None ? dynamic : call.argument;
         Scene::Contain(component, call.method, [&] {
             if (!Registry::Call(*component, call.method, arg))
-                Log::Warning("Event: " + component->typeName() + " has no method '" +
-                             call.method + "'");
+                Log::Warning("Event: " + component->typeName() + " has no method '" + call.method +
+                             "'");
         });
     }
 }

@@ -15,10 +15,10 @@
 namespace engine {
 
 struct PersistentCall {
-    Ref<Object> target;        // a game object or a component
-    std::string component;     // registered type name; empty when target is a component
+    Ref<Object> target;     // a game object or a component
+    std::string component;  // registered type name; empty when target is a component
     std::string method;
-    Value argument;            // Kind::None: pass the event's own value, if any
+    Value argument;  // Kind::None: pass the event's own value, if any
 };
 
 class EventBase {

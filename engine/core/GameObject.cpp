@@ -178,9 +178,7 @@ void GameObject::RemoveComponentNow(Component* component) {
     }
 }
 
-bool GameObject::SendMessage(std::string_view method) const {
-    return SendMessage(method, Value());
-}
+bool GameObject::SendMessage(std::string_view method) const { return SendMessage(method, Value()); }
 
 bool GameObject::SendMessage(std::string_view method, std::string_view argument) const {
     return SendMessage(method, Value(std::string(argument)));
@@ -240,7 +238,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
 
     // Depth-first, keeping child order.
     std::function<void(const GameObject*, Transform*)> copyNode = [&](const GameObject* src,
-                                                                       Transform* under) {
+                                                                      Transform* under) {
         GameObject* copy = CloneTree(src, under, map);
         copy->activeSelf_ = src->activeSelf_;
         copy->activeInHierarchy_ = false;

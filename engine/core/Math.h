@@ -7,8 +7,8 @@
 
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 

@@ -44,8 +44,7 @@ int ParseFloats(std::string_view s, float* out, int max) {
     int n = 0;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == ','))
-            ++i;
+        while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == ',')) ++i;
         if (i >= s.size()) break;
         std::size_t j = i;
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != ',') ++j;
@@ -184,7 +183,9 @@ int FieldInfo::GetFloats(const Component& c, float out[4]) const {
 
 void FieldInfo::SetFloats(Component& c, const float in[4]) const {
     switch (type) {
-        case FieldType::Int: set(c, static_cast<int>(in[0] >= 0 ? in[0] + 0.5f : in[0] - 0.5f)); break;
+        case FieldType::Int:
+            set(c, static_cast<int>(in[0] >= 0 ? in[0] + 0.5f : in[0] - 0.5f));
+            break;
         case FieldType::Float: set(c, in[0]); break;
         case FieldType::Bool: set(c, in[0] > 0.5f); break;
         case FieldType::Vector2: set(c, Vector2(in[0], in[1])); break;

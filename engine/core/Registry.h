@@ -181,12 +181,9 @@ constexpr Value::Kind KindOf() {
     using P = Plain<A>;
     if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
         return Value::Kind::String;
-    else if constexpr (std::is_same_v<P, bool>)
-        return Value::Kind::Bool;
-    else if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P>)
-        return Value::Kind::Number;
-    else
-        return Value::Kind::Object;
+    else if constexpr (std::is_same_v<P, bool>) return Value::Kind::Bool;
+    else if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P>) return Value::Kind::Number;
+    else return Value::Kind::Object;
 }
 
 template <class M>
@@ -236,8 +233,8 @@ M FromFieldValue(const FieldValue& v) {
         if (auto* s = std::get_if<std::string>(&v)) return M(*s);
         return M(std::string());
     } else if constexpr (IsRef<M>::value || std::is_pointer_v<M>) {
-        using U = std::conditional_t<IsRef<M>::value, typename IsRef<M>::Type,
-                                     std::remove_pointer_t<M>>;
+        using U =
+            std::conditional_t<IsRef<M>::value, typename IsRef<M>::Type, std::remove_pointer_t<M>>;
         Object* o = nullptr;
         if (auto* p = std::get_if<Object*>(&v)) o = *p;
         U* u = dynamic_cast<U*>(o);
@@ -265,15 +262,13 @@ public:
     // A method with no argument or one (text, number, bool, object); void or Task.
     template <class C, class R, class... A>
     TypeBuilder& Method(std::string name, R (C::*fn)(A...)) {
-        return AddMethod<R, A...>(std::move(name), [fn](T& t, A... a) -> R {
-            return (t.*fn)(std::forward<A>(a)...);
-        });
+        return AddMethod<R, A...>(
+            std::move(name), [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
     }
     template <class C, class R, class... A>
     TypeBuilder& Method(std::string name, R (C::*fn)(A...) const) {
-        return AddMethod<R, A...>(std::move(name), [fn](T& t, A... a) -> R {
-            return (t.*fn)(std::forward<A>(a)...);
-        });
+        return AddMethod<R, A...>(
+            std::move(name), [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
     }
 
     // A public data member.
@@ -370,8 +365,8 @@ bool Registry::Add(const char* name, void (*build)(TypeBuilder<T>&)) {
 
 // Registers a component type with its base and the members listed in the block that
 // follows. Use it once, in the type's own .cpp, inside the type's namespace.
-#define ENGINE_REGISTER_COMPONENT(Type, BaseType)                                      \
-    static void EngineRegister_##Type(::engine::TypeBuilder<Type>& type);              \
-    [[maybe_unused]] static const bool engineRegistered_##Type =                       \
-        ::engine::Registry::Add<Type, BaseType>(#Type, &EngineRegister_##Type);         \
+#define ENGINE_REGISTER_COMPONENT(Type, BaseType)                               \
+    static void EngineRegister_##Type(::engine::TypeBuilder<Type>& type);       \
+    [[maybe_unused]] static const bool engineRegistered_##Type =                \
+        ::engine::Registry::Add<Type, BaseType>(#Type, &EngineRegister_##Type); \
     static void EngineRegister_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)

@@ -143,8 +143,7 @@ void Scene::DestroyNow(GameObject* go) {
                 c->onEnableCalled_ = false;
                 Contain(c, "OnDisable", [&] { c->OnDisable(); });
             }
-            if (c->awoken_ && c != g->transform())
-                Contain(c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_ && c != g->transform()) Contain(c, "OnDestroy", [&] { c->OnDestroy(); });
             StopAll(*c);
         }
     }
@@ -267,8 +266,7 @@ void Scene::CancelInvokes(const Component& owner, std::string_view method) {
 
 bool Scene::IsInvoking(const Component& owner, std::string_view method) const {
     for (const Invocation& inv : invocations_)
-        if (!inv.cancelled && inv.owner.get() == &owner &&
-            (method.empty() || inv.method == method))
+        if (!inv.cancelled && inv.owner.get() == &owner && (method.empty() || inv.method == method))
             return true;
     return false;
 }

@@ -84,7 +84,7 @@ private:
     std::vector<std::shared_ptr<void>> kept_;  // released after every object
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> components_;   // creation order
+    std::vector<Component*> components_;  // creation order
     std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<detail::Handle>> destroyQueue_;
     std::vector<std::unique_ptr<Coroutine>> coroutines_;

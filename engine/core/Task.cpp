@@ -53,13 +53,17 @@ Coroutine* RootOf(Task::Handle h) { return h.promise().root; }
 
 }  // namespace detail
 
-detail::WaitAwaiter NextFrame() { Wait w;
+detail::WaitAwaiter NextFrame() {
+    Wait w;
     w.kind = Wait::Kind::NextFrame;
-    return {std::move(w)}; }
+    return {std::move(w)};
+}
 
-detail::WaitAwaiter EndOfFrame() { Wait w;
+detail::WaitAwaiter EndOfFrame() {
+    Wait w;
     w.kind = Wait::Kind::EndOfFrame;
-    return {std::move(w)}; }
+    return {std::move(w)};
+}
 
 detail::WaitAwaiter Seconds(float seconds) {
     Wait w;

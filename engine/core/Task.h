@@ -39,8 +39,8 @@ public:
 struct Wait {
     enum class Kind { None, NextFrame, EndOfFrame, Seconds, SecondsRealtime, Operation, Until };
     Kind kind = Kind::None;
-    double until = 0;              // Seconds / SecondsRealtime: the clock value to reach
-    long long frame = 0;           // NextFrame: frame number it was requested in
+    double until = 0;     // Seconds / SecondsRealtime: the clock value to reach
+    long long frame = 0;  // NextFrame: frame number it was requested in
     const AsyncOperation* operation = nullptr;
     std::function<bool()> predicate;
 };
@@ -130,7 +130,7 @@ private:
     std::string name_;
     Ref<Component> owner_;
     Task::Handle root_;
-    std::coroutine_handle<> leaf_;       // innermost running task
+    std::coroutine_handle<> leaf_;  // innermost running task
     Wait wait_;
     bool running_ = false;
     bool stopRequested_ = false;

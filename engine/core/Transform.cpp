@@ -50,8 +50,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent ? glm::inverse(parent->rotation()) * worldRot : worldRot;
         const Vector3 ps = parent ? parent->lossyScale() : Vector3(1);
-        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                              ps.z != 0 ? worldScale.z / ps.z : 0);
+        localScale_ =
+            Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                    ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     MarkDirty();
     gameObject()->RefreshActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy()

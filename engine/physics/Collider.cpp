@@ -10,17 +10,11 @@ namespace engine {
 // A copy (Instantiate) is listed when its own OnEnable runs.
 Collider::Collider(const Collider& other) : Component(other) {}
 
-Collider::~Collider() {
-    Physics::Remove(this);
-}
+Collider::~Collider() { Physics::Remove(this); }
 
-void Collider::OnEnable() {
-    Physics::Add(this);
-}
+void Collider::OnEnable() { Physics::Add(this); }
 
-void Collider::OnDisable() {
-    Physics::Remove(this);
-}
+void Collider::OnDisable() { Physics::Remove(this); }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const Transform* t = transform();
@@ -51,13 +45,9 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
-Transform* RaycastHit::transform() const {
-    return collider ? collider->transform() : nullptr;
-}
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
-GameObject* RaycastHit::gameObject() const {
-    return collider ? collider->gameObject() : nullptr;
-}
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 // Abstract: registered so derived types inherit "enabled" through it.
 ENGINE_REGISTER_COMPONENT(Collider, Component) {}

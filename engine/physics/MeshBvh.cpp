@@ -133,8 +133,7 @@ MeshBvh::MeshBvh(const Mesh& mesh) {
         if (idx[0] >= vertices.size() || idx[1] >= vertices.size() || idx[2] >= vertices.size())
             continue;
         Box& box = builder.boxes[t];
-        for (int k = 0; k < 3; ++k)
-            box.Grow(vertices[idx[k]]);
+        for (int k = 0; k < 3; ++k) box.Grow(vertices[idx[k]]);
         builder.centroids[t] = (box.min + box.max) * 0.5f;
         order_.push_back(t);
     }
@@ -208,8 +207,7 @@ bool MeshBvh::Raycast(const Vector3& origin, const Vector3& dir, float maxT, boo
             }
         }
         // Next pending node that is still nearer than the best hit so far.
-        while (top > 0 && stack[top - 1].entry > best)
-            --top;
+        while (top > 0 && stack[top - 1].entry > best) --top;
         if (top == 0) break;
         current = stack[--top].node;
     }

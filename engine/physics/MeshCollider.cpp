@@ -12,9 +12,7 @@ std::shared_ptr<Mesh> MeshCollider::sharedMesh() const {
     return filter ? filter->sharedMesh() : nullptr;
 }
 
-void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
-    mesh_ = std::move(mesh);
-}
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
 Bounds MeshCollider::bounds() const {
     const std::shared_ptr<Mesh> mesh = sharedMesh();
@@ -22,9 +20,7 @@ Bounds MeshCollider::bounds() const {
     return mesh->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
-const MeshBvh* MeshCollider::bvh() const {
-    return BvhFor(sharedMesh());
-}
+const MeshBvh* MeshCollider::bvh() const { return BvhFor(sharedMesh()); }
 
 const MeshBvh* MeshCollider::BvhFor(const std::shared_ptr<Mesh>& mesh) const {
     if (!mesh) return nullptr;

@@ -24,9 +24,7 @@ bool Takes(const Collider& c, int layerMask, const Scene* scene) {
 
 }  // namespace
 
-const std::vector<Collider*>& Physics::colliders() {
-    return Listed();
-}
+const std::vector<Collider*>& Physics::colliders() { return Listed(); }
 
 void Physics::Add(Collider* collider) {
     if (collider->physicsIndex_ != Collider::kNotListed) return;

@@ -11,9 +11,7 @@ std::optional<Clock::TimePoint>& Pinned() {
 }
 }  // namespace
 
-Clock::TimePoint Clock::Now() {
-    return Pinned() ? *Pinned() : std::chrono::system_clock::now();
-}
+Clock::TimePoint Clock::Now() { return Pinned() ? *Pinned() : std::chrono::system_clock::now(); }
 
 void Clock::Set(TimePoint time) { Pinned() = time; }
 

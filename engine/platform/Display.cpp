@@ -22,9 +22,7 @@ Display::~Display() {
     if (Current() == this) Current() = nullptr;
 }
 
-Display* Display::current() {
-    return Current();
-}
+Display* Display::current() { return Current(); }
 
 std::string Display::rendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

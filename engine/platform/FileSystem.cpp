@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Fail(const char* what, const fs::path& path, int error) {
-    throw std::runtime_error(std::string(what) + " " + path.string() + ": " +
-                             std::strerror(error));
+    throw std::runtime_error(std::string(what) + " " + path.string() + ": " + std::strerror(error));
 }
 
 // Writes everything, retrying short writes and interrupted calls.

@@ -13,10 +13,10 @@ constexpr int kButtons = 3;
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
 struct Switch {
-    bool held = false;         // state now
+    bool held = false;  // state now
     bool pressedPending = false;
     bool releasedPending = false;
-    bool down = false;         // latched for this frame
+    bool down = false;  // latched for this frame
     bool up = false;
 };
 
@@ -54,7 +54,8 @@ const Switch* Key(KeyCode k) {
     return i > 0 && i < kKeys ? &S().keys[i] : nullptr;
 }
 
-[[maybe_unused]] const int latchHook = Runtime::AddHook(Runtime::Phase::Input, &InputState::BeginFrame);
+[[maybe_unused]] const int latchHook =
+    Runtime::AddHook(Runtime::Phase::Input, &InputState::BeginFrame);
 
 }  // namespace
 

@@ -109,8 +109,7 @@ private:
                     values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
                     break;
                 case Kind::String: {
-                    const auto* text =
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
                     values_[key] = std::string(text ? text : "");
                     break;
                 }
@@ -142,8 +141,7 @@ private:
                 else if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(st, 3, *f);
                 else {
                     const auto& s = std::get<std::string>(*value);
-                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()),
-                                      SQLITE_STATIC);
+                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
                 }
             }
             ok = sqlite3_step(st) == SQLITE_DONE;

@@ -14,21 +14,13 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() {
-    return S().width;
-}
-int Screen::height() {
-    return S().height;
-}
-float Screen::dpi() {
-    return S().dpi;
-}
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+float Screen::dpi() { return S().dpi; }
 void Screen::SetSize(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
 }
-void Screen::SetDpi(float dpi) {
-    S().dpi = dpi > 0 ? dpi : 96.0f;
-}
+void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 96.0f; }
 
 }  // namespace engine

@@ -37,9 +37,7 @@ int SystemInfo::systemMemorySize() {
     return megabytes;
 }
 
-std::string SystemInfo::operatingSystem() {
-    return Application::platform();
-}
+std::string SystemInfo::operatingSystem() { return Application::platform(); }
 
 std::string SystemInfo::graphicsDeviceName() {
     Display* display = Display::current();

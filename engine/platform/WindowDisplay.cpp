@@ -17,47 +17,29 @@ namespace {
 
 KeyCode KeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_LCTRL:
-            return KeyCode::LeftControl;
-        default:
-            return KeyCode::None;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        default: return KeyCode::None;
     }
 }
 
 int MouseButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
     }
 }
 
@@ -142,9 +124,7 @@ private:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT:
-                    Runtime::RequestQuit();
-                    break;
+                case SDL_QUIT: Runtime::RequestQuit(); break;
                 case SDL_MOUSEMOTION:
                     InputState::SetMousePosition(ToPixels(e.motion.x, e.motion.y));
                     break;
@@ -163,28 +143,18 @@ private:
                     if (!e.key.repeat)
                         InputState::SetKey(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                     break;
-                case SDL_TEXTINPUT:
-                    InputState::AddText(e.text.text);
-                    break;
+                case SDL_TEXTINPUT: InputState::AddText(e.text.text); break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            UpdateSize();
-                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            SetPaused(true);
-                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            SetPaused(false);
-                            break;
-                        default:
-                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                        default: break;
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }

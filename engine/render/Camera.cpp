@@ -19,9 +19,7 @@ bool Live(const Camera* c) {
 }
 }  // namespace
 
-Camera::Camera() {
-    All().push_back(this);
-}
+Camera::Camera() { All().push_back(this); }
 Camera::Camera(const Camera& other) : Component(other) {
     fieldOfView = other.fieldOfView;
     orthographic = other.orthographic;
@@ -37,13 +35,9 @@ Camera::Camera(const Camera& other) : Component(other) {
     aspectOverride_ = other.aspectOverride_;
     All().push_back(this);
 }
-Camera::~Camera() {
-    std::erase(All(), this);
-}
+Camera::~Camera() { std::erase(All(), this); }
 
-const std::vector<Camera*>& Camera::registered() {
-    return All();
-}
+const std::vector<Camera*>& Camera::registered() { return All(); }
 
 const std::vector<Camera*>& Camera::allCameras() {
     static std::vector<Camera*> live;

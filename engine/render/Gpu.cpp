@@ -111,12 +111,8 @@ void UploadTexture(const Texture2D& source, GLuint id) {
             minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
             magFilter = GL_NEAREST;
             break;
-        case FilterMode::Bilinear:
-            minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
-            break;
-        case FilterMode::Trilinear:
-            minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
-            break;
+        case FilterMode::Bilinear: minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
+        case FilterMode::Trilinear: minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
     }
     GLint wrap = GL_REPEAT;
     if (source.wrapMode() == TextureWrapMode::Clamp) wrap = GL_CLAMP_TO_EDGE;
@@ -144,9 +140,7 @@ GLuint Compile(GLenum kind, const std::string& source, const std::string& name, 
     return shader;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 

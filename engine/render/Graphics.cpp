@@ -93,14 +93,11 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_FLOAT_VEC4:
             case GL_FLOAT_VEC3: {
                 Vector4 v(1);
-                if (auto c = m.colors().find(slot.name); c != m.colors().end())
-                    v = c->second;
+                if (auto c = m.colors().find(slot.name); c != m.colors().end()) v = c->second;
                 else if (auto w = m.vectors().find(slot.name); w != m.vectors().end())
                     v = w->second;
-                if (slot.type == GL_FLOAT_VEC4)
-                    glUniform4f(slot.location, v.x, v.y, v.z, v.w);
-                else
-                    glUniform3f(slot.location, v.x, v.y, v.z);
+                if (slot.type == GL_FLOAT_VEC4) glUniform4f(slot.location, v.x, v.y, v.z, v.w);
+                else glUniform3f(slot.location, v.x, v.y, v.z);
                 break;
             }
             case GL_FLOAT_VEC2: {
@@ -114,14 +111,11 @@ void BindMaterial(const gpu::Program& program, const Material& m) {
             case GL_BOOL: {
                 const auto f = m.floats().find(slot.name);
                 const float v = f != m.floats().end() ? f->second : 0.0f;
-                if (slot.type == GL_FLOAT)
-                    glUniform1f(slot.location, v);
-                else
-                    glUniform1i(slot.location, static_cast<int>(v));
+                if (slot.type == GL_FLOAT) glUniform1f(slot.location, v);
+                else glUniform1i(slot.location, static_cast<int>(v));
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -193,10 +187,8 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
 }
 
 void SetBlend(BlendMode mode) {
-    if (mode == BlendMode::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::uint64_t stamp) {
@@ -364,8 +356,7 @@ void Graphics::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    for (Camera* camera : s.cameras)
-        RenderCamera(*camera);
+    for (Camera* camera : s.cameras) RenderCamera(*camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, w, h);
@@ -398,8 +389,6 @@ void Graphics::Detach() {
     s.msaaScreen.reset();
 }
 
-const Graphics::Stats& Graphics::lastFrame() {
-    return S().stats;
-}
+const Graphics::Stats& Graphics::lastFrame() { return S().stats; }
 
 }  // namespace engine

@@ -153,10 +153,8 @@ int Graphics2D::AddLayer(int order, std::function<void()> draw) {
     State& s = S();
     const int id = s.nextId++;
     Layer layer{order, id, std::move(draw)};
-    if (s.running)
-        s.added.push_back(std::move(layer));
-    else
-        InsertLayer(std::move(layer));
+    if (s.running) s.added.push_back(std::move(layer));
+    else InsertLayer(std::move(layer));
     return id;
 }
 
@@ -174,8 +172,7 @@ void Graphics2D::DrawQuad(const Texture2D* texture, const Vertex2D (&corners)[4]
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), corners, corners + 4);
     // bottom-left, top-left, top-right, bottom-right; no culling, any winding will do.
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        s.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) s.indices.push_back(base + i);
 }
 
 void Graphics2D::DrawRect(const Rect& p, const Color& color, const Texture2D* texture,
@@ -198,8 +195,7 @@ void Graphics2D::DrawTriangles(const Texture2D* texture, std::span<const Vertex2
     Reserve(texture, static_cast<std::uint32_t>(usable));
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
-    for (std::size_t i = 0; i < usable; ++i)
-        s.indices.push_back(base + indices[i]);
+    for (std::size_t i = 0; i < usable; ++i) s.indices.push_back(base + indices[i]);
 }
 
 void Graphics2D::PushScissor(const Rect& r) {
@@ -236,13 +232,10 @@ void Graphics2D::RenderLayers(int width, int height) {
     std::erase_if(s.layers, [](const Layer& l) { return l.id == 0; });
     auto added = std::move(s.added);
     s.added.clear();
-    for (Layer& l : added)
-        InsertLayer(std::move(l));
+    for (Layer& l : added) InsertLayer(std::move(l));
     Flush(width, height);
 }
 
-int Graphics2D::drawCallsLastFrame() {
-    return S().drawCalls;
-}
+int Graphics2D::drawCallsLastFrame() { return S().drawCalls; }
 
 }  // namespace engine

@@ -17,31 +17,19 @@ Color& Ambient() {
 }
 }  // namespace
 
-Light::Light() {
-    All().push_back(this);
-}
+Light::Light() { All().push_back(this); }
 Light::Light(const Light& other)
     : Component(other), type(other.type), color(other.color), intensity(other.intensity) {
     All().push_back(this);
 }
-Light::~Light() {
-    std::erase(All(), this);
-}
+Light::~Light() { std::erase(All(), this); }
 
-Vector3 Light::direction() const {
-    return transform()->forward();
-}
+Vector3 Light::direction() const { return transform()->forward(); }
 
-const std::vector<Light*>& Light::registered() {
-    return All();
-}
+const std::vector<Light*>& Light::registered() { return All(); }
 
-Color RenderSettings::ambientLight() {
-    return Ambient();
-}
-void RenderSettings::SetAmbientLight(const Color& c) {
-    Ambient() = c;
-}
+Color RenderSettings::ambientLight() { return Ambient(); }
+void RenderSettings::SetAmbientLight(const Color& c) { Ambient() = c; }
 
 ENGINE_REGISTER_COMPONENT(Light, Component) {
     type.Field("color", &Light::color);

@@ -146,7 +146,8 @@ void ParticleSystem::Spawn(int count) {
                 break;
             }
             case ParticleShape::Box:
-                p.position = Vector3(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f) * boxSize;
+                p.position =
+                    Vector3(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f) * boxSize;
                 break;
             case ParticleShape::Cone: {
                 // Uniform over the base disc; the further out, the more the path leans out.
@@ -256,14 +257,16 @@ bool ParseKeys(const std::string& text, int values, std::vector<std::pair<float,
 
 std::string ParticleSystem::sizeOverLifetimeText() const {
     std::string out;
-    for (const SizeKey& k : sizeOverLifetime) out += (out.empty() ? "" : " ") + fmt::format("{}:{}", k.time, k.size);
+    for (const SizeKey& k : sizeOverLifetime)
+        out += (out.empty() ? "" : " ") + fmt::format("{}:{}", k.time, k.size);
     return out;
 }
 
 void ParticleSystem::SetSizeOverLifetimeText(std::string text) {
     std::vector<std::pair<float, Vector4>> keys;
     if (!ParseKeys(text, 1, keys)) {
-        Log::Warning("ParticleSystem '" + name() + "': size keys '" + text + "' are not 'time:size ...'");
+        Log::Warning("ParticleSystem '" + name() + "': size keys '" + text +
+                     "' are not 'time:size ...'");
         return;
     }
     sizeOverLifetime.clear();
@@ -273,14 +276,16 @@ void ParticleSystem::SetSizeOverLifetimeText(std::string text) {
 std::string ParticleSystem::colorOverLifetimeText() const {
     std::string out;
     for (const ColorKey& k : colorOverLifetime)
-        out += (out.empty() ? "" : " ") + fmt::format("{}:{},{},{},{}", k.time, k.color.r, k.color.g, k.color.b, k.color.a);
+        out += (out.empty() ? "" : " ") +
+               fmt::format("{}:{},{},{},{}", k.time, k.color.r, k.color.g, k.color.b, k.color.a);
     return out;
 }
 
 void ParticleSystem::SetColorOverLifetimeText(std::string text) {
     std::vector<std::pair<float, Vector4>> keys;
     if (!ParseKeys(text, 4, keys)) {
-        Log::Warning("ParticleSystem '" + name() + "': colour keys '" + text + "' are not 'time:r,g,b,a ...'");
+        Log::Warning("ParticleSystem '" + name() + "': colour keys '" + text +
+                     "' are not 'time:r,g,b,a ...'");
         return;
     }
     colorOverLifetime.clear();
@@ -294,7 +299,8 @@ void ParticleSystem::Update() {
 // --- reading -------------------------------------------------------------------------------
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSpace::World ? p.position : transform()->TransformPoint(p.position);
+    return simulationSpace == ParticleSpace::World ? p.position
+                                                   : transform()->TransformPoint(p.position);
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
@@ -337,7 +343,8 @@ void ParticleSystem::RebuildMesh() const {
     std::vector<Vector2> uvs(n * 4);
     std::vector<Color> colors(n * 4);
     std::vector<std::uint32_t> indices(n * 6);
-    static constexpr Vector2 kCorner[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+    static constexpr Vector2 kCorner[4] = {
+        {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (std::size_t i = 0; i < n; ++i) {
         const Particle& p = particles_[i];
         const Vector3 c = world ? Vector3(toLocal * Vector4(p.position, 1)) : p.position;
@@ -378,7 +385,8 @@ std::shared_ptr<Texture2D> ParticleSystem::CreateSparkleTexture(int size) {
             const float core = std::exp(-r * r * 28.0f);
             const float halo = std::exp(-r * r * 6.0f) * 0.25f;
             const float fade = std::max(0.0f, 1.0f - r);
-            const float rays = (std::exp(-std::abs(u) * 40.0f) + std::exp(-std::abs(v) * 40.0f)) * fade * fade;
+            const float rays =
+                (std::exp(-std::abs(u) * 40.0f) + std::exp(-std::abs(v) * 40.0f)) * fade * fade;
             const float a = std::clamp(core + halo + rays * 0.9f, 0.0f, 1.0f);
             t->SetPixel(x, y, Color(1, 1, 1, a));
         }
@@ -417,8 +425,10 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem, Component) {
     type.Field("boxSize", &ParticleSystem::boxSize);
     type.Field("coneAngle", &ParticleSystem::coneAngle);
     type.Field("emitFromShell", &ParticleSystem::emitFromShell);
-    type.Property("sizeOverLifetime", &ParticleSystem::sizeOverLifetimeText, &ParticleSystem::SetSizeOverLifetimeText);
-    type.Property("colorOverLifetime", &ParticleSystem::colorOverLifetimeText, &ParticleSystem::SetColorOverLifetimeText);
+    type.Property("sizeOverLifetime", &ParticleSystem::sizeOverLifetimeText,
+                  &ParticleSystem::SetSizeOverLifetimeText);
+    type.Property("colorOverLifetime", &ParticleSystem::colorOverLifetimeText,
+                  &ParticleSystem::SetColorOverLifetimeText);
     type.Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Play));
     type.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
     type.Method("Clear", &ParticleSystem::Clear);

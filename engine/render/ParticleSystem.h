@@ -62,19 +62,19 @@ public:
     ~ParticleSystem() override;
 
     // --- main -----------------------------------------------------------------------------
-    float duration = 5;          // seconds of one emission cycle
-    bool looping = true;         // cycles repeat; otherwise emission ends after one
-    bool playOnAwake = true;     // plays from its first frame unless told otherwise before
-    int maxParticles = 1000;     // births beyond this are dropped
+    float duration = 5;       // seconds of one emission cycle
+    bool looping = true;      // cycles repeat; otherwise emission ends after one
+    bool playOnAwake = true;  // plays from its first frame unless told otherwise before
+    int maxParticles = 1000;  // births beyond this are dropped
     ParticleSpace simulationSpace = ParticleSpace::Local;
     std::uint32_t randomSeed = 1;  // the same seed, the same particles
 
     // --- start values: each particle picks uniformly between x and y ----------------------
-    Vector2 startLifetime{1, 1};     // seconds
+    Vector2 startLifetime{1, 1};  // seconds
     Vector2 startSpeed{1, 1};
-    Vector2 startSize{0.1f, 0.1f};   // quad edge, world units
-    Vector2 startRotation{0, 0};     // degrees
-    Vector2 angularVelocity{0, 0};   // degrees per second
+    Vector2 startSize{0.1f, 0.1f};        // quad edge, world units
+    Vector2 startRotation{0, 0};          // degrees
+    Vector2 angularVelocity{0, 0};        // degrees per second
     Color startColorMin = Colors::white;  // each particle: a random mix of the two
     Color startColorMax = Colors::white;
     Vector3 gravity{0};  // acceleration, simulation space units per second squared
@@ -85,10 +85,10 @@ public:
 
     // --- shape: where particles start and which way they fly ------------------------------
     ParticleShape shape = ParticleShape::Sphere;
-    float radius = 1;             // sphere radius; cone base radius
-    Vector3 boxSize{1};           // full edge lengths
-    float coneAngle = 25;         // degrees off the +z axis at the rim
-    bool emitFromShell = false;   // sphere: on the surface only
+    float radius = 1;            // sphere radius; cone base radius
+    Vector3 boxSize{1};          // full edge lengths
+    float coneAngle = 25;        // degrees off the +z axis at the rim
+    bool emitFromShell = false;  // sphere: on the surface only
 
     // --- over lifetime (empty: constant) ---------------------------------------------------
     std::vector<ColorKey> colorOverLifetime;  // multiplies the start colour

@@ -18,11 +18,7 @@ RenderTexture::RenderTexture(int width, int height, int antiAliasing)
                     : antiAliasing >= 2 ? 2
                                         : 1) {}
 
-RenderTexture* RenderTexture::active() {
-    return Active();
-}
-void RenderTexture::SetActive(RenderTexture* texture) {
-    Active() = texture;
-}
+RenderTexture* RenderTexture::active() { return Active(); }
+void RenderTexture::SetActive(RenderTexture* texture) { Active() = texture; }
 
 }  // namespace engine

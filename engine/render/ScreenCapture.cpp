@@ -52,9 +52,7 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
     if (!p.hook) p.hook = Runtime::AddHook(Runtime::Phase::Render, &WritePending);
 }
 
-bool ScreenCapture::pending() {
-    return !P().paths.empty();
-}
+bool ScreenCapture::pending() { return !P().paths.empty(); }
 
 std::unique_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
     const int w = Screen::width(), h = Screen::height();

@@ -38,12 +38,9 @@ std::uint8_t ToByte(float v) {
 
 int ChannelsOf(TextureFormat f) {
     switch (f) {
-        case TextureFormat::RGBA32:
-            return 4;
-        case TextureFormat::RGB24:
-            return 3;
-        case TextureFormat::Alpha8:
-            return 1;
+        case TextureFormat::RGBA32: return 4;
+        case TextureFormat::RGB24: return 3;
+        case TextureFormat::Alpha8: return 1;
     }
     return 4;
 }
@@ -54,9 +51,7 @@ Color32 Color32::FromColor(const Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-Color Color32::ToColor() const {
-    return Color(r, g, b, a) / 255.0f;
-}
+Color Color32::ToColor() const { return Color(r, g, b, a) / 255.0f; }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : width_(std::max(width, 1)),
@@ -76,15 +71,12 @@ Texture2D::Texture2D(const Texture2D& o)
       wrapMode_(o.wrapMode_),
       pixels_(o.pixels_) {}
 
-int Texture2D::channels() const {
-    return ChannelsOf(format_);
-}
+int Texture2D::channels() const { return ChannelsOf(format_); }
 
 int Texture2D::mipmapCount() const {
     if (!mipChain_) return 1;
     int n = 1;
-    for (int s = std::max(width_, height_); s > 1; s /= 2)
-        ++n;
+    for (int s = std::max(width_, height_); s > 1; s /= 2) ++n;
     return n;
 }
 
@@ -107,12 +99,9 @@ std::size_t Texture2D::Offset(int x, int y) const {
 Color Texture2D::GetPixel(int x, int y) const {
     const std::uint8_t* p = &pixels_[Offset(x, y)];
     switch (format_) {
-        case TextureFormat::RGBA32:
-            return Color32{p[0], p[1], p[2], p[3]}.ToColor();
-        case TextureFormat::RGB24:
-            return Color32{p[0], p[1], p[2], 255}.ToColor();
-        case TextureFormat::Alpha8:
-            return Color32{255, 255, 255, p[0]}.ToColor();
+        case TextureFormat::RGBA32: return Color32{p[0], p[1], p[2], p[3]}.ToColor();
+        case TextureFormat::RGB24: return Color32{p[0], p[1], p[2], 255}.ToColor();
+        case TextureFormat::Alpha8: return Color32{255, 255, 255, p[0]}.ToColor();
     }
     return Colors::black;
 }
@@ -122,25 +111,17 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
     std::uint8_t* p = &pixels_[Offset(x, y)];
     const Color32 b = Color32::FromColor(c);
     switch (format_) {
-        case TextureFormat::RGBA32:
-            p[0] = b.r, p[1] = b.g, p[2] = b.b, p[3] = b.a;
-            break;
-        case TextureFormat::RGB24:
-            p[0] = b.r, p[1] = b.g, p[2] = b.b;
-            break;
-        case TextureFormat::Alpha8:
-            p[0] = b.a;
-            break;
+        case TextureFormat::RGBA32: p[0] = b.r, p[1] = b.g, p[2] = b.b, p[3] = b.a; break;
+        case TextureFormat::RGB24: p[0] = b.r, p[1] = b.g, p[2] = b.b; break;
+        case TextureFormat::Alpha8: p[0] = b.a; break;
     }
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     auto wrap = [this](int i, int size) {
         switch (wrapMode_) {
-            case TextureWrapMode::Repeat:
-                return ((i % size) + size) % size;
-            case TextureWrapMode::Clamp:
-                return std::clamp(i, 0, size - 1);
+            case TextureWrapMode::Repeat: return ((i % size) + size) % size;
+            case TextureWrapMode::Clamp: return std::clamp(i, 0, size - 1);
             case TextureWrapMode::Mirror: {
                 const int period = 2 * size;
                 int m = ((i % period) + period) % period;
@@ -159,9 +140,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     return glm::mix(glm::mix(c00, c10, fx), glm::mix(c01, c11, fx), fy);
 }
 
-std::vector<Color> Texture2D::GetPixels() const {
-    return GetPixels(0, 0, width_, height_);
-}
+std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width_, height_); }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
     if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
@@ -169,8 +148,7 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
     std::vector<Color> out;
     out.reserve(static_cast<std::size_t>(w) * h);
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            out.push_back(GetPixel(i, j));
+        for (int i = x; i < x + w; ++i) out.push_back(GetPixel(i, j));
     return out;
 }
 
@@ -185,8 +163,7 @@ void Texture2D::SetPixels(int x, int y, int w, int h, std::span<const Color> col
         throw std::out_of_range("Texture2D::SetPixels: wrong number of colours");
     std::size_t k = 0;
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            SetPixel(i, j, colors[k++]);
+        for (int i = x; i < x + w; ++i) SetPixel(i, j, colors[k++]);
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
@@ -194,12 +171,9 @@ std::vector<Color32> Texture2D::GetPixels32() const {
     const int c = channels();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint8_t* p = &pixels_[i * c];
-        if (c == 4)
-            out[i] = {p[0], p[1], p[2], p[3]};
-        else if (c == 3)
-            out[i] = {p[0], p[1], p[2], 255};
-        else
-            out[i] = {255, 255, 255, p[0]};
+        if (c == 4) out[i] = {p[0], p[1], p[2], p[3]};
+        else if (c == 3) out[i] = {p[0], p[1], p[2], 255};
+        else out[i] = {255, 255, 255, p[0]};
     }
     return out;
 }
@@ -211,18 +185,13 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     for (std::size_t i = 0; i < colors.size(); ++i) {
         std::uint8_t* p = &pixels_[i * c];
         const Color32& s = colors[i];
-        if (c == 4)
-            p[0] = s.r, p[1] = s.g, p[2] = s.b, p[3] = s.a;
-        else if (c == 3)
-            p[0] = s.r, p[1] = s.g, p[2] = s.b;
-        else
-            p[0] = s.a;
+        if (c == 4) p[0] = s.r, p[1] = s.g, p[2] = s.b, p[3] = s.a;
+        else if (c == 3) p[0] = s.r, p[1] = s.g, p[2] = s.b;
+        else p[0] = s.a;
     }
 }
 
-void Texture2D::Apply(bool /*updateMipmaps*/) {
-    Changed();
-}
+void Texture2D::Apply(bool /*updateMipmaps*/) { Changed(); }
 
 bool Texture2D::Resize(int width, int height) {
     if (width < 1 || height < 1) return false;
@@ -268,12 +237,9 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
         for (int i = 0; i < w; ++i) {
             const std::uint8_t* s = &rgba[(static_cast<std::size_t>(j) * w + i) * 4];
             std::uint8_t* d = &pixels_[Offset(destX + i, destY + j)];
-            if (c == 4)
-                d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
-            else if (c == 3)
-                d[0] = s[0], d[1] = s[1], d[2] = s[2];
-            else
-                d[0] = s[3];
+            if (c == 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+            else if (c == 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+            else d[0] = s[3];
         }
     Changed();
 }

@@ -66,10 +66,8 @@ std::shared_ptr<Sprite> MakeSprite(const std::filesystem::path& file,
             bool ok = false;
             if (key == "border")
                 ok = static_cast<bool>(fields >> border.x >> border.y >> border.z >> border.w);
-            else if (key == "pivot")
-                ok = static_cast<bool>(fields >> pivot.x >> pivot.y);
-            else if (key == "pixelsPerUnit")
-                ok = static_cast<bool>(fields >> pixelsPerUnit);
+            else if (key == "pivot") ok = static_cast<bool>(fields >> pivot.x >> pivot.y);
+            else if (key == "pixelsPerUnit") ok = static_cast<bool>(fields >> pixelsPerUnit);
             if (!ok)
                 Log::Warning(sidecar.string() + ":" + std::to_string(number) + ": cannot read '" +
                              line + "'");

@@ -17,18 +17,10 @@
 namespace engine::gltf {
 
 // Each of these is its own inverse, so the writer uses them as they are.
-inline Vector3 MirrorZ(Vector3 v) {
-    return {v.x, v.y, -v.z};
-}
-inline Quaternion MirrorZ(const Quaternion& q) {
-    return Quaternion(q.w, -q.x, -q.y, q.z);
-}
+inline Vector3 MirrorZ(Vector3 v) { return {v.x, v.y, -v.z}; }
+inline Quaternion MirrorZ(const Quaternion& q) { return Quaternion(q.w, -q.x, -q.y, q.z); }
 // The mirror and the flip of v each reverse the bitangent, so its sign w stays.
-inline Vector4 MirrorTangent(const Vector4& t) {
-    return {t.x, t.y, -t.z, t.w};
-}
-inline Vector2 FlipV(const Vector2& uv) {
-    return {uv.x, 1.0f - uv.y};
-}
+inline Vector4 MirrorTangent(const Vector4& t) { return {t.x, t.y, -t.z, t.w}; }
+inline Vector2 FlipV(const Vector2& uv) { return {uv.x, 1.0f - uv.y}; }
 
 }  // namespace engine::gltf

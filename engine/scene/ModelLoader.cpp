@@ -132,11 +132,9 @@ GameObject* Loader::Build(Transform* parent) {
                 BuildNode(index, holder ? holder->transform() : parent, !holder, seen));
         ResolveReferences();
     } catch (...) {
-        if (holder)
-            Object::DestroyImmediate(holder);
+        if (holder) Object::DestroyImmediate(holder);
         else
-            for (GameObject* go : roots_)
-                Object::DestroyImmediate(go);
+            for (GameObject* go : roots_) Object::DestroyImmediate(go);
         throw;
     }
     if (holder) {
@@ -163,8 +161,7 @@ GameObject* Loader::BuildNode(int index, Transform* parent, bool isRoot, std::ve
         ApplyPlacement(node, *go->transform());
         if (node.mesh >= 0) AddMesh(node, *go, where);
         ApplyExtras(node.extras, *go, isRoot, where);
-        for (int child : node.children)
-            BuildNode(child, go->transform(), false, seen);
+        for (int child : node.children) BuildNode(child, go->transform(), false, seen);
     } catch (...) {
         if (isRoot) Object::DestroyImmediate(go);
         throw;
@@ -212,8 +209,7 @@ void Loader::AddMesh(const tinygltf::Node& node, GameObject& go, const std::stri
         if (wantRenderer.IsBool() && !wantRenderer.Get<bool>()) return;
     }
     std::vector<std::shared_ptr<Material>> materials;
-    for (int m : loaded.materials)
-        materials.push_back(MaterialAt(m));
+    for (int m : loaded.materials) materials.push_back(MaterialAt(m));
     go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
 }
 
@@ -274,8 +270,7 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
             // Streams this primitive lacks are filled so every stream stays the same length.
             auto readInto = [&](int stream, int want, const char* name, auto&& add, auto&& fill) {
                 if (streams[stream] < 0) {
-                    for (std::uint32_t i = 0; i < count; ++i)
-                        fill();
+                    for (std::uint32_t i = 0; i < count; ++i) fill();
                     return false;
                 }
                 int k = 0;
@@ -320,8 +315,7 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
             indices = ReadIndices(p.indices, what + " indices");
         } else {
             indices.resize(count);
-            for (std::uint32_t i = 0; i < count; ++i)
-                indices[i] = i;
+            for (std::uint32_t i = 0; i < count; ++i) indices[i] = i;
         }
         if (indices.size() % 3 != 0) Fail(what + ": index count is not a multiple of 3");
         for (std::uint32_t& i : indices) {
@@ -362,10 +356,8 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
     for (std::size_t s = 0; s < subMeshes.size(); ++s)
         mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s));
     // glTF asks for normals to be computed where a file leaves them out.
-    if (normalsComplete && anyNormals)
-        mesh->SetNormals(std::move(normals));
-    else
-        mesh->RecalculateNormals();
+    if (normalsComplete && anyNormals) mesh->SetNormals(std::move(normals));
+    else mesh->RecalculateNormals();
     if (tangentsComplete && anyTangents) mesh->SetTangents(std::move(tangents));
     meshes_[static_cast<std::size_t>(index)].mesh = std::move(mesh);
     return meshes_[static_cast<std::size_t>(index)];
@@ -404,8 +396,7 @@ std::shared_ptr<Material> Loader::MaterialAt(int index) {
         if (!g.IsObject()) return;
         for (const std::string& key : g.Keys()) {
             float f[4];
-            if (floats(g.Get(key), n, f))
-                set(key, f);
+            if (floats(g.Get(key), n, f)) set(key, f);
             else
                 Warn(where + ": " + group + " '" + key + "' is not " + std::to_string(n) +
                      " numbers");
@@ -440,10 +431,8 @@ void Loader::ApplyExtras(const tinygltf::Value& extras, GameObject& go, bool isR
     const tinygltf::Value& layer = extras.Get("layer");
     if (layer.IsNumber()) {
         const int l = layer.GetNumberAsInt();
-        if (l >= 0 && l <= 31)
-            go.SetLayer(l);
-        else
-            Warn(where + ": layer " + std::to_string(l) + " is not in 0..31");
+        if (l >= 0 && l <= 31) go.SetLayer(l);
+        else Warn(where + ": layer " + std::to_string(l) + " is not in 0..31");
     }
     const tinygltf::Value& tag = extras.Get("tag");
     if (tag.IsString()) go.SetTag(tag.Get<std::string>());
@@ -455,10 +444,8 @@ void Loader::ApplyExtras(const tinygltf::Value& extras, GameObject& go, bool isR
     }
     const tinygltf::Value& active = extras.Get("active");
     if (active.IsBool()) {
-        if (isRoot)
-            rootActive_ = active.Get<bool>();
-        else
-            go.SetActive(active.Get<bool>());
+        if (isRoot) rootActive_ = active.Get<bool>();
+        else go.SetActive(active.Get<bool>());
     }
 }
 
@@ -492,10 +479,8 @@ void Loader::ApplyComponent(const tinygltf::Value& entry, GameObject& go,
     for (const std::string& key : entry.Keys()) {
         if (key == "type") continue;
         const FieldInfo* field = type->FindField(key);
-        if (!field)
-            Warn(at + ": no field '" + key + "'");
-        else
-            SetField(*target, *field, entry.Get(key), at);
+        if (!field) Warn(at + ": no field '" + key + "'");
+        else SetField(*target, *field, entry.Get(key), at);
     }
 }
 
@@ -505,8 +490,7 @@ void Loader::SetField(Component& c, const FieldInfo& f, const tinygltf::Value& v
     if (f.type == FieldType::Object) {
         if (v.IsString())
             references_.push_back({Ref<Component>(&c), &f, v.Get<std::string>(), where});
-        else if (v.Type() != tinygltf::NULL_TYPE)
-            bad();
+        else if (v.Type() != tinygltf::NULL_TYPE) bad();
         return;
     }
     if (v.IsString()) {
@@ -539,8 +523,7 @@ void Loader::SetField(Component& c, const FieldInfo& f, const tinygltf::Value& v
             if (n == 3) return f.set(c, Vector3(x[0], x[1], x[2]));
             return f.set(c, Vector4(x[0], x[1], x[2], x[3]));
         }
-        default:
-            break;
+        default: break;
     }
     bad();
 }
@@ -620,26 +603,15 @@ std::vector<float> Loader::ReadFloats(int index, int& components, const std::str
                                  : static_cast<float>(x);
             };
             switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&f, p, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_BYTE:
-                    read(std::int8_t{}, 127.0f);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    read(std::uint8_t{}, 255.0f);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_SHORT:
-                    read(std::int16_t{}, 32767.0f);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                    read(std::uint16_t{}, 65535.0f);
-                    break;
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
+                case TINYGLTF_COMPONENT_TYPE_BYTE: read(std::int8_t{}, 127.0f); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: read(std::uint8_t{}, 255.0f); break;
+                case TINYGLTF_COMPONENT_TYPE_SHORT: read(std::int16_t{}, 32767.0f); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: read(std::uint16_t{}, 65535.0f); break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
                     read(std::uint32_t{}, 4294967295.0f);
                     break;
-                default:
-                    Fail(what + ": unsupported component type");
+                default: Fail(what + ": unsupported component type");
             }
         }
     return out;
@@ -661,12 +633,9 @@ std::vector<std::uint32_t> Loader::ReadIndices(int index, const std::string& wha
     if (!data) return out;
     for (std::size_t e = 0; e < a.count; ++e) {
         const unsigned char* p = data + e * stride;
-        if (size == 1)
-            out[e] = p[0];
-        else if (size == 2)
-            out[e] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-        else
-            std::memcpy(&out[e], p, 4);
+        if (size == 1) out[e] = p[0];
+        else if (size == 2) out[e] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+        else std::memcpy(&out[e], p, 4);
     }
     return out;
 }

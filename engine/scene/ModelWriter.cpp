@@ -33,8 +33,7 @@ constexpr int kDefaultRenderQueue = 2000;
 
 tinygltf::Value Numbers(const float* f, int n) {
     JsonArray a;
-    for (int i = 0; i < n; ++i)
-        a.emplace_back(static_cast<double>(f[i]));
+    for (int i = 0; i < n; ++i) a.emplace_back(static_cast<double>(f[i]));
     return tinygltf::Value(std::move(a));
 }
 
@@ -166,12 +165,10 @@ tinygltf::Value Writer::ComponentEntry(const Component& c, bool impliedByMesh) c
 std::string Writer::PathOf(const GameObject& go) const {
     std::vector<const std::string*> names;
     const Transform* t = go.transform();
-    for (; t && t != root_.transform(); t = t->parent())
-        names.push_back(&t->gameObject()->name());
+    for (; t && t != root_.transform(); t = t->parent()) names.push_back(&t->gameObject()->name());
     std::string path;
     if (t) path = root_.name();  // inside the tree: from the root's name
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path += "/" + **it;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += "/" + **it;
     return path;
 }
 
@@ -227,8 +224,7 @@ int Writer::MeshIndex(const Mesh& mesh, const std::vector<const Material*>& mate
     auto stream = [&](const auto& src, const char* name, int type, auto convert) {
         if (src.size() != n) return;
         std::vector<std::decay_t<decltype(convert(src[0]))>> v(n);
-        for (std::size_t i = 0; i < n; ++i)
-            v[i] = convert(src[i]);
+        for (std::size_t i = 0; i < n; ++i) v[i] = convert(src[i]);
         attributes[name] =
             AddAccessor(v, TINYGLTF_COMPONENT_TYPE_FLOAT, type, TINYGLTF_TARGET_ARRAY_BUFFER);
     };
@@ -291,8 +287,7 @@ int Writer::MaterialIndex(const Material* material) {
     auto group = [&](const char* name, const auto& map, auto toJson) {
         if (map.empty()) return;
         JsonObject g;
-        for (const auto& [key, value] : map)
-            g[key] = toJson(value);
+        for (const auto& [key, value] : map) g[key] = toJson(value);
         extras[name] = tinygltf::Value(std::move(g));
     };
     group("colors", material->colors(), [](const Color& c) { return Numbers(&c[0], 4); });

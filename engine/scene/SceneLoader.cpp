@@ -14,9 +14,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextValues.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextValues.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ModelLoader.h"
 #include "engine/scene/SceneAssets.h"
@@ -28,16 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Document {
-    std::string file;    // as error messages name it
-    fs::path folder;     // includes are relative to it
+    std::string file;  // as error messages name it
+    fs::path folder;   // includes are relative to it
     std::string text;
     pugi::xml_document xml;
     std::vector<std::size_t> newlines;
 
     int LineOf(std::ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        auto it = std::upper_bound(newlines.begin(), newlines.end(),
-                                   static_cast<std::size_t>(offset));
+        auto it =
+            std::upper_bound(newlines.begin(), newlines.end(), static_cast<std::size_t>(offset));
         return static_cast<int>(it - newlines.begin()) + 1;
     }
     int LineOf(const pugi::xml_node& node) const { return LineOf(node.offset_debug()); }
@@ -411,8 +411,7 @@ struct SceneLoader::State {
                 if (!ParseNumber(value, layer) || layer != static_cast<int>(layer) || layer < 0 ||
                     layer > 31)
                     Error(where, "layer='" + std::string(value) + "' is not a layer 0..31");
-                else
-                    go->SetLayer(static_cast<int>(layer));
+                else go->SetLayer(static_cast<int>(layer));
             } else if (key == "tag") {
                 go->SetTag(std::string(value));
             } else {
@@ -466,8 +465,8 @@ struct SceneLoader::State {
             }
             try {
                 if (!field->SetFromString(*c, attr.value()))
-                    Error(where, key + "='" + attr.value() + "' is not a " +
-                                     FieldTypeName(field->type));
+                    Error(where,
+                          key + "='" + attr.value() + "' is not a " + FieldTypeName(field->type));
             } catch (const std::exception& e) {
                 Error(where, key + "='" + attr.value() + "': " + e.what());
             }
@@ -535,8 +534,9 @@ struct SceneLoader::State {
         if (b.targetPath.empty() || b.componentName.empty() || b.method.empty())
             return Error(where, "a binding needs target=, component= and method=");
         if (arguments > 1)
-            return Error(where, "a binding takes at most one of arg=, string=, number=, "
-                                "bool=, object=");
+            return Error(where,
+                         "a binding takes at most one of arg=, string=, number=, "
+                         "bool=, object=");
         if (!ok) return;
         const TypeInfo* type = Registry::Find(b.componentName);
         if (!type) return Error(where, "unknown component type '" + b.componentName + "'");
@@ -639,8 +639,7 @@ struct SceneLoader::State {
             if (target)
                 Error(r.where,
                       label + ": '" + PathOf(target) + "' has no component this field takes");
-            else
-                Error(r.where, label + ": no object or asset '" + std::string(path) + "'");
+            else Error(r.where, label + ": no object or asset '" + std::string(path) + "'");
         } catch (const std::exception& e) {
             Error(r.where, label + "='" + r.value + "': " + e.what());
         }

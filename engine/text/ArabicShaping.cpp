@@ -27,7 +27,8 @@ std::u32string FixLine(std::u32string line) {
     fribidi_get_bidi_types(str.data(), n, types.data());
     fribidi_get_bracket_types(str.data(), n, types.data(), brackets.data());
     FriBidiParType base = FRIBIDI_PAR_ON;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base,
+                                             levels.data()))
         return line;
     fribidi_get_joining_types(str.data(), n, joining.data());
     fribidi_join_arabic(types.data(), n, levels.data(), joining.data());

@@ -81,14 +81,15 @@ LibraryState& State() {
 constexpr int kCjkJapanese = 0, kCjkKorean = 1, kCjkSimplifiedChinese = 2;
 
 std::shared_ptr<Font> MakeStandard(std::string_view name) {
-    const Font::FamilyFiles latin{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSans-Italic.ttf",
-                                  "NotoSans-BoldItalic.ttf"};
+    const Font::FamilyFiles latin{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf",
+                                  "NotoSans-Italic.ttf", "NotoSans-BoldItalic.ttf"};
     const Font::FamilyFiles arabic{"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", {}, {}};
     auto cjk = [](int index) {
         return Font::FamilyFiles{"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", {}, {}, index};
     };
     const auto& folder = State().folder;
-    if (name == "regular") return Font::FromFiles("regular", {latin, arabic, cjk(kCjkJapanese)}, folder);
+    if (name == "regular")
+        return Font::FromFiles("regular", {latin, arabic, cjk(kCjkJapanese)}, folder);
     if (name == "fallback")
         return Font::FromFiles("fallback", {latin, arabic, cjk(kCjkSimplifiedChinese)}, folder);
     return Font::FromFiles("korean", {cjk(kCjkKorean), latin, arabic}, folder);

@@ -5,8 +5,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <map>
 #include <utility>
 

@@ -24,18 +24,18 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    std::uint32_t GlyphIndex(char32_t c) const;      // 0 when the face lacks it
+    std::uint32_t GlyphIndex(char32_t c) const;  // 0 when the face lacks it
     bool HasGlyph(char32_t c) const { return GlyphIndex(c) != 0; }
 
     const std::string& path() const { return path_; }
     int index() const { return index_; }
-    std::uint32_t id() const { return id_; }           // unique per loaded face
+    std::uint32_t id() const { return id_; }  // unique per loaded face
     const std::string& familyName() const { return family_; }
     bool isBold() const { return bold_; }
     bool isItalic() const { return italic_; }
     int unitsPerEm() const { return unitsPerEm_; }
-    int ascender() const { return ascender_; }         // above the baseline, > 0
-    int descender() const { return descender_; }       // below the baseline, < 0
+    int ascender() const { return ascender_; }    // above the baseline, > 0
+    int descender() const { return descender_; }  // below the baseline, < 0
     int lineGap() const { return lineGap_; }
 
     hb_font_t* hbFont() const { return hbFont_; }

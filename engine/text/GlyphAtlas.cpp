@@ -4,9 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -86,13 +86,15 @@ const AtlasGlyph& GlyphAtlas::Get(const StyledFace& styled, std::uint32_t glyph,
                     AtlasPage& page = *pages_[out.page];
                     for (int row = 0; row < out.height; ++row) {
                         const std::uint8_t* src = bitmap.buffer + row * bitmap.pitch;
-                        std::copy(src, src + out.width,
-                                  page.pixels.begin() + (std::size_t(out.y + row) * page.width + out.x));
+                        std::copy(
+                            src, src + out.width,
+                            page.pixels.begin() + (std::size_t(out.y + row) * page.width + out.x));
                     }
                     const int x1 = out.x + out.width, y1 = out.y + out.height;
                     if (!page.dirty) {
                         page.dirty = true;
-                        page.dirtyX0 = out.x, page.dirtyY0 = out.y, page.dirtyX1 = x1, page.dirtyY1 = y1;
+                        page.dirtyX0 = out.x, page.dirtyY0 = out.y, page.dirtyX1 = x1,
+                        page.dirtyY1 = y1;
                     } else {
                         page.dirtyX0 = std::min(page.dirtyX0, out.x);
                         page.dirtyY0 = std::min(page.dirtyY0, out.y);
@@ -100,8 +102,8 @@ const AtlasGlyph& GlyphAtlas::Get(const StyledFace& styled, std::uint32_t glyph,
                         page.dirtyY1 = std::max(page.dirtyY1, y1);
                     }
                 } else {
-                    Log::Warning(fmt::format("Glyph {} of {} at {} px does not fit an atlas page", glyph,
-                                             styled.face->familyName(), pixels));
+                    Log::Warning(fmt::format("Glyph {} of {} at {} px does not fit an atlas page",
+                                             glyph, styled.face->familyName(), pixels));
                 }
             }
         }

@@ -19,14 +19,14 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},   {"blue", 0x0000ffff},
-    {"brown", 0xa52a2aff},     {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff},
-    {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},   {"grey", 0x808080ff},
-    {"gray", 0x808080ff},      {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff},   {"maroon", 0x800000ff},  {"navy", 0x000080ff},
-    {"olive", 0x808000ff},     {"orange", 0xffa500ff},  {"purple", 0x800080ff},
-    {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},  {"teal", 0x008080ff},
-    {"white", 0xffffffff},     {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},     {"blue", 0x0000ffff},
+    {"brown", 0xa52a2aff},   {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff},
+    {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},     {"grey", 0x808080ff},
+    {"gray", 0x808080ff},    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},    {"navy", 0x000080ff},
+    {"olive", 0x808000ff},   {"orange", 0xffa500ff},    {"purple", 0x800080ff},
+    {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},
+    {"white", 0xffffffff},   {"yellow", 0xffff00ff},
 };
 
 Color FromRgba(std::uint32_t v) {
@@ -133,7 +133,8 @@ StyledText ParseRichText(std::string_view utf8, const TextStyle& base, bool rich
     std::vector<bool> active;
     if (richText) {
         std::vector<int> open;
-        for (std::size_t at = utf8.find('<'); at != std::string_view::npos; at = utf8.find('<', at + 1)) {
+        for (std::size_t at = utf8.find('<'); at != std::string_view::npos;
+             at = utf8.find('<', at + 1)) {
             auto tag = ReadTag(utf8, at);
             if (!tag) continue;
             const int index = static_cast<int>(tags.size());
@@ -162,12 +163,13 @@ StyledText ParseRichText(std::string_view utf8, const TextStyle& base, bool rich
         const auto decoded = DecodeUtf8(utf8.substr(from, to - from));
         const int start = static_cast<int>(out.chars.size());
         out.chars += decoded.chars;
-        for (auto offset : decoded.offsets) out.offsets.push_back(static_cast<std::uint32_t>(from + offset));
+        for (auto offset : decoded.offsets)
+            out.offsets.push_back(static_cast<std::uint32_t>(from + offset));
         const int end = static_cast<int>(out.chars.size());
-        if (!out.spans.empty() && out.spans.back().style == stack.back() && out.spans.back().end == start)
+        if (!out.spans.empty() && out.spans.back().style == stack.back() &&
+            out.spans.back().end == start)
             out.spans.back().end = end;
-        else
-            out.spans.push_back({start, end, stack.back()});
+        else out.spans.push_back({start, end, stack.back()});
     };
     std::size_t cursor = 0;
     for (std::size_t t = 0; t < tags.size(); ++t) {

@@ -23,7 +23,7 @@ struct ShapedGlyph {
 
 struct UnitGlyph {
     std::uint32_t id;
-    int cluster;  // from the start of its run
+    int cluster;          // from the start of its run
     int advance, dx, dy;  // font units
 };
 
@@ -139,7 +139,8 @@ void ReorderPieces(std::vector<Piece>& pieces) {
             }
             std::size_t j = i;
             while (j < pieces.size() && pieces[j].level >= level) ++j;
-            std::reverse(pieces.begin() + static_cast<long>(i), pieces.begin() + static_cast<long>(j));
+            std::reverse(pieces.begin() + static_cast<long>(i),
+                         pieces.begin() + static_cast<long>(j));
             i = j;
         }
     }
@@ -156,7 +157,8 @@ public:
         text_ = ParseRichText(utf8, base, s_.richText);
         spanOf_.assign(text_.chars.size(), 0);
         for (std::size_t k = 0; k < text_.spans.size(); ++k)
-            for (int i = text_.spans[k].start; i < text_.spans[k].end; ++i) spanOf_[i] = static_cast<int>(k);
+            for (int i = text_.spans[k].start; i < text_.spans[k].end; ++i)
+                spanOf_[i] = static_cast<int>(k);
         sourceSize_ = static_cast<std::uint32_t>(utf8.size());
 
         const int total = static_cast<int>(text_.chars.size());
@@ -180,7 +182,8 @@ private:
     }
 
     std::uint32_t SourceOffset(int globalIndex) const {
-        return globalIndex < static_cast<int>(text_.offsets.size()) ? text_.offsets[globalIndex] : sourceSize_;
+        return globalIndex < static_cast<int>(text_.offsets.size()) ? text_.offsets[globalIndex]
+                                                                    : sourceSize_;
     }
 
     void LayParagraph(int ps, int pe, TextLayoutResult& result) {
@@ -195,11 +198,13 @@ private:
             std::vector<FriBidiBracketType> brackets(n);
             std::vector<FriBidiLevel> levels(n);
             fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(p), n, types.data());
-            fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(p), n, types.data(), brackets.data());
-            FriBidiParType dir = s_.direction == TextDirection::RightToLeft  ? FRIBIDI_PAR_RTL
+            fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(p), n, types.data(),
+                                      brackets.data());
+            FriBidiParType dir = s_.direction == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
                                  : s_.direction == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
-                                                                               : FRIBIDI_PAR_ON;
-            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &dir, levels.data())) {
+                                                                              : FRIBIDI_PAR_ON;
+            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &dir,
+                                                    levels.data())) {
                 for (int i = 0; i < n; ++i) levels_[i] = levels[i];
             }
         }
@@ -226,8 +231,8 @@ private:
         for (int i = 0; i < n; ++i) {
             const char32_t c = ForShaping(p[i]);
             int family = -1;
-            const bool sticky = IsMarkOrJoiner(c) || c == 0x200B ||
-                                IsNeutralScript(hb_unicode_script(ufuncs, c));
+            const bool sticky =
+                IsMarkOrJoiner(c) || c == 0x200B || IsNeutralScript(hb_unicode_script(ufuncs, c));
             if (sticky && prevFamily >= 0 &&
                 (c == 0x200B || font.families()[prevFamily].regular->HasGlyph(c)))
                 family = prevFamily;
@@ -244,8 +249,8 @@ private:
         for (int i = 0; i < n;) {
             int j = i + 1;
             const float size = StyleAt(ps + i).size;
-            while (j < n && levels_[j] == levels_[i] && scripts_[j] == scripts_[i] && faces_[j] == faces_[i] &&
-                   StyleAt(ps + j).size == size)
+            while (j < n && levels_[j] == levels_[i] && scripts_[j] == scripts_[i] &&
+                   faces_[j] == faces_[i] && StyleAt(ps + j).size == size)
                 ++j;
             runs_.push_back({i, j, levels_[i], scripts_[i], faces_[i], size});
             i = j;
@@ -256,8 +261,9 @@ private:
         advance_.assign(n, 0.0f);
         clusterStart_.assign(n, 0);
         if (!buffer_) buffer_ = hb_buffer_create();
-        const hb_language_t language =
-            s_.language.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s_.language.c_str(), -1);
+        const hb_language_t language = s_.language.empty()
+                                           ? HB_LANGUAGE_INVALID
+                                           : hb_language_from_string(s_.language.c_str(), -1);
         for (auto& run : runs_) {
             const auto& shaped = Shape(run, n, language);
             const float scale = run.size / static_cast<float>(run.face.face->unitsPerEm());
@@ -297,8 +303,8 @@ private:
                         lineStart = lastBreak;
                         x = 0;
                         for (int k = lineStart; k < i; ++k) x += advance_[k];
-                    } else if (clusterStart_[i] &&
-                               !(scripts_[i] == HB_SCRIPT_ARABIC && scripts_[i - 1] == HB_SCRIPT_ARABIC)) {
+                    } else if (clusterStart_[i] && !(scripts_[i] == HB_SCRIPT_ARABIC &&
+                                                     scripts_[i - 1] == HB_SCRIPT_ARABIC)) {
                         lines.emplace_back(lineStart, i);
                         lineStart = i;
                         x = 0;
@@ -328,7 +334,8 @@ private:
         key += static_cast<char32_t>(run.script);
         key += static_cast<char32_t>(before);
         key += static_cast<char32_t>(after);
-        for (const char* c = language != HB_LANGUAGE_INVALID ? hb_language_to_string(language) : ""; *c; ++c)
+        for (const char* c = language != HB_LANGUAGE_INVALID ? hb_language_to_string(language) : "";
+             *c; ++c)
             key += static_cast<char32_t>(*c);
         key += U'\0';
         key.append(reinterpret_cast<const char32_t*>(shaping_.data()) + run.start - before,
@@ -337,7 +344,8 @@ private:
         if (auto it = cache.find(key); it != cache.end()) return it->second;
 
         hb_buffer_clear_contents(buffer_);
-        hb_buffer_add_utf32(buffer_, shaping_.data(), n, static_cast<unsigned>(run.start), run.end - run.start);
+        hb_buffer_add_utf32(buffer_, shaping_.data(), n, static_cast<unsigned>(run.start),
+                            run.end - run.start);
         hb_buffer_set_direction(buffer_, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_set_script(buffer_, run.script);
         if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, language);
@@ -347,8 +355,8 @@ private:
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
         std::vector<UnitGlyph> glyphs(count);
         for (unsigned g = 0; g < count; ++g)
-            glyphs[g] = {info[g].codepoint, static_cast<int>(info[g].cluster) - run.start, pos[g].x_advance,
-                         pos[g].x_offset, pos[g].y_offset};
+            glyphs[g] = {info[g].codepoint, static_cast<int>(info[g].cluster) - run.start,
+                         pos[g].x_advance, pos[g].x_offset, pos[g].y_offset};
         if (cache.size() >= kShapeCacheSize) cache.clear();
         return cache.emplace(key, std::move(glyphs)).first->second;
     }
@@ -409,13 +417,17 @@ private:
 
         const int anchor = static_cast<int>(s_.alignment);
         const int column = anchor % 3, row = anchor / 3;
-        const float oy = row == 0 ? 0.0f : row == 1 ? (s_.height - total) * 0.5f : s_.height - total;
+        const float oy = row == 0   ? 0.0f
+                         : row == 1 ? (s_.height - total) * 0.5f
+                                    : s_.height - total;
         const float scale = s_.pixelScale > 0 ? s_.pixelScale : 1.0f;
         auto snap = [scale](float v) { return std::round(v * scale); };
 
         float top = oy;
         for (auto& line : lines_) {
-            const float ox = column == 0 ? 0.0f : column == 1 ? (s_.width - line.width) * 0.5f : s_.width - line.width;
+            const float ox = column == 0   ? 0.0f
+                             : column == 1 ? (s_.width - line.width) * 0.5f
+                                           : s_.width - line.width;
             TextLine out;
             out.x = ox;
             out.y = top;
@@ -437,8 +449,10 @@ private:
                     quad.page = a.page;
                     quad.rect = {(penX + a.left) / scale, (penY - a.top) / scale, a.width / scale,
                                  a.height / scale};
-                    quad.uv = {static_cast<float>(a.x) / page.width, static_cast<float>(a.y) / page.height,
-                               static_cast<float>(a.width) / page.width, static_cast<float>(a.height) / page.height};
+                    quad.uv = {static_cast<float>(a.x) / page.width,
+                               static_cast<float>(a.y) / page.height,
+                               static_cast<float>(a.width) / page.width,
+                               static_cast<float>(a.height) / page.height};
                     quad.color = g.color;
                     quad.textIndex = g.textIndex;
                     result.quads.push_back(quad);
@@ -478,7 +492,8 @@ public:
 
 }  // namespace
 
-TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings, GlyphAtlas& atlas) {
+TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings,
+                            GlyphAtlas& atlas) {
     return Layouter(settings, &atlas).Lay(utf8);
 }
 

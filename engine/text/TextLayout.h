@@ -22,33 +22,39 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class TextDirection { Auto, LeftToRight, RightToLeft };
 
 struct TextSettings {
     std::shared_ptr<Font> font;
-    float size = 14.0f;                 // units (pixels at pixelScale 1)
+    float size = 14.0f;  // units (pixels at pixelScale 1)
     Color color = Colors::black;
     bool bold = false, italic = false;  // base style; tags add to it
     float width = 0, height = 0;        // the rectangle
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                   // wraps only when width > 0
-    float lineSpacing = 1.0f;           // multiplies the distance between lines
+    bool wrap = true;          // wraps only when width > 0
+    float lineSpacing = 1.0f;  // multiplies the distance between lines
     bool richText = true;
     TextDirection direction = TextDirection::Auto;  // of each paragraph; Auto: first strong letter
-    bool bidi = true;                   // false: the text is already in display order
-    std::string language;               // BCP 47 hint for regional forms ("ja", "zh-Hant", "ko")
-    float pixelScale = 1.0f;            // device pixels per unit
+    bool bidi = true;                               // false: the text is already in display order
+    std::string language;     // BCP 47 hint for regional forms ("ja", "zh-Hant", "ko")
+    float pixelScale = 1.0f;  // device pixels per unit
 };
 
 struct GlyphQuad {
-    int page = 0;                 // atlas page
-    Rect rect;                    // on screen, units
-    Rect uv;                      // in the page, 0..1 (v = 0 is the page's row 0)
+    int page = 0;  // atlas page
+    Rect rect;     // on screen, units
+    Rect uv;       // in the page, 0..1 (v = 0 is the page's row 0)
     Color color;
     std::uint32_t textIndex = 0;  // byte offset in the source string of the drawn char
 };

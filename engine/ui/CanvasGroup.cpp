@@ -27,9 +27,14 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
 }
 
 CanvasGroup::CanvasGroup() { detail::UiPartsChanged(); }
-CanvasGroup::CanvasGroup(const CanvasGroup& other) : Component(other), alpha(other.alpha),
-    interactable(other.interactable), blocksRaycasts(other.blocksRaycasts),
-    ignoreParentGroups(other.ignoreParentGroups) { detail::UiPartsChanged(); }
+CanvasGroup::CanvasGroup(const CanvasGroup& other)
+    : Component(other),
+      alpha(other.alpha),
+      interactable(other.interactable),
+      blocksRaycasts(other.blocksRaycasts),
+      ignoreParentGroups(other.ignoreParentGroups) {
+    detail::UiPartsChanged();
+}
 CanvasGroup::~CanvasGroup() { detail::UiPartsChanged(); }
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup, Component) {

@@ -21,14 +21,14 @@ struct RaycastResult {
     Ref<GameObject> gameObject;
     Graphic* graphic = nullptr;
     Vector2 screenPosition{0};
-    int depth = 0;          // draw index within its canvas
-    int sortingOrder = 0;   // of its canvas
+    int depth = 0;         // draw index within its canvas
+    int sortingOrder = 0;  // of its canvas
     bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
 struct PointerEventData {
-    Vector2 position{0};       // pixels, y up
-    Vector2 delta{0};          // since the last frame
+    Vector2 position{0};  // pixels, y up
+    Vector2 delta{0};     // since the last frame
     Vector2 pressPosition{0};
     Vector2 scrollDelta{0};
     int button = 0;
@@ -43,7 +43,7 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;     // object that received down and will get up and click
     Ref<GameObject> rawPointerPress;  // object under the pointer at the press
     Ref<GameObject> lastPress;
-    Ref<GameObject> pointerDrag;      // object that receives the drag events
+    Ref<GameObject> pointerDrag;  // object that receives the drag events
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     std::vector<Ref<GameObject>> hovered;

@@ -20,7 +20,8 @@ bool ExecuteEvents::IsLive(const Component* c) {
 
 std::vector<Ref<Component>>& ExecuteEvents::HandlerList(int depth) {
     static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> lists;
-    while (static_cast<int>(lists.size()) <= depth) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    while (static_cast<int>(lists.size()) <= depth)
+        lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
     return *lists[static_cast<std::size_t>(depth)];
 }
 
@@ -81,7 +82,9 @@ void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& 
     const auto& canvases = Canvas::ordered();
     // Highest sorting order first, and within a canvas the last drawn first.
     for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
-        if (const auto* caster = (*ci)->GetComponent<GraphicRaycaster>(); caster && !caster->enabled()) continue;
+        if (const auto* caster = (*ci)->GetComponent<GraphicRaycaster>();
+            caster && !caster->enabled())
+            continue;
         const auto& items = (*ci)->items();
         for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
             const Canvas::Item& item = items[static_cast<std::size_t>(i)];
@@ -92,7 +95,8 @@ void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& 
                                  screen.y < clip.yMin() || screen.y > clip.yMax()))
                 continue;
             RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(screen) || !g->IsRaycastLocationValid(screen)) continue;
+            if (!rt || !rt->ContainsScreenPoint(screen) || !g->IsRaycastLocationValid(screen))
+                continue;
             RaycastResult r;
             r.gameObject = g->gameObject();
             r.graphic = g;
@@ -136,7 +140,8 @@ void EventSystem::ProcessPress(GameObject* over) {
     p.button = 0;
     p.used = false;
 
-    if (selected_ && (!over || !over->transform()->IsChildOf(selected_->transform()))) selected_.reset();
+    if (selected_ && (!over || !over->transform()->IsChildOf(selected_->transform())))
+        selected_.reset();
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, p);
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
@@ -153,7 +158,8 @@ void EventSystem::ProcessPress(GameObject* over) {
     p.lastPress = pressed;
 
     p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-    if (p.pointerDrag) ExecuteEvents::Execute<IInitializePotentialDragHandler>(p.pointerDrag.get(), p);
+    if (p.pointerDrag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(p.pointerDrag.get(), p);
 }
 
 void EventSystem::ProcessRelease(GameObject* over) {
@@ -162,12 +168,12 @@ void EventSystem::ProcessRelease(GameObject* over) {
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (p.pointerPress && p.pointerPress.get() == clickHandler && p.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(p.pointerPress.get(), p);
-    else if (p.pointerDrag && p.dragging)
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, p);
+    else if (p.pointerDrag && p.dragging) ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, p);
     p.eligibleForClick = false;
     p.pointerPress.reset();
     p.rawPointerPress.reset();
-    if (p.pointerDrag && p.dragging) ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.get(), p);
+    if (p.pointerDrag && p.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.get(), p);
     p.dragging = false;
     p.pointerDrag.reset();
 }
@@ -192,7 +198,8 @@ void EventSystem::ProcessMove(GameObject* over) {
         for (Transform* t = entered->transform(); t; t = t->parent()) {
             if (root && root->transform() == t) break;
             ExecuteEvents::Execute<IPointerExitHandler>(t->gameObject(), p);
-            std::erase_if(p.hovered, [&](const Ref<GameObject>& r) { return r.get() == t->gameObject(); });
+            std::erase_if(p.hovered,
+                          [&](const Ref<GameObject>& r) { return r.get() == t->gameObject(); });
         }
     }
     p.pointerEnter = over;
@@ -234,7 +241,8 @@ void EventSystem::ProcessScroll(GameObject* over, const Vector2& scroll) {
 void EventSystem::Cancel() {
     PointerEventData& p = pointer_;
     if (p.pointerPress) ExecuteEvents::Execute<IPointerUpHandler>(p.pointerPress.get(), p);
-    if (p.pointerDrag && p.dragging) ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.get(), p);
+    if (p.pointerDrag && p.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.get(), p);
     const std::vector<Ref<GameObject>> hovered = p.hovered;
     for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
         if (*it) ExecuteEvents::Execute<IPointerExitHandler>(it->get(), p);

@@ -10,8 +10,13 @@ namespace engine {
 
 Graphic::Graphic() { detail::UiPartsChanged(); }
 Graphic::Graphic(const Graphic& other)
-    : Component(other), color(other.color), raycastTarget(other.raycastTarget), tint_(other.tint_),
-      tintFrom_(other.tintFrom_), tintTo_(other.tintTo_), tintDuration_(other.tintDuration_),
+    : Component(other),
+      color(other.color),
+      raycastTarget(other.raycastTarget),
+      tint_(other.tint_),
+      tintFrom_(other.tintFrom_),
+      tintTo_(other.tintTo_),
+      tintDuration_(other.tintDuration_),
       tintElapsed_(other.tintElapsed_) {
     detail::UiPartsChanged();
 }

@@ -65,10 +65,12 @@ SpriteFrame Image::frame() const {
     f.texture = sp->texture().get();
     f.size = Vector2(r.width, r.height) * scale;
     f.border = sp->border() * scale;
-    const float w = static_cast<float>(std::max(1, t.width())), h = static_cast<float>(std::max(1, t.height()));
+    const float w = static_cast<float>(std::max(1, t.width())),
+                h = static_cast<float>(std::max(1, t.height()));
     const Vector4 b = sp->border();
     f.outerUV = {r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h};
-    f.innerUV = {(r.xMin() + b.x) / w, (r.yMin() + b.y) / h, (r.xMax() - b.z) / w, (r.yMax() - b.w) / h};
+    f.innerUV = {(r.xMin() + b.x) / w, (r.yMin() + b.y) / h, (r.xMax() - b.z) / w,
+                 (r.yMax() - b.w) / h};
     return f;
 }
 
@@ -113,18 +115,21 @@ std::string RawImage::texturePath() const { return texture ? texture->name() : s
 
 void RawImage::SetTexturePath(std::string path) {
     texture = path.empty() ? nullptr : Resources::LoadTexture(path);
-    if (!path.empty() && !texture) Log::Warning("RawImage on '" + name() + "': no texture '" + path + "'");
+    if (!path.empty() && !texture)
+        Log::Warning("RawImage on '" + name() + "': no texture '" + path + "'");
 }
 
 float Image::preferredWidth() const {
     const SpriteFrame f = frame();
-    if (type == Type::Sliced || type == Type::Tiled) return (f.border.x + f.border.z) * pixelsPerUnitMultiplier;
+    if (type == Type::Sliced || type == Type::Tiled)
+        return (f.border.x + f.border.z) * pixelsPerUnitMultiplier;
     return f.size.x;
 }
 
 float Image::preferredHeight() const {
     const SpriteFrame f = frame();
-    if (type == Type::Sliced || type == Type::Tiled) return (f.border.y + f.border.w) * pixelsPerUnitMultiplier;
+    if (type == Type::Sliced || type == Type::Tiled)
+        return (f.border.y + f.border.w) * pixelsPerUnitMultiplier;
     return f.size.y;
 }
 
@@ -139,8 +144,12 @@ void Image::PopulateMesh(UiMesh& mesh) const {
             if (f.border != Vector4(0)) AddSliced(mesh, f, r);
             else AddSimple(mesh, f, r);
             break;
-        case Type::Filled: AddFilled(mesh, f, preserveAspect ? FitAspect(r, f.size, rt->pivot()) : r); break;
-        case Type::Simple: AddSimple(mesh, f, preserveAspect ? FitAspect(r, f.size, rt->pivot()) : r); break;
+        case Type::Filled:
+            AddFilled(mesh, f, preserveAspect ? FitAspect(r, f.size, rt->pivot()) : r);
+            break;
+        case Type::Simple:
+            AddSimple(mesh, f, preserveAspect ? FitAspect(r, f.size, rt->pivot()) : r);
+            break;
     }
 }
 
@@ -169,7 +178,8 @@ void Image::AddSliced(UiMesh& mesh, const SpriteFrame& f, const Rect& r) const {
         for (int y = 0; y < 3; ++y) {
             if (!fillCenter && x == 1 && y == 1) continue;
             if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-            mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color);
+            mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]},
+                         {us[x + 1], vs[y + 1]}, color);
         }
 }
 
@@ -193,13 +203,15 @@ void Image::AddFilled(UiMesh& mesh, const SpriteFrame& f, Rect r) const {
     const int o = std::clamp(fillOrigin, 0, 3);
     if (fillMethod == FillMethod::Radial90) {
         sweep = 90;
-        const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        const Vector2 corners[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
         const float starts[4] = {0, 270, 180, 90};
         c = corners[o];
         start = starts[o];
     } else if (fillMethod == FillMethod::Radial180) {
         sweep = 180;
-        const Vector2 mids[4] = {{c.x, r.yMin()}, {r.xMin(), c.y}, {c.x, r.yMax()}, {r.xMax(), c.y}};
+        const Vector2 mids[4] = {
+            {c.x, r.yMin()}, {r.xMin(), c.y}, {c.x, r.yMax()}, {r.xMax(), c.y}};
         const float starts[4] = {0, 270, 180, 90};
         c = mids[o];
         start = starts[o];
@@ -221,7 +233,8 @@ void Image::AddFilled(UiMesh& mesh, const SpriteFrame& f, Rect r) const {
     Vector2 points[8];
     int n = 0;
     points[n++] = RayToEdge(r, c, a0);
-    const Vector2 corners[4] = {{r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}};
+    const Vector2 corners[4] = {
+        {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}};
     struct Corner {
         float angle;
         Vector2 p;
@@ -236,7 +249,8 @@ void Image::AddFilled(UiMesh& mesh, const SpriteFrame& f, Rect r) const {
         if (a > a0 && a < a1) between[m++] = {a, k};
     }
     for (int i = 1; i < m; ++i)  // at most four: insertion sort
-        for (int j = i; j > 0 && between[j].angle < between[j - 1].angle; --j) std::swap(between[j], between[j - 1]);
+        for (int j = i; j > 0 && between[j].angle < between[j - 1].angle; --j)
+            std::swap(between[j], between[j - 1]);
     for (int i = 0; i < m; ++i) points[n++] = between[i].p;
     points[n++] = RayToEdge(r, c, a1);
     const UiVertex centre{c, UvAt(r, uv, c), color};

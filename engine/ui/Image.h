@@ -19,8 +19,8 @@ class Sprite;
 
 struct SpriteFrame {
     Texture2D* texture = nullptr;
-    Vector2 size{0};          // pixels; 0 without a sprite
-    Vector4 border{0};        // left, bottom, right, top, pixels
+    Vector2 size{0};              // pixels; 0 without a sprite
+    Vector4 border{0};            // left, bottom, right, top, pixels
     Vector4 outerUV{0, 0, 1, 1};  // xMin, yMin, xMax, yMax
     Vector4 innerUV{0, 0, 1, 1};  // inside the borders
 };
@@ -28,7 +28,13 @@ struct SpriteFrame {
 class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+    enum class FillMethod {
+        Horizontal = 0,
+        Vertical = 1,
+        Radial90 = 2,
+        Radial180 = 3,
+        Radial360 = 4
+    };
     // Origins: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1; Radial90 corners
     // BottomLeft 0, TopLeft 1, TopRight 2, BottomRight 3; Radial180 and Radial360 edges
     // Bottom 0, Left 1 / Right 1, Top 2, Right 3 / Left 3.

@@ -64,7 +64,8 @@ void RunControllers(RectTransform* rt, int axis) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-    return LayoutProperty(rect, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
+    return LayoutProperty(rect, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight,
+                          0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {

@@ -14,7 +14,10 @@ namespace engine {
 
 // Children are found anew by the layout pass; a copy must not keep the original's.
 LayoutGroup::LayoutGroup(const LayoutGroup& other)
-    : Component(other), ILayoutElement(other), ILayoutController(other), padding(other.padding),
+    : Component(other),
+      ILayoutElement(other),
+      ILayoutController(other),
+      padding(other.padding),
       childAlignment(other.childAlignment) {}
 
 RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(transform()); }
@@ -47,8 +50,8 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) c
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
     if (!child) return;
-    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
-                                         pos, size);
+    child->SetInsetAndSizeFromParentEdge(
+        axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
@@ -135,12 +138,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float flexMultiplier = 0;
     const float surplus = size - totalPreferred(axis);
     if (surplus > 0) {
-        if (totalFlexible(axis) == 0) pos = GetStartOffset(axis, totalPreferred(axis) - combinedPadding);
+        if (totalFlexible(axis) == 0)
+            pos = GetStartOffset(axis, totalPreferred(axis) - combinedPadding);
         else if (totalFlexible(axis) > 0) flexMultiplier = surplus / totalFlexible(axis);
     }
     float minMaxLerp = 0;
     if (totalMin(axis) != totalPreferred(axis))
-        minMaxLerp = std::clamp((size - totalMin(axis)) / (totalPreferred(axis) - totalMin(axis)), 0.0f, 1.0f);
+        minMaxLerp = std::clamp((size - totalMin(axis)) / (totalPreferred(axis) - totalMin(axis)),
+                                0.0f, 1.0f);
     for (RectTransform* child : rectChildren()) {
         float min, pref, flex;
         GetChildSizes(child, axis, control, expand, min, pref, flex);
@@ -164,23 +169,26 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = std::max(1, constraintCount);
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns =
-            static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+        minColumns = preferredColumns = static_cast<int>(
+            std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     }
-    SetLayoutInputForAxis(
-        padding.horizontal() + (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x,
-        padding.horizontal() + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x,
-        -1, 0);
+    SetLayoutInputForAxis(padding.horizontal() +
+                              (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x,
+                          padding.horizontal() +
+                              (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) -
+                              spacing.x,
+                          -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
     const int count = static_cast<int>(rectChildren().size());
     int minRows = 0;
     if (constraint == Constraint::FixedColumnCount) {
-        minRows = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+        minRows = static_cast<int>(
+            std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
     } else if (constraint == Constraint::FixedRowCount) {
         minRows = std::max(1, constraintCount);
     } else {
@@ -218,12 +226,14 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     } else {
         cellCountX = cellSize.x + spacing.x <= 0
                          ? INT_MAX
-                         : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
-                                                                   (cellSize.x + spacing.x))));
+                         : std::max(1, static_cast<int>(std::floor(
+                                           (r.width - padding.horizontal() + spacing.x + 0.001f) /
+                                           (cellSize.x + spacing.x))));
         cellCountY = cellSize.y + spacing.y <= 0
                          ? INT_MAX
-                         : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
-                                                                   (cellSize.y + spacing.y))));
+                         : std::max(1, static_cast<int>(std::floor(
+                                           (r.height - padding.vertical() + spacing.y + 0.001f) /
+                                           (cellSize.y + spacing.y))));
     }
     const int cornerX = static_cast<int>(startCorner) % 2;
     const int cornerY = static_cast<int>(startCorner) / 2;
@@ -240,8 +250,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellCountY, 1, std::max(1, count));
         actualX = std::clamp(cellCountX, 1, std::max(1, ceilDiv(cellsPerMainAxis)));
     }
-    const Vector2 required(static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
-                           static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
+    const Vector2 required(
+        static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
+        static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
     const Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
     for (int i = 0; i < count; ++i) {
         int px, py;
@@ -254,8 +265,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        SetChildAlongAxis(kids[i], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
-        SetChildAlongAxis(kids[i], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
+        SetChildAlongAxis(kids[i], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px),
+                          cellSize.x);
+        SetChildAlongAxis(kids[i], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py),
+                          cellSize.y);
     }
 }
 

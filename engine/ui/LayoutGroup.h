@@ -35,7 +35,9 @@ public:
     float preferredHeight() const override { return total_[1].preferred; }
     float flexibleHeight() const override { return total_[1].flexible; }
 
-    Vector4 paddingVector() const { return {padding.left, padding.right, padding.top, padding.bottom}; }
+    Vector4 paddingVector() const {
+        return {padding.left, padding.right, padding.top, padding.bottom};
+    }
     void SetPaddingVector(const Vector4& v) { padding = {v.x, v.y, v.z, v.w}; }
 
 protected:

@@ -23,7 +23,8 @@ RectTransform* RectTransform::Of(Transform* t) {
 }
 
 const RectTransform* RectTransform::Of(const Transform* t) {
-    return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+    return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t)
+                                                    : nullptr;
 }
 
 const UiParts& RectTransform::parts() const {
@@ -70,8 +71,10 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
-    const Vector2 lo(parent.x + parent.width * anchorMin_.x, parent.y + parent.height * anchorMin_.y);
-    const Vector2 hi(parent.x + parent.width * anchorMax_.x, parent.y + parent.height * anchorMax_.y);
+    const Vector2 lo(parent.x + parent.width * anchorMin_.x,
+                     parent.y + parent.height * anchorMin_.y);
+    const Vector2 hi(parent.x + parent.width * anchorMax_.x,
+                     parent.y + parent.height * anchorMax_.y);
     return lo + (hi - lo) * pivot_;
 }
 

@@ -60,14 +60,14 @@ public:
     Vector2 anchorMax() const { return anchorMax_; }
     void SetAnchorMax(const Vector2& v);
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(const Vector2& v);                   // the rectangle moves, the pivot stays
+    void SetPivot(const Vector2& v);  // the rectangle moves, the pivot stays
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(const Vector2& v);
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(const Vector2& v);
-    Vector2 offsetMin() const;                         // lower-left corner from anchorMin
+    Vector2 offsetMin() const;  // lower-left corner from anchorMin
     void SetOffsetMin(const Vector2& v);
-    Vector2 offsetMax() const;                         // upper-right corner from anchorMax
+    Vector2 offsetMax() const;  // upper-right corner from anchorMax
     void SetOffsetMax(const Vector2& v);
     // Anchors 0..1 and offsets 0: fills the parent.
     void Stretch();

@@ -53,7 +53,8 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
     Vector3 corners[4];
     c->GetWorldCorners(corners);
     const Matrix4 toView = view->worldToLocalMatrix();
-    Box b{Vector2(std::numeric_limits<float>::max()), Vector2(std::numeric_limits<float>::lowest())};
+    Box b{Vector2(std::numeric_limits<float>::max()),
+          Vector2(std::numeric_limits<float>::lowest())};
     for (const Vector3& w : corners) {
         const Vector2 p(toView * Vector4(w, 1));
         b.min = glm::min(b.min, p);
@@ -199,7 +200,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         delta.y = 0;
     }
     Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);
     scrolling_ = true;
 }
@@ -207,9 +209,11 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 void ScrollRect::OnEnable() {
     hasPrev_ = false;
     if ((hListened_ = horizontalScrollbar))
-        hListener_ = hListened_->onValueChanged.AddListener([this](float v) { SetHorizontalNormalizedPosition(v); });
+        hListener_ = hListened_->onValueChanged.AddListener(
+            [this](float v) { SetHorizontalNormalizedPosition(v); });
     if ((vListened_ = verticalScrollbar))
-        vListener_ = vListened_->onValueChanged.AddListener([this](float v) { SetVerticalNormalizedPosition(v); });
+        vListener_ = vListened_->onValueChanged.AddListener(
+            [this](float v) { SetVerticalNormalizedPosition(v); });
 }
 
 void ScrollRect::OnDisable() {
@@ -246,7 +250,8 @@ void ScrollRect::LateUpdate() {
                 float speed = velocity_[axis];
                 float smooth = elasticity;
                 if (scrolling_) smooth *= 3;
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, smooth, dt);
+                position[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], speed, smooth, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 velocity_[axis] = speed;
             } else if (inertia) {
@@ -257,7 +262,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[axis] = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {

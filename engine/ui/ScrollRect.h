@@ -29,7 +29,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;       // seconds the spring takes, about
+    float elasticity = 0.1f;  // seconds the spring takes, about
     bool inertia = true;
     float decelerationRate = 0.135f;  // speed left after one second
     float scrollSensitivity = 1;
@@ -42,7 +42,9 @@ public:
     void StopMovement() { velocity_ = Vector2(0); }
     bool isDragging() const { return dragging_; }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(const Vector2& v);
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }

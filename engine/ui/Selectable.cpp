@@ -86,7 +86,8 @@ ENGINE_REGISTER_COMPONENT(Selectable, Component) {
     type.Field("transition", &Selectable::transition);
     type.Field("targetGraphic", &Selectable::targetGraphic);
     type.Property("normalColor", &Selectable::normalColor, &Selectable::SetNormalColor);
-    type.Property("highlightedColor", &Selectable::highlightedColor, &Selectable::SetHighlightedColor);
+    type.Property("highlightedColor", &Selectable::highlightedColor,
+                  &Selectable::SetHighlightedColor);
     type.Property("pressedColor", &Selectable::pressedColor, &Selectable::SetPressedColor);
     type.Property("disabledColor", &Selectable::disabledColor, &Selectable::SetDisabledColor);
     type.Property("fadeDuration", &Selectable::fadeDuration, &Selectable::SetFadeDuration);

@@ -107,10 +107,10 @@ void Slider::OnPointerDown(PointerEventData& e) {
     RectTransform* handle = handleRect.get();
     const Vector2 press = e.pointerPressRaycast.screenPosition;
     Vector2 local;
-    if (handle && handle->ContainsScreenPoint(press) && handle->ScreenPointToLocalPoint(press, local))
+    if (handle && handle->ContainsScreenPoint(press) &&
+        handle->ScreenPointToLocalPoint(press, local))
         offset_ = local;  // grabbing the handle off-centre does not make it jump
-    else
-        UpdateDrag(press);
+    else UpdateDrag(press);
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
@@ -125,7 +125,8 @@ void Slider::OnDrag(PointerEventData& e) {
 void Scrollbar::Set(float v, bool notify) {
     float next = std::clamp(v, 0.0f, 1.0f);
     if (numberOfSteps > 1)
-        next = std::round(next * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+        next = std::round(next * static_cast<float>(numberOfSteps - 1)) /
+               static_cast<float>(numberOfSteps - 1);
     if (next == value_) return;
     value_ = next;
     UpdateVisuals();
@@ -167,7 +168,8 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     // A press on the track beside the handle pages one handle length towards it.
     RectTransform* handle = handleRect.get();
     Vector2 local;
-    if (!handle || handle->ContainsScreenPoint(e.position) || !handle->ScreenPointToLocalPoint(e.position, local))
+    if (!handle || handle->ContainsScreenPoint(e.position) ||
+        !handle->ScreenPointToLocalPoint(e.position, local))
         return;
     const float towards = local[axis()] < 0 ? -1.0f : 1.0f;
     SetValue(value_ + towards * (reversed() ? -size_ : size_));
@@ -180,7 +182,8 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
     RectTransform* handle = handleRect.get();
     const Vector2 press = e.pointerPressRaycast.screenPosition;
     Vector2 local;
-    if (handle && handle->ContainsScreenPoint(press) && handle->ScreenPointToLocalPoint(press, local))
+    if (handle && handle->ContainsScreenPoint(press) &&
+        handle->ScreenPointToLocalPoint(press, local))
         offset_ = local - handle->rect().center();
 }
 

@@ -13,9 +13,7 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
@@ -47,8 +45,12 @@ private:
     void UpdateVisuals();
     void UpdateDrag(const Vector2& screen);
     bool MayDrag(const PointerEventData& e) const;
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int axis() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
 
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
@@ -82,8 +84,12 @@ public:
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int axis() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
 
     float value_ = 0, size_ = 0.2f;
     Vector2 offset_{0};

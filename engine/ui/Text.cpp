@@ -121,8 +121,8 @@ const TextLayoutResult& Text::layout() const {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
     TextSettings s = Settings(r.width, r.height, static_cast<float>(fontSize));
-    const int fit[4] = {static_cast<int>(verticalOverflow), resizeTextForBestFit ? 1 : 0, resizeTextMinSize,
-                        resizeTextMaxSize};
+    const int fit[4] = {static_cast<int>(verticalOverflow), resizeTextForBestFit ? 1 : 0,
+                        resizeTextMinSize, resizeTextMaxSize};
     if (layoutCache_.valid && layoutCache_.text == text_ && Same(layoutCache_.settings, s) &&
         std::equal(fit, fit + 4, layoutCache_.fit))
         return layoutCache_.result;
@@ -161,7 +161,8 @@ const TextLayoutResult& Text::layout() const {
             const bool fits = line.y >= -0.5f && line.y + line.height <= r.height + 0.5f;
             const int first = static_cast<int>(kept.size());
             if (fits)
-                for (int i = 0; i < line.quadCount; ++i) kept.push_back(result.quads[static_cast<std::size_t>(line.firstQuad + i)]);
+                for (int i = 0; i < line.quadCount; ++i)
+                    kept.push_back(result.quads[static_cast<std::size_t>(line.firstQuad + i)]);
             line.firstQuad = first;
             line.quadCount = fits ? line.quadCount : 0;
         }
@@ -204,7 +205,8 @@ void Text::PopulateMesh(UiMesh& mesh) const {
     for (const GlyphQuad& q : l.quads) {
         if (q.page != page || mesh.sections.empty()) {
             page = q.page;
-            mesh.sections.push_back({PageTexture(page), static_cast<std::uint32_t>(mesh.indices.size()), 0});
+            mesh.sections.push_back(
+                {PageTexture(page), static_cast<std::uint32_t>(mesh.indices.size()), 0});
         }
         // Layout y grows downwards from the top; the atlas's row 0 is the glyph's top.
         const Vector2 lo(left + q.rect.x, top - q.rect.y - q.rect.height);
@@ -213,15 +215,17 @@ void Text::PopulateMesh(UiMesh& mesh) const {
         mesh.vertices.push_back({{lo.x, lo.y}, {q.uv.x, q.uv.y + q.uv.height}, q.color});
         mesh.vertices.push_back({{lo.x, hi.y}, {q.uv.x, q.uv.y}, q.color});
         mesh.vertices.push_back({{hi.x, hi.y}, {q.uv.x + q.uv.width, q.uv.y}, q.color});
-        mesh.vertices.push_back({{hi.x, lo.y}, {q.uv.x + q.uv.width, q.uv.y + q.uv.height}, q.color});
+        mesh.vertices.push_back(
+            {{hi.x, lo.y}, {q.uv.x + q.uv.width, q.uv.y + q.uv.height}, q.color});
         for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.indices.push_back(base + i);
         mesh.sections.back().indexCount += 6;
     }
 }
 
 namespace {
-constexpr const char* kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
 }  // namespace
 
 std::string Text::alignmentName() const { return kAnchorNames[static_cast<int>(alignment)]; }

@@ -52,7 +52,8 @@ void TextMesh::Awake() {
 }
 
 void TextMesh::Rebuild() {
-    const Key key{text_, font_.get(), fontSize, characterSize, lineSpacing, anchor, alignment, richText, color};
+    const Key key{text_,  font_.get(), fontSize, characterSize, lineSpacing,
+                  anchor, alignment,   richText, color};
     if (!dirty_ && key == built_) return;
     built_ = key;
     dirty_ = false;
@@ -70,7 +71,7 @@ void TextMesh::Rebuild() {
         s.font = font_;
         s.size = static_cast<float>(std::max(1, fontSize));
         s.color = color;
-        s.alignment = alignment == Alignment::Center ? TextAnchor::UpperCenter
+        s.alignment = alignment == Alignment::Center  ? TextAnchor::UpperCenter
                       : alignment == Alignment::Right ? TextAnchor::UpperRight
                                                       : TextAnchor::UpperLeft;
         s.wrap = false;
@@ -103,8 +104,10 @@ void TextMesh::Rebuild() {
         const float l = (q.rect.xMin() - ax) * k, r = (q.rect.xMax() - ax) * k;
         const float t = (ay - q.rect.yMin()) * k, b = (ay - q.rect.yMax()) * k;
         vertices.insert(vertices.end(), {{l, b, 0}, {l, t, 0}, {r, t, 0}, {r, b, 0}});
-        uvs.insert(uvs.end(), {{q.uv.xMin(), q.uv.yMax()}, {q.uv.xMin(), q.uv.yMin()},
-                               {q.uv.xMax(), q.uv.yMin()}, {q.uv.xMax(), q.uv.yMax()}});
+        uvs.insert(uvs.end(), {{q.uv.xMin(), q.uv.yMax()},
+                               {q.uv.xMin(), q.uv.yMin()},
+                               {q.uv.xMax(), q.uv.yMin()},
+                               {q.uv.xMax(), q.uv.yMax()}});
         colors.insert(colors.end(), 4, q.color);
         auto& tris = byPage[q.page];
         for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) tris.push_back(base + i);
@@ -129,7 +132,8 @@ void TextMesh::Rebuild() {
     mesh_->RecalculateBounds();
     Text::SyncAtlasTextures();
     if (auto* filter = GetComponent<MeshFilter>()) filter->SetSharedMesh(mesh_);
-    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetSharedMaterials(std::move(materials));
+    if (auto* renderer = GetComponent<MeshRenderer>())
+        renderer->SetSharedMaterials(std::move(materials));
 }
 
 ENGINE_REGISTER_COMPONENT(TextMesh, Component) {

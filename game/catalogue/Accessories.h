@@ -18,7 +18,7 @@ public:
     NullableString name;      // the template object in the scene
     NullableString meshName;  // the model mesh a placed decoration sits on
     engine::Ref<engine::GameObject> typeOfShoe;
-    int idOfColor = 0;        // rhinestones: the palette colour of the stone
+    int idOfColor = 0;  // rhinestones: the palette colour of the stone
     engine::Vector3 position{0};
     engine::Vector3 rotation{0};  // Euler angles, degrees
     engine::Vector3 scale{0};

@@ -76,8 +76,8 @@ std::shared_ptr<engine::Texture2D> Parser::GetTextureFormPath(const std::string&
     if (!std::filesystem::is_regular_file(filePath, ec)) return nullptr;
     const std::string bytes = engine::FileSystem::ReadFile(filePath);
     auto texture = std::make_shared<engine::Texture2D>(512, 512, engine::TextureFormat::RGBA32);
-    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size())))
+    if (!texture->LoadImage(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
         engine::Log::Warning("GetTextureFormPath: '" + filePath + "' is not an image");
     return texture;
 }

@@ -45,14 +45,16 @@ void Parser::ParseColors(std::string_view nameOfFIle) {
     doc->Read([](pugi::xml_node root) {
         GlobalVariables::listOfColors = std::make_shared<List<MaterialColor>>();
         for (pugi::xml_node e : xml::RequiredChild(root, "colors").children("color")) {
-            const engine::Color c{xml::RequiredFloat(e, "r") / 255, xml::RequiredFloat(e, "g") / 255,
-                                  xml::RequiredFloat(e, "b") / 255, xml::RequiredFloat(e, "a") / 255};
+            const engine::Color c{
+                xml::RequiredFloat(e, "r") / 255, xml::RequiredFloat(e, "g") / 255,
+                xml::RequiredFloat(e, "b") / 255, xml::RequiredFloat(e, "a") / 255};
             auto color = std::make_shared<MaterialColor>(c);
             color->id = xml::RequiredInt(e, "id");
             GlobalVariables::listOfColors->push_back(color);
             AddUnique(*GlobalVariables::dicOfColors, color->id, color, e, "colour");
         }
-        GlobalVariables::listOfColorCombinations = std::make_shared<List<MaterialColorCombination>>();
+        GlobalVariables::listOfColorCombinations =
+            std::make_shared<List<MaterialColorCombination>>();
         for (pugi::xml_node e : xml::RequiredChild(root, "combinations").children("combination")) {
             auto comb = std::make_shared<MaterialColorCombination>();
             comb->id = xml::RequiredInt(e, "id");
@@ -78,7 +80,8 @@ void Parser::ParseMaterialXML(std::string_view nameOfFile) {
                                                      GlobalVariables::listOfMaterialsForSole};
     doc->Read([&](pugi::xml_node root) {
         for (int g = 0; g < 3; ++g) {
-            for (pugi::xml_node e : xml::RequiredChild(root, kMaterialGroups[g]).children("material")) {
+            for (pugi::xml_node e :
+                 xml::RequiredChild(root, kMaterialGroups[g]).children("material")) {
                 std::shared_ptr<SubstanceMaterial> m = ParseMaterial(e, false);
                 m->groupName = kMaterialGroups[g];
                 GlobalVariables::listOfAllMaterials->push_back(m);
@@ -89,7 +92,8 @@ void Parser::ParseMaterialXML(std::string_view nameOfFile) {
     });
 }
 
-std::shared_ptr<SubstanceMaterial> Parser::ParseMaterial(pugi::xml_node root, bool fromSavedDesign) {
+std::shared_ptr<SubstanceMaterial> Parser::ParseMaterial(pugi::xml_node root,
+                                                         bool fromSavedDesign) {
     if (!root) return nullptr;
     if (fromSavedDesign) {
         const int id = xml::RequiredInt(root, "id");
@@ -121,7 +125,8 @@ XElement Parser::SaveMaterial(const SubstanceMaterial& mat, bool forSave) {
         if (mat.materialName) out->append_attribute("materialName") = mat.materialName->c_str();
         out->append_attribute("id") = mat.id;
         out->append_child("ColorCombinationId").text() = mat.idOfCombination;
-        out->append_child("ReverseColorsCombination").text() = xml::FormatBool(mat.reverseColorsComb);
+        out->append_child("ReverseColorsCombination").text() =
+            xml::FormatBool(mat.reverseColorsComb);
         return out;
     }
     out->append_attribute("id") = mat.id;
@@ -130,8 +135,10 @@ XElement Parser::SaveMaterial(const SubstanceMaterial& mat, bool forSave) {
     out->append_attribute("idOfNormalTexture") = mat.idOfNormalTexture;
     out->append_attribute("oneColor") = xml::FormatBool(mat.oneColor);
     out->append_child("_Shininess").text() = xml::FormatFloat(1 - mat.shininess).c_str();
-    out->append_child("diffuseTextureTileX").text() = xml::FormatFloat(mat.diffuseTextureTileX).c_str();
-    out->append_child("diffuseTextureTileY").text() = xml::FormatFloat(mat.diffuseTextureTileY).c_str();
+    out->append_child("diffuseTextureTileX").text() =
+        xml::FormatFloat(mat.diffuseTextureTileX).c_str();
+    out->append_child("diffuseTextureTileY").text() =
+        xml::FormatFloat(mat.diffuseTextureTileY).c_str();
     return out;
 }
 

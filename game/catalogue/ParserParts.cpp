@@ -15,7 +15,8 @@ constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
 // Bought parts are free until the next start; otherwise the optional "price".
 int PriceOf(pugi::xml_node element, int id) {
     const IntList& bought = SaveMenager::purchasedModels;
-    if (bought && !bought->empty() && std::find(bought->begin(), bought->end(), id) != bought->end())
+    if (bought && !bought->empty() &&
+        std::find(bought->begin(), bought->end(), id) != bought->end())
         return 0;
     pugi::xml_attribute price = element.attribute("price");
     return price ? xml::ParseInt(price.value(), element, "price") : 0;
@@ -126,8 +127,8 @@ std::shared_ptr<BackShoe> Parser::ParseBackShoe(pugi::xml_node root) {
     const int price = PriceOf(root, id);
     const bool left = xml::RequiredBool(root, "middleLeft");
     const bool right = xml::RequiredBool(root, "middleRight");
-    auto part = std::make_shared<BackShoe>(id, std::move(group), std::move(object), price, left,
-                                           right);
+    auto part =
+        std::make_shared<BackShoe>(id, std::move(group), std::move(object), price, left, right);
     ReadNames(root, "part", *part->listPart);
     return part;
 }
@@ -211,8 +212,10 @@ void Parser::PrintModelXml() {
                 Log::Info("BackShoe id = " + std::to_string(b->id));
                 Log::Info("BackShoe objName = " + Text(b->objectName));
                 Log::Info("BackShoe grName = " + Text(b->groupName));
-                Log::Info(std::string("BackShoe middleLeft = ") + xml::FormatBoolCapital(b->middleLeft));
-                Log::Info(std::string("BackShoe middleRight = ") + xml::FormatBoolCapital(b->middleRight));
+                Log::Info(std::string("BackShoe middleLeft = ") +
+                          xml::FormatBoolCapital(b->middleLeft));
+                Log::Info(std::string("BackShoe middleRight = ") +
+                          xml::FormatBoolCapital(b->middleRight));
                 Log::Info("BackShoe price = " + std::to_string(b->price));
                 parts(*b);
             }

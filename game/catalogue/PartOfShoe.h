@@ -14,7 +14,7 @@ public:
     bool hasAccessory = false;  // the same for "Accessory"
     NullableString groupName;
     NullableString objectName;
-    StringList listPart;        // null until a full constructor gives a list
+    StringList listPart;  // null until a full constructor gives a list
 
     PartOfShoe() = default;
     PartOfShoe(int id, int price, std::string grName, std::string objName);

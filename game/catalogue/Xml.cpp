@@ -26,8 +26,8 @@ std::string_view Trim(std::string_view s) {
 
 [[noreturn]] void BadValue(std::string_view text, pugi::xml_node where, const char* what,
                            const char* kind) {
-    throw XmlFormatError(where, std::string(what) + " \"" + std::string(text) + "\" is not " +
-                                    kind);
+    throw XmlFormatError(where,
+                         std::string(what) + " \"" + std::string(text) + "\" is not " + kind);
 }
 
 // from_chars takes no leading "+".
@@ -48,9 +48,8 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string name, std::string te
     auto doc = std::unique_ptr<XmlDocument>(new XmlDocument());
     doc->name_ = std::move(name);
     doc->text_ = std::move(text);
-    const pugi::xml_parse_result result =
-        doc->tree_.load_buffer(doc->text_.data(), doc->text_.size(), pugi::parse_default,
-                               pugi::encoding_utf8);
+    const pugi::xml_parse_result result = doc->tree_.load_buffer(
+        doc->text_.data(), doc->text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw CatalogueError(doc->name_, "malformed XML at line " +
                                              std::to_string(doc->LineOf(result.offset)) + ": " +

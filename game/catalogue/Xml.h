@@ -49,8 +49,8 @@ public:
         try {
             return reader(root());
         } catch (const XmlFormatError& e) {
-            throw CatalogueError(name_, "line " + std::to_string(LineOf(e.offset())) + ": " +
-                                            e.what());
+            throw CatalogueError(name_,
+                                 "line " + std::to_string(LineOf(e.offset())) + ": " + e.what());
         }
     }
 

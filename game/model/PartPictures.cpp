@@ -28,7 +28,9 @@ std::string PartPictureFolder(std::string_view category, std::string_view typeOf
                               std::string_view heightOfHeels) {
     const std::string height(heightOfHeels);
     if (category == "frontShoes" || category == "backShoes") {
-        const char* kind = typeOfShoes == "boots" ? "BOOTS" : typeOfShoes == "regular" ? "REGULAR" : "SANDALS";
+        const char* kind = typeOfShoes == "boots"     ? "BOOTS"
+                           : typeOfShoes == "regular" ? "REGULAR"
+                                                      : "SANDALS";
         return std::string("Screens/") + kind + "/" + height + "/";
     }
     if (category == "frontSoles" || category == "backSoles") {

@@ -24,7 +24,7 @@ public:
 
     // placed decoration holder -> name of the model mesh it sits on
     std::map<ObjectRef, std::string, engine::RefLess> accessories;
-    bool hasAccessoryMat = false;  // a ribbon has been placed
+    bool hasAccessoryMat = false;         // a ribbon has been placed
     List<Accessories> listOfAccessories;  // read from a saved design, waiting to be placed
     std::shared_ptr<BackShoe> backShoe;
     std::shared_ptr<FrontShoe> frontShoe;

@@ -29,7 +29,8 @@ bool SaveMenager::updated;
 
 namespace {
 
-constexpr const char* kMoneyTextPath = "UiCanvasMainMenu/Panel/Panel1/HolderMoneyAndroid/Image/Text";
+constexpr const char* kMoneyTextPath =
+    "UiCanvasMainMenu/Panel/Panel1/HolderMoneyAndroid/Image/Text";
 
 std::string User() { return SaveMenager::myUser.value_or(""); }
 
@@ -73,7 +74,8 @@ std::string Join(const IntList& ids) {
 void ShowBalance() {
     engine::GameObject* label = SaveMenager::moneyText.get();
     engine::Component* text = label ? label->GetComponent("Text") : nullptr;
-    const engine::FieldInfo* field = text && text->type() ? text->type()->FindField("text") : nullptr;
+    const engine::FieldInfo* field =
+        text && text->type() ? text->type()->FindField("text") : nullptr;
     if (field) field->SetFromString(*text, std::to_string(SaveMenager::myMoney));
 }
 
@@ -82,9 +84,9 @@ void ShowCoinsPanel() {
     engine::Component* menu = canvas ? canvas->GetComponent("MenuManager") : nullptr;
     if (!menu) return;
     engine::Transform* panel = canvas->transform()->Find("InAppAndroid");
-    engine::Registry::Call(*menu, "ShowMenu",
-                           engine::Value(panel ? static_cast<engine::Object*>(panel->gameObject())
-                                               : nullptr));
+    engine::Registry::Call(
+        *menu, "ShowMenu",
+        engine::Value(panel ? static_cast<engine::Object*>(panel->gameObject()) : nullptr));
 }
 
 }  // namespace
@@ -150,8 +152,8 @@ bool SaveMenager::BuyItem(int idOfItem, int priceOfItem, const std::string& type
     const std::string key = User() + "_" + typeOfItem;
     if (PlayerPrefs::HasKey(key)) {
         const std::string old = PlayerPrefs::GetString(key);
-        const std::string now = old.empty() ? std::to_string(idOfItem)
-                                            : old + "_" + std::to_string(idOfItem);
+        const std::string now =
+            old.empty() ? std::to_string(idOfItem) : old + "_" + std::to_string(idOfItem);
         PlayerPrefs::SetString(key, now);
         Log::Info(key + ":   " + now);
     } else {
@@ -172,11 +174,10 @@ void SaveMenager::ReturnFromPreferences() {
     Log::Info("MOD____: " + purchasedModelsStr);
     Log::Info("COL____: " + purchasedColorsStr);
     Log::Info("MAT____: " + purchasedMaterialsStr);
-    const std::pair<const char*, const std::string*> kinds[] = {
-        {"acc", &purchasedAccessoriesStr},
-        {"mod", &purchasedModelsStr},
-        {"col", &purchasedColorsStr},
-        {"mat", &purchasedMaterialsStr}};
+    const std::pair<const char*, const std::string*> kinds[] = {{"acc", &purchasedAccessoriesStr},
+                                                                {"mod", &purchasedModelsStr},
+                                                                {"col", &purchasedColorsStr},
+                                                                {"mat", &purchasedMaterialsStr}};
     for (const auto& [code, text] : kinds) {
         IntList& list = ListOf(code);
         if (text->empty()) {

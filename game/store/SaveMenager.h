@@ -30,7 +30,7 @@ public:
     static std::string purchasedMaterialsStr;
     static std::string myDataUpdateAt;
     static engine::Ref<engine::GameObject> moneyText;  // the balance label
-    static bool updated;  // SetPlayer has finished
+    static bool updated;                               // SetPlayer has finished
 
     // Reads the player record at start; the first start grants 1000 coins to "guest".
     static void SetPlayer();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "support/HeadlessGame.h"
 
 using namespace engine;

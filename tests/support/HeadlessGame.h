@@ -94,6 +94,6 @@ private:
 }  // namespace testing_support
 
 // Declares `game`, skipping the test where there is no headless display.
-#define HEADLESS_GAME(game, ...)                                                       \
-    testing_support::HeadlessGame game{__VA_ARGS__};                                   \
+#define HEADLESS_GAME(game, ...)                     \
+    testing_support::HeadlessGame game{__VA_ARGS__}; \
     if (!game.available()) GTEST_SKIP() << "no headless display: " << game.unavailableReason()

@@ -40,17 +40,16 @@ inline bool UseStandInText() {
     static const bool standIn = [] {
         if (engine::Registry::Find("Text")) return false;
         engine::Registry::Add<StandInText, engine::Component>(
-            "Text", [](engine::TypeBuilder<StandInText>& type) {
-                type.Field("text", &StandInText::text);
-            });
+            "Text",
+            [](engine::TypeBuilder<StandInText>& type) { type.Field("text", &StandInText::text); });
         return true;
     }();
     return standIn;
 }
 
 // Adds the component of a registered type by name and sets one field from text.
-inline engine::Component* AddWithField(engine::GameObject* go, const char* type,
-                                       const char* field, const char* value) {
+inline engine::Component* AddWithField(engine::GameObject* go, const char* type, const char* field,
+                                       const char* value) {
     engine::Component* c = go->AddComponent(type);
     if (!c || !field) return c;
     if (const engine::FieldInfo* f = c->type()->FindField(field)) f->SetFromString(*c, value);

@@ -34,8 +34,12 @@ public:
     void Put(const char* what) {
         if (log) log->push_back(gameObject()->name() + ":" + what);
     }
-    void OnPointerEnter(engine::PointerEventData&) override { if (hover) Put("enter"); }
-    void OnPointerExit(engine::PointerEventData&) override { if (hover) Put("exit"); }
+    void OnPointerEnter(engine::PointerEventData&) override {
+        if (hover) Put("enter");
+    }
+    void OnPointerExit(engine::PointerEventData&) override {
+        if (hover) Put("exit");
+    }
     void OnPointerDown(engine::PointerEventData&) override { Put("down"); }
     void OnPointerUp(engine::PointerEventData&) override { Put("up"); }
     void OnPointerClick(engine::PointerEventData&) override { Put("click"); }
@@ -53,7 +57,8 @@ public:
         canvasObject = engine::GameObject::Create("Canvas");
         canvasObject->AddComponent<engine::RectTransform>();
         canvas = canvasObject->AddComponent<engine::Canvas>();
-        eventSystem = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        eventSystem =
+            engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         engine::Canvas::UpdateAll();
     }
     void TearDown() override {
@@ -67,7 +72,8 @@ public:
 
     // A child with fixed anchors at `anchor`, centred pivot, size and position in units.
     engine::RectTransform* Element(const std::string& name, engine::Transform* parent,
-                                engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
+                                   engine::Vector2 anchor, engine::Vector2 position,
+                                   engine::Vector2 size) {
         auto* go = engine::GameObject::Create(name, parent ? parent : canvasObject->transform());
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->SetAnchorMin(anchor);
@@ -78,7 +84,8 @@ public:
     }
     // The same with an Image (a ray target) and an event recorder.
     engine::RectTransform* Target(const std::string& name, engine::Transform* parent,
-                                  engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
+                                  engine::Vector2 anchor, engine::Vector2 position,
+                                  engine::Vector2 size) {
         engine::RectTransform* rt = Element(name, parent, anchor, position, size);
         rt->gameObject()->AddComponent<engine::Image>();
         auto* rec = rt->gameObject()->AddComponent<EventRecorder>();
@@ -105,7 +112,8 @@ public:
     // Press at `from`, move to `to` in `steps` frames, release there.
     void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 10) {
         Press(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
         Release(to);
     }
 

@@ -25,12 +25,18 @@ TEST(AnimationCurve, SamplesAtChosenTimes) {
         float expected;
     };
     const Case cases[] = {
-        {Interpolation::Linear, -1, 0},   {Interpolation::Linear, 0, 0},
-        {Interpolation::Linear, 0.5f, 5}, {Interpolation::Linear, 1, 10},
-        {Interpolation::Linear, 2, 7},    {Interpolation::Linear, 3, 4},
-        {Interpolation::Linear, 9, 4},    {Interpolation::Step, 0.99f, 0},
-        {Interpolation::Step, 1, 10},     {Interpolation::Step, 2.9f, 10},
-        {Interpolation::Step, 3, 4},      {Interpolation::Smooth, 1, 10},
+        {Interpolation::Linear, -1, 0},
+        {Interpolation::Linear, 0, 0},
+        {Interpolation::Linear, 0.5f, 5},
+        {Interpolation::Linear, 1, 10},
+        {Interpolation::Linear, 2, 7},
+        {Interpolation::Linear, 3, 4},
+        {Interpolation::Linear, 9, 4},
+        {Interpolation::Step, 0.99f, 0},
+        {Interpolation::Step, 1, 10},
+        {Interpolation::Step, 2.9f, 10},
+        {Interpolation::Step, 3, 4},
+        {Interpolation::Smooth, 1, 10},
         {Interpolation::Smooth, 3, 4},
         // Flat at the first key: eases in slower than the straight line.
         {Interpolation::Smooth, 0.5f, 5.0f - 1.0f / 6},
@@ -62,11 +68,11 @@ TEST(AnimationClip, WrapModesMapPlayTimeIntoTheClip) {
         float expected;
     };
     const Case cases[] = {
-        {WrapMode::Once, 2.5f, 2},          {WrapMode::Once, -1, 0},
-        {WrapMode::ClampForever, 7, 2},     {WrapMode::Loop, 2.5f, 0.5f},
-        {WrapMode::Loop, 4, 0},             {WrapMode::Loop, -0.5f, 1.5f},
-        {WrapMode::PingPong, 1.5f, 1.5f},   {WrapMode::PingPong, 2.5f, 1.5f},
-        {WrapMode::PingPong, 4.5f, 0.5f},   {WrapMode::PingPong, -0.5f, 0.5f},
+        {WrapMode::Once, 2.5f, 2},        {WrapMode::Once, -1, 0},
+        {WrapMode::ClampForever, 7, 2},   {WrapMode::Loop, 2.5f, 0.5f},
+        {WrapMode::Loop, 4, 0},           {WrapMode::Loop, -0.5f, 1.5f},
+        {WrapMode::PingPong, 1.5f, 1.5f}, {WrapMode::PingPong, 2.5f, 1.5f},
+        {WrapMode::PingPong, 4.5f, 0.5f}, {WrapMode::PingPong, -0.5f, 0.5f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(WrapClipTime(c.time, 2, c.mode), c.expected, 1e-5f)
@@ -99,10 +105,9 @@ TEST(AnimationClip, ResolvesWhatACurveDrives) {
         EXPECT_EQ(count, c.count) << c.binding.property;
     }
     const CurveBinding bad[] = {
-        {"", "", "position"},           {"", "", "localPosition.q"},
-        {"", "", "localRotation.x"},    {"", "Fader", "alpha.x"},
-        {"", "Fader", "missing"},       {"", "NoSuchType", "alpha"},
-        {"", "Transform", "active"},    {"", "", "localScale.a.b"},
+        {"", "", "position"},        {"", "", "localPosition.q"}, {"", "", "localRotation.x"},
+        {"", "Fader", "alpha.x"},    {"", "Fader", "missing"},    {"", "NoSuchType", "alpha"},
+        {"", "Transform", "active"}, {"", "", "localScale.a.b"},
     };
     for (const CurveBinding& b : bad) {
         CurveTarget target{};

@@ -52,11 +52,9 @@ TEST_F(AnimationPlayback, WrapModesDecideWhatHappensAtTheEnd) {
         bool playing;
     };
     const Case cases[] = {
-        {WrapMode::Once, 1.0f, 10, false},        // ends on its last pose, then rewinds
-        {WrapMode::Once, 1.5f, 10, false},
-        {WrapMode::Loop, 1.25f, 2.5f, true},
-        {WrapMode::PingPong, 1.25f, 7.5f, true},
-        {WrapMode::ClampForever, 3.0f, 10, true},
+        {WrapMode::Once, 1.0f, 10, false},  // ends on its last pose, then rewinds
+        {WrapMode::Once, 1.5f, 10, false},       {WrapMode::Loop, 1.25f, 2.5f, true},
+        {WrapMode::PingPong, 1.25f, 7.5f, true}, {WrapMode::ClampForever, 3.0f, 10, true},
     };
     for (const Case& c : cases) {
         animation->AddClip(MoveClip(c.mode));

@@ -56,7 +56,8 @@ constexpr const char* kScene = R"(
 
 TEST(AnimationXml, ParsesAClipWithCurvesAndEvents) {
     const auto doc = Parse(kScene);
-    const AnimationClip show = ParseClip(doc.child("scene").find_child_by_attribute("clip", "name", "PanelShow"));
+    const AnimationClip show =
+        ParseClip(doc.child("scene").find_child_by_attribute("clip", "name", "PanelShow"));
     EXPECT_EQ(show.name, "PanelShow");
     EXPECT_FLOAT_EQ(show.length, 0.25f);
     EXPECT_EQ(show.wrapMode, WrapMode::Once);
@@ -68,7 +69,8 @@ TEST(AnimationXml, ParsesAClipWithCurvesAndEvents) {
     EXPECT_EQ(show.events[0].method, "Note");
     EXPECT_EQ(show.events[0].argument, "shown");
 
-    const AnimationClip spin = ParseClip(doc.child("scene").find_child_by_attribute("clip", "name", "Spin"));
+    const AnimationClip spin =
+        ParseClip(doc.child("scene").find_child_by_attribute("clip", "name", "Spin"));
     EXPECT_EQ(spin.wrapMode, WrapMode::Loop);
     EXPECT_FLOAT_EQ(spin.length, 2) << "length defaults to the last key";
     EXPECT_EQ(spin.curves[0].channelOffset, 1);
@@ -81,8 +83,10 @@ TEST(AnimationXml, ParsesAClipWithCurvesAndEvents) {
 TEST(AnimationXml, ParsesAControllerAgainstItsClips) {
     const auto doc = Parse(kScene);
     const pugi::xml_node scene = doc.child("scene");
-    const AnimationClip show = ParseClip(scene.find_child_by_attribute("clip", "name", "PanelShow"));
-    const AnimationClip hide = ParseClip(scene.find_child_by_attribute("clip", "name", "PanelHide"));
+    const AnimationClip show =
+        ParseClip(scene.find_child_by_attribute("clip", "name", "PanelShow"));
+    const AnimationClip hide =
+        ParseClip(scene.find_child_by_attribute("clip", "name", "PanelHide"));
     const auto find = [&](std::string_view name) -> std::shared_ptr<const AnimationClip> {
         if (name == "PanelShow") return std::make_shared<AnimationClip>(show);
         if (name == "PanelHide") return std::make_shared<AnimationClip>(hide);
@@ -122,9 +126,11 @@ TEST(AnimationXml, ReportsWhatIsWrongAndWhere) {
         {R"(<clip name="A" wrap="bounce"/>)", "clip 'A': unknown wrap mode"},
         {R"(<clip name="A"><curve property="localPosition" keys="0:0,0"/></clip>)",
          "has 2 values, the property takes 3"},
-        {R"(<clip name="A"><curve property="localPosition.x" keys="0:0 1"/></clip>)", "bad key \"1\""},
+        {R"(<clip name="A"><curve property="localPosition.x" keys="0:0 1"/></clip>)",
+         "bad key \"1\""},
         {R"(<clip name="A"><curve property="localPosition.x" keys="0:1,5x"/></clip>)", "bad key"},
-        {R"(<clip name="A"><curve property="scale" keys="0:1"/></clip>)", "curve 1: cannot animate 'scale'"},
+        {R"(<clip name="A"><curve property="scale" keys="0:1"/></clip>)",
+         "curve 1: cannot animate 'scale'"},
         {R"(<clip name="A"><curve component="Fader" property="alpha"/></clip>)", "no keys"},
         {R"(<clip name="A"><curve property="active" keys="0:1" interpolation="cubic"/></clip>)",
          "unknown interpolation"},
@@ -134,8 +140,10 @@ TEST(AnimationXml, ReportsWhatIsWrongAndWhere) {
         {R"(<controller name="C"/>)", "controller 'C': no states"},
         {R"(<controller name="C"><state name="S" clip="Missing"/></controller>)",
          "state 'S': no clip 'Missing'"},
-        {R"(<controller name="C"><state name="S"/><state name="S"/></controller>)", "declared twice"},
-        {R"(<controller name="C" default="T"><state name="S"/></controller>)", "no default state 'T'"},
+        {R"(<controller name="C"><state name="S"/><state name="S"/></controller>)",
+         "declared twice"},
+        {R"(<controller name="C" default="T"><state name="S"/></controller>)",
+         "no default state 'T'"},
         {R"(<controller name="C"><state name="S"/><transition from="S" to="T"/></controller>)",
          "transition S -> T: no state 'T'"},
         {R"(<controller name="C"><state name="S"/><transition to="S" when="Go"/></controller>)",
@@ -195,7 +203,8 @@ TEST_F(AnimationXmlScene, APanelNamedInASceneFileOpensAndCloses) {
     GameObject* icon = GameObject::Create("Icon", panel->transform());
     auto* fader = panel->AddComponent<Fader>();
     Component* animator = panel->AddComponent("Animator");
-    ASSERT_TRUE(Registry::Of(*animator)->FindField("controller")->SetFromString(*animator, "Panel"));
+    ASSERT_TRUE(
+        Registry::Of(*animator)->FindField("controller")->SetFromString(*animator, "Panel"));
     auto* a = static_cast<Animator*>(animator);
 
     Runtime::StepFrames(10, 1.0f / 60);

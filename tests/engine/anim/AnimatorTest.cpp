@@ -11,7 +11,8 @@ using animtest::Fader;
 
 namespace {
 
-std::shared_ptr<AnimationClip> AlphaClip(std::string name, float value, WrapMode mode = WrapMode::Once) {
+std::shared_ptr<AnimationClip> AlphaClip(std::string name, float value,
+                                         WrapMode mode = WrapMode::Once) {
     auto clip = std::make_shared<AnimationClip>(std::move(name), 0.5f, mode);
     clip->AddCurve({"", "Fader", "alpha"}, {{0, value}, {0.5f, value}});
     return clip;
@@ -29,9 +30,11 @@ std::shared_ptr<AnimatorController> PanelController() {
     c->AddState("Open", AlphaClip("Show", 1));
     c->AddState("Bright", AlphaClip("Glow", 4));
     c->AddCondition(c->AddTransition("Closed", "Open", 0.25f), AnimatorConditionMode::If, "IsOpen");
-    c->AddCondition(c->AddTransition("Open", "Closed", 0.25f), AnimatorConditionMode::IfNot, "IsOpen");
+    c->AddCondition(c->AddTransition("Open", "Closed", 0.25f), AnimatorConditionMode::IfNot,
+                    "IsOpen");
     c->AddCondition(c->AddTransition("any", "Closed"), AnimatorConditionMode::If, "Slam");
-    c->AddCondition(c->AddTransition("Open", "Bright"), AnimatorConditionMode::Greater, "Level", 0.5f);
+    c->AddCondition(c->AddTransition("Open", "Bright"), AnimatorConditionMode::Greater, "Level",
+                    0.5f);
     c->AddCondition(c->transitions.back(), AnimatorConditionMode::Equals, "Mode", 3);
     c->AddCondition(c->AddTransition("Bright", "Open"), AnimatorConditionMode::Less, "Level", 0.5f);
     return c;

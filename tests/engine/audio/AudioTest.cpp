@@ -75,10 +75,10 @@ TEST(AudioMixer, AddsVoicesScaledByVolumeAndClipsTheSum) {
     const Case cases[] = {
         {{{0.5f, 1}}, 0.5f},
         {{{0.5f, 1}, {0.25f, 0.5f}}, 0.625f},
-        {{{0.8f, 1}, {0.8f, 1}}, 1},      // clipped, not wrapped round
+        {{{0.8f, 1}, {0.8f, 1}}, 1},  // clipped, not wrapped round
         {{{-0.9f, 1}, {-0.9f, 1}}, -1},
         {{{0.5f, 0}}, 0},
-        {{{0.5f, 3}}, 0.5f},               // volume is held to 0..1
+        {{{0.5f, 3}}, 0.5f},  // volume is held to 0..1
         {{}, 0},
     };
     for (const Case& c : cases) {
@@ -126,7 +126,8 @@ TEST(AudioClip, ConvertsToTheMixFormat) {
 }
 
 TEST(AudioClip, LoadsWavFilesByResourcePath) {
-    const auto dir = std::filesystem::temp_directory_path() / ("heelcraft_audio_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("heelcraft_audio_" + std::to_string(getpid()));
     WriteWav(dir / "Sounds" / "click.wav", 22050, 22050 / 4);
     std::filesystem::create_directories(dir / "Sounds");
     std::ofstream(dir / "Sounds" / "broken.wav") << "RIFF....not a wave";
@@ -243,7 +244,8 @@ TEST_F(AudioFixture, FallsBackToSilenceWhenNoDeviceOpens) {
 }
 
 TEST_F(AudioFixture, SceneFilesSetTheClipByPath) {
-    const auto dir = std::filesystem::temp_directory_path() / ("heelcraft_scene_audio_" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("heelcraft_scene_audio_" + std::to_string(getpid()));
     WriteWav(dir / "Sounds" / "Button.wav", 48000, 4800);
     Resources::SetAssetsPath(dir.string());
     GameObject* go = GameObject::Create("Button");

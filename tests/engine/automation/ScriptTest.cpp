@@ -99,7 +99,8 @@ TEST_F(ScriptTest, FailedChecksStopThePlayAtTheirLine) {
         int line;
         const char* message;
     } cases[] = {
-        {"frames 1\ntap-object Nowhere\ntap-object Play", 2, "no active object 'Nowhere' on screen"},
+        {"frames 1\ntap-object Nowhere\ntap-object Play", 2,
+         "no active object 'Nowhere' on screen"},
         {"expect-object Ghost", 1, "no active object 'Ghost'"},
         {"log one\nexpect-log one\nexpect-log two", 3, "the log has no line with 'two'"},
         {"send Nobody Say x", 1, "send Nobody Say reached nothing"},

@@ -99,8 +99,7 @@ TEST_F(LifetimeTest, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
     Journal* j = go->AddComponent<Journal>();
     j->SetEnabled(false);
     Runtime::Step(0.016f);
-    EXPECT_EQ(Journal::calls,
-              (std::vector<std::string>{"J.Awake", "J.OnEnable", "J.OnDisable"}));
+    EXPECT_EQ(Journal::calls, (std::vector<std::string>{"J.Awake", "J.OnEnable", "J.OnDisable"}));
     j->SetEnabled(true);
     Runtime::Step(0.016f);
     EXPECT_EQ(Journal::calls.back(), "J.LateUpdate");

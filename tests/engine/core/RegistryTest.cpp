@@ -67,8 +67,8 @@ TEST(Registry, CallsEachArgumentKind) {
     EXPECT_TRUE(Registry::Call(*p, "FocusPanel", Value(static_cast<Object*>(other))));
     EXPECT_FALSE(Registry::Call(*p, "Missing"));
 
-    EXPECT_EQ(p->calls, (std::vector<std::string>{"Show", "Say hi", "Focus Other",
-                                                  "FocusPanel Other"}));
+    EXPECT_EQ(p->calls,
+              (std::vector<std::string>{"Show", "Say hi", "Focus Other", "FocusPanel Other"}));
     EXPECT_EQ(p->count, 7);
     EXPECT_TRUE(p->open);
 
@@ -88,10 +88,10 @@ TEST(Registry, FieldsFromText) {
         bool ok;
     };
     const Case cases[] = {
-        {"count", "12", true},     {"count", "1.5", false}, {"count", "x", false},
-        {"speed", "-0.25", true},  {"open", "True", true},  {"open", "maybe", false},
-        {"title", "Hello", true},  {"offset", "1 2 3", true}, {"offset", "1 2", false},
-        {"tint", "#ff000080", true}, {"target", "/A", false}, {"enabled", "false", true},
+        {"count", "12", true},       {"count", "1.5", false},   {"count", "x", false},
+        {"speed", "-0.25", true},    {"open", "True", true},    {"open", "maybe", false},
+        {"title", "Hello", true},    {"offset", "1 2 3", true}, {"offset", "1 2", false},
+        {"tint", "#ff000080", true}, {"target", "/A", false},   {"enabled", "false", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.text);

@@ -104,8 +104,8 @@ TEST_F(TaskTest, SecondsFollowTheTimeScale) {
 TEST_F(TaskTest, NestedTaskExceptionsReachTheAwaitingTask) {
     worker->StartCoroutine(worker->Outer());
     Runtime::StepFrames(3);
-    EXPECT_EQ(worker->trace, (std::vector<std::string>{"inner", "caught inner failed",
-                                                       "outer done"}));
+    EXPECT_EQ(worker->trace,
+              (std::vector<std::string>{"inner", "caught inner failed", "outer done"}));
 }
 
 TEST_F(TaskTest, UncaughtExceptionEndsOnlyThatTaskAndIsLogged) {

@@ -40,8 +40,8 @@ TEST(Transform, WorldPlacementComposesThroughParents) {
 
 TEST(Transform, EulerAnglesRoundTrip) {
     const Vector3 cases[] = {
-        {0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30},
-        {350, 10, 5}, {80, 170, 250}, {0, 270, 0},
+        {0, 0, 0},    {30, 0, 0},   {0, 45, 0},     {0, 0, 60},
+        {10, 20, 30}, {350, 10, 5}, {80, 170, 250}, {0, 270, 0},
     };
     for (const Vector3& e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);

@@ -345,8 +345,7 @@ TEST(MeshBvhTest, AgreesWithAScanOfEveryTriangle) {
         auto mesh = std::make_shared<Mesh>();
         mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
         std::vector<std::uint32_t> idx;
-        for (int i = 0; i < 100; ++i)
-            idx.insert(idx.end(), {0, 1, 2});
+        for (int i = 0; i < 100; ++i) idx.insert(idx.end(), {0, 1, 2});
         mesh->SetTriangles(std::move(idx));
         return mesh;
     };

@@ -30,8 +30,7 @@ inline std::shared_ptr<engine::Mesh> MakeCube() {
         const auto base = static_cast<std::uint32_t>(v.size());
         for (auto [s, t] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}})
             v.push_back((n + u * float(s) + w * float(t)) * 0.5f);
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            idx.push_back(base + k);
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
     mesh->SetVertices(std::move(v));
     mesh->SetTriangles(std::move(idx));

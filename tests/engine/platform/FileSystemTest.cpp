@@ -35,10 +35,11 @@ TEST(FileSystem, JoinUnderKeepsNamesInsideTheirFolder) {
         const char* name;
         bool allowed;
     };
-    for (const Case& c : {Case{"guest_1.xml", true}, Case{"SAVED_DESIGNS/thumbnails/guest_1.png", true},
-                          Case{"savedXML/Shoes.xml", true}, Case{"", false}, Case{"..", false},
-                          Case{"../prefs.sqlite", false}, Case{"a/../../b", false},
-                          Case{"/etc/passwd", false}, Case{"guest/../../x", false}}) {
+    for (const Case& c :
+         {Case{"guest_1.xml", true}, Case{"SAVED_DESIGNS/thumbnails/guest_1.png", true},
+          Case{"savedXML/Shoes.xml", true}, Case{"", false}, Case{"..", false},
+          Case{"../prefs.sqlite", false}, Case{"a/../../b", false}, Case{"/etc/passwd", false},
+          Case{"guest/../../x", false}}) {
         if (c.allowed) {
             EXPECT_EQ(FileSystem::JoinUnder(base, c.name), base / c.name) << c.name;
         } else {

@@ -166,13 +166,15 @@ TEST_F(ParticleSystemTest, LocalParticlesFollowTheObjectWorldOnesStayBehind) {
         ps->transform()->SetPosition({1, 0, 0});
         ps->Emit(1);
         ps->transform()->SetPosition({5, 0, 0});
-        const Vector3 expected = space == engine::ParticleSpace::Local ? Vector3(5, 0, 0) : Vector3(1, 0, 0);
+        const Vector3 expected =
+            space == engine::ParticleSpace::Local ? Vector3(5, 0, 0) : Vector3(1, 0, 0);
         EXPECT_NEAR(glm::distance(ps->WorldPosition(ps->particles()[0]), expected), 0, 1e-5f);
         // What is drawn and culled agrees with the simulation.
         EXPECT_TRUE(ps->bounds().Contains(expected));
         const engine::Mesh* mesh = ps->meshToDraw();
         ASSERT_EQ(mesh->vertexCount(), 4);
-        EXPECT_NEAR(glm::distance(ps->transform()->TransformPoint(mesh->vertices()[0]), expected), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(ps->transform()->TransformPoint(mesh->vertices()[0]), expected),
+                    0, 1e-5f);
     }
 }
 
@@ -200,7 +202,8 @@ TEST_F(ParticleSystemTest, PlaysFromItsFirstFrameUnlessStoppedOrToldNotToBefore)
         bool stopFirst;
         bool playing;
     };
-    for (const Case& c : {Case{"plays on its own", true, false, true}, Case{"stopped before its first frame", true, true, false},
+    for (const Case& c : {Case{"plays on its own", true, false, true},
+                          Case{"stopped before its first frame", true, true, false},
                           Case{"set not to play after it was added", false, false, false}}) {
         auto* ps = engine::GameObject::Create("Glitter")->AddComponent<ParticleSystem>();
         ps->playOnAwake = c.playOnAwake;
@@ -290,7 +293,8 @@ TEST_F(ParticleDrawTest, SparklesDrawFacingTheCameraWhereTheyAre) {
     const Vector3 at = engine::Camera::main()->WorldToScreenPoint({-1.2f, 0, 0});
     ASSERT_LT(at.x, frame.width() / 2.0f) << "world -x is on the left, seen along +z";
     const engine::Color lit = frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
-    const engine::Color dark = frame.GetPixel(frame.width() - static_cast<int>(at.x), static_cast<int>(at.y));
+    const engine::Color dark =
+        frame.GetPixel(frame.width() - static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_GT(lit.r, 0.6f);
     EXPECT_GT(lit.r, lit.b) << "tinted by the particle colour";
     EXPECT_TRUE(test::Near(dark, engine::Colors::black));

@@ -31,10 +31,8 @@ TEST(ShaderProperties, QueueMarkerPutsAShaderInTheTransparentPass) {
         const char* source;
         bool transparent;
     } cases[] = {
-        {"// queue: transparent\n", true},
-        {"//queue:transparent", true},
-        {"// queue: transparentish", false},
-        {"// queue: opaque", false},
+        {"// queue: transparent\n", true},   {"//queue:transparent", true},
+        {"// queue: transparentish", false}, {"// queue: opaque", false},
         {"queue: transparent", false},
     };
     for (const auto& c : cases) {

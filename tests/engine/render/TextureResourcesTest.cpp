@@ -22,8 +22,7 @@ protected:
     void WritePicture(const std::string& relative, int width, int height, const Color& color) {
         Texture2D t(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                t.SetPixel(x, y, color);
+            for (int x = 0; x < width; ++x) t.SetPixel(x, y, color);
         const auto png = t.EncodeToPNG();
         Write(relative, std::string(png.begin(), png.end()));
     }
@@ -78,8 +77,7 @@ TEST_F(TextureResourcesTest, LoadAllSpritesListsThePicturesOfOneFolderInNameOrde
     Write("Screens/notes.txt", "not a picture");
     Write("Screens/z.png", "broken");
     std::vector<std::string> names;
-    for (const auto& s : Resources::LoadAllSprites("Screens"))
-        names.push_back(s->name());
+    for (const auto& s : Resources::LoadAllSprites("Screens")) names.push_back(s->name());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
 }
 

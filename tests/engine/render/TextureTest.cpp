@@ -35,8 +35,7 @@ TEST(TextureTest, EachFormatKeepsWhatItCanStore) {
         Texture2D t(4, 4, c.format);
         t.SetPixel(1, 2, kHalfRed);
         const Color got = t.GetPixel(1, 2);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(got[i], c.expected[i], 1.0f / 255) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.expected[i], 1.0f / 255) << i;
         EXPECT_EQ(t.GetRawTextureData().size(), 16u * t.channels());
     }
 }
@@ -79,8 +78,7 @@ TEST(TextureTest, PicturesWithoutAlphaLoadAsRgbAndJpegDecodes) {
     std::vector<std::uint8_t> jpeg;
     const std::vector<std::uint8_t> orange(8 * 8 * 3, 0);
     std::vector<std::uint8_t> rgb = orange;
-    for (std::size_t i = 0; i < rgb.size(); i += 3)
-        rgb[i] = 250, rgb[i + 1] = 130, rgb[i + 2] = 20;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 250, rgb[i + 1] = 130, rgb[i + 2] = 20;
     stbi_write_jpg_to_func(
         [](void* ctx, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
@@ -112,8 +110,7 @@ TEST(TextureTest, ResizeScalesThePictureBilinearly) {
     // Left half red, right half blue.
     Texture2D t(8, 4, TextureFormat::RGB24);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x)
-            t.SetPixel(x, y, x < 4 ? Colors::red : Colors::blue);
+        for (int x = 0; x < 8; ++x) t.SetPixel(x, y, x < 4 ? Colors::red : Colors::blue);
     ASSERT_TRUE(t.Resize(2, 1));
     EXPECT_EQ(t.GetPixel(0, 0), Colors::red);
     EXPECT_EQ(t.GetPixel(1, 0), Colors::blue);

@@ -64,14 +64,12 @@ std::vector<std::uint8_t> Encode(tinygltf::Model model, bool binary = true) {
 tinygltf::Value Json(const nlohmann::json& j) {
     if (j.is_object()) {
         tinygltf::Value::Object o;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            o[it.key()] = Json(it.value());
+        for (auto it = j.begin(); it != j.end(); ++it) o[it.key()] = Json(it.value());
         return tinygltf::Value(std::move(o));
     }
     if (j.is_array()) {
         tinygltf::Value::Array a;
-        for (const auto& e : j)
-            a.push_back(Json(e));
+        for (const auto& e : j) a.push_back(Json(e));
         return tinygltf::Value(std::move(a));
     }
     if (j.is_boolean()) return tinygltf::Value(j.get<bool>());
@@ -80,9 +78,7 @@ tinygltf::Value Json(const nlohmann::json& j) {
     if (j.is_string()) return tinygltf::Value(j.get<std::string>());
     return {};
 }
-tinygltf::Value Extras(const char* text) {
-    return Json(nlohmann::json::parse(text));
-}
+tinygltf::Value Extras(const char* text) { return Json(nlohmann::json::parse(text)); }
 
 GameObject* Load(const std::vector<std::uint8_t>& bytes, const std::string& name = "test.glb") {
     return LoadModelFromMemory(bytes.data(), bytes.size(), name);
@@ -194,8 +190,7 @@ TEST(ModelFile, SavedTreeLoadsBackWhole) {
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(glm::distance(mesh->uv()[i], tree.mesh->uv()[i]), 0.0f, 1e-6f);
     ASSERT_EQ(mesh->subMeshCount(), 3);
-    for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(mesh->GetTriangles(s), tree.mesh->GetTriangles(s)) << s;
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(mesh->GetTriangles(s), tree.mesh->GetTriangles(s)) << s;
 
     // Materials per sub-mesh, shared where they were shared, with their properties.
     const auto& materials = part->GetComponent<MeshRenderer>()->sharedMaterials();

@@ -15,7 +15,9 @@ namespace {
 std::string SceneWith(const std::string& binding, const std::string& event = "onPing") {
     return "<scene>\n"
            "  <object name=\"Button\"><LoaderProbe>\n"
-           "    <" + event + " " + binding + "/>\n"
+           "    <" +
+           event + " " + binding +
+           "/>\n"
            "  </LoaderProbe></object>\n"
            "  <object name=\"Target\"><LoaderTarget/><object name=\"Child\"/></object>\n"
            "</scene>";
@@ -36,8 +38,7 @@ TEST(SceneBinding, EachArgumentKindReachesTheRegisteredMethod) {
          "Say /not/a/path"},
         {R"(target="/Target" component="LoaderTarget" method="Count" number="3")",
          "Count 3.000000"},
-        {R"(target="/Target" component="LoaderTarget" method="Toggle" bool="false")",
-         "Toggle off"},
+        {R"(target="/Target" component="LoaderTarget" method="Toggle" bool="false")", "Toggle off"},
         {R"(target="/Target" component="LoaderTarget" method="Pick" object="/Target/Child")",
          "Pick Child"},
         {R"(target="../Target" component="LoaderTarget" method="Pick" object=".")", "Pick Button"},
@@ -114,8 +115,9 @@ TEST(SceneBinding, FaultyBindingsAreReportedWithTheirLineAndLeftOut) {
     Scene scene;
     LogCapture log;
     ASSERT_TRUE(SceneLoader::LoadText(SceneWith(R"(target="/Target")", "onShout")));
-    EXPECT_TRUE(log.Contains("scene.xml:3: /Button <LoaderProbe>/<onShout>: LoaderProbe has no "
-                             "event 'onShout'"));
+    EXPECT_TRUE(
+        log.Contains("scene.xml:3: /Button <LoaderProbe>/<onShout>: LoaderProbe has no "
+                     "event 'onShout'"));
 }
 
 TEST(SceneBinding, BoundObjectArgumentDestroyedLaterReadsAsNone) {

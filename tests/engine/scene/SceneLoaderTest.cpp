@@ -28,9 +28,8 @@ protected:
     // A fresh folder for files that include each other.
     fs::path Folder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path dir = fs::temp_directory_path() /
-                       (std::string("heelcraft_scene_") + info->name() + "_" +
-                        std::to_string(::getpid()));
+        fs::path dir = fs::temp_directory_path() / (std::string("heelcraft_scene_") + info->name() +
+                                                    "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         return dir;
@@ -134,11 +133,11 @@ TEST_F(SceneLoaderTest, ReferencesResolveByPathOnceTheWholeTreeExists) {
     };
     const Case cases[] = {
         {"/Holder/Root/Child/Sub", "/Holder/Root/Child/Sub"},  // absolute
-        {"Child/Sub", "/Holder/Root/Child/Sub"},  // relative to the probe's object
+        {"Child/Sub", "/Holder/Root/Child/Sub"},               // relative to the probe's object
         {".", "/Holder/Root"},
         {"..", "/Holder"},
         {"../Sibling", "/Holder/Sibling"},
-        {"../../Later", "/Later"},               // forward: defined after the probe
+        {"../../Later", "/Later"},  // forward: defined after the probe
         {"/Later/Deep", "/Later/Deep"},
     };
     for (const Case& c : cases) {
@@ -147,7 +146,8 @@ TEST_F(SceneLoaderTest, ReferencesResolveByPathOnceTheWholeTreeExists) {
             <scene>
               <object name="Holder">
                 <object name="Root">
-                  <LoaderProbe other=")") + c.path + R"("/>
+                  <LoaderProbe other=")") +
+                                c.path + R"("/>
                   <object name="Child"><object name="Sub"/></object>
                 </object>
                 <object name="Sibling"/>
@@ -174,8 +174,9 @@ TEST_F(SceneLoaderTest, ComponentReferenceTakesTheComponentOfThatType) {
         </scene>)"));
     EXPECT_EQ(ProbeAt("/A")->target.get(), GameObject::Find("/B")->GetComponent<LoaderTarget>());
     EXPECT_FALSE(ProbeAt("/C")->target);
-    EXPECT_TRUE(log.Contains("scene.xml:5: /C <LoaderProbe>: LoaderProbe.target: '/A' has no "
-                             "component this field takes"))
+    EXPECT_TRUE(
+        log.Contains("scene.xml:5: /C <LoaderProbe>: LoaderProbe.target: '/A' has no "
+                     "component this field takes"))
         << log.texts().front();
 }
 
@@ -216,8 +217,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileLineAndElementAndTheRestLoads) {
 TEST_F(SceneLoaderTest, UnreadableFilesFailWithoutBuildingAnything) {
     {
         LogCapture log;
-        EXPECT_FALSE(SceneLoader::LoadText("<scene>\n<object name=\"A\">\n</scene>", nullptr,
-                                           "bad.xml"));
+        EXPECT_FALSE(
+            SceneLoader::LoadText("<scene>\n<object name=\"A\">\n</scene>", nullptr, "bad.xml"));
         EXPECT_TRUE(log.Contains("Scene: bad.xml:3: not well-formed XML")) << log.texts().front();
     }
     {

@@ -33,10 +33,9 @@ protected:
         Runtime::ResetClock();
         Journal().clear();
         dir_ = fs::temp_directory_path() /
-               ("heelcraft_scenes_" + std::string(::testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name()) +
-                "_" + std::to_string(::getpid()));
+               ("heelcraft_scenes_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
         Write("First", R"(<scene><object name="One"><LoaderProbe/></object></scene>)");

@@ -32,7 +32,8 @@ const ShapingCase kCases[] = {
     {"DiacriticsDropped", "مَرْحَبًا", false, false, U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
     // a shadda between lam and alef does not stop the ligature once dropped
     {"DroppedShaddaStillLigates", "لّا", false, false, U"\uFEFB"},
-    {"EasternDigitsStayLeftToRight", "عدد 123", false, true, U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
+    {"EasternDigitsStayLeftToRight", "عدد 123", false, true,
+     U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
     {"WesternDigitsStayLeftToRight", "عدد 123", false, false, U"123 \uFEA9\uFEAA\uFECB"},
     {"MirroredBrackets", "(سلام)", false, false, U"(\uFEE1\uFEFC\uFEB3)"},
     {"LatinSentenceWithArabicWord", "Hi سلام!", false, false, U"Hi \uFEE1\uFEFC\uFEB3!"},

@@ -34,10 +34,13 @@ const RichCase kCases[] = {
     {"NamedColour", "<color=red>r</color>", {{"r", false, false, kRed}}},
     {"QuotedColour", "<color=\"red\">r</color>", {{"r", false, false, kRed}}},
     {"Size", "<size=32>big</size> small", {{"big", false, false, Colors::black, 32}, {" small"}}},
-    {"ColourInsideSizeInsideBold", "<b><size=10><color=red>x</color>y</size></b>",
+    {"ColourInsideSizeInsideBold",
+     "<b><size=10><color=red>x</color>y</size></b>",
      {{"x", true, false, kRed, 10}, {"y", true, false, Colors::black, 10}}},
-    {"SameTagNested", "<size=30>a<size=40>b</size>c</size>",
-     {{"a", false, false, Colors::black, 30}, {"b", false, false, Colors::black, 40},
+    {"SameTagNested",
+     "<size=30>a<size=40>b</size>c</size>",
+     {{"a", false, false, Colors::black, 30},
+      {"b", false, false, Colors::black, 40},
       {"c", false, false, Colors::black, 30}}},
     {"UnknownTagLiteral", "<u>x</u>", {{"<u>x</u>"}}},
     {"UnclosedTagLiteral", "<b>x", {{"<b>x"}}},
@@ -72,7 +75,8 @@ TEST_P(RichTextCases, SplitsIntoStyledSpans) {
         EXPECT_EQ(got.style.bold, want.bold) << "span " << i;
         EXPECT_EQ(got.style.italic, want.italic) << "span " << i;
         EXPECT_EQ(got.style.size, want.size) << "span " << i;
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got.style.color[k], want.color[k], 1e-6) << "span " << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(got.style.color[k], want.color[k], 1e-6) << "span " << i;
         plain += want.text;
     }
     EXPECT_EQ(parsed.plain(), plain);

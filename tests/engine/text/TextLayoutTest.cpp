@@ -21,8 +21,9 @@ protected:
     // Byte offsets of the drawn chars, left to right on screen.
     static std::vector<std::uint32_t> VisualOrder(const TextLayoutResult& r) {
         auto quads = r.quads;
-        std::stable_sort(quads.begin(), quads.end(),
-                         [](const GlyphQuad& a, const GlyphQuad& b) { return a.rect.x < b.rect.x; });
+        std::stable_sort(quads.begin(), quads.end(), [](const GlyphQuad& a, const GlyphQuad& b) {
+            return a.rect.x < b.rect.x;
+        });
         std::vector<std::uint32_t> order;
         for (const auto& q : quads) order.push_back(q.textIndex);
         return order;
@@ -52,7 +53,10 @@ struct BidiCase {
 // س=0 ل=2 ا=4 (joined into ل's lam-alef glyph) م=6 in the Arabic-first texts.
 const BidiCase kBidiCases[] = {
     // Digits after Arabic belong to its run, yet still read left to right.
-    {"LatinFirstThenArabicAndDigits", "abc سلام 123", TextDirection::Auto, {0, 1, 2, 13, 14, 15, 10, 6, 4}},
+    {"LatinFirstThenArabicAndDigits",
+     "abc سلام 123",
+     TextDirection::Auto,
+     {0, 1, 2, 13, 14, 15, 10, 6, 4}},
     {"ArabicFirstPutsLatinOnTheLeft", "سلام abc", TextDirection::Auto, {9, 10, 11, 6, 2, 0}},
     {"ForcedLeftToRight", "سلام abc", TextDirection::LeftToRight, {6, 2, 0, 9, 10, 11}},
     {"ForcedRightToLeftOnLatin", "ab!", TextDirection::RightToLeft, {2, 0, 1}},
@@ -118,9 +122,11 @@ TEST_F(TextLayoutTest, WrapsBetweenIdeographsKeepingPunctuationOffTheLineStart) 
         const auto r = Lay(text);
         EXPECT_GT(r.lines.size(), 1u);
         for (const auto& line : r.lines) {
-            EXPECT_LE(line.width, settings.width + ideograph) << perLine;  // a held-back mark may hang
+            EXPECT_LE(line.width, settings.width + ideograph)
+                << perLine;  // a held-back mark may hang
             const std::string start = text.substr(line.textStart, 3);
-            EXPECT_TRUE(start != "，" && start != "。" && start != "、") << perLine << " starts with " << start;
+            EXPECT_TRUE(start != "，" && start != "。" && start != "、")
+                << perLine << " starts with " << start;
         }
     }
 }
@@ -145,10 +151,10 @@ TEST_F(TextLayoutTest, AlignsInTheRectangle) {
         TextAnchor anchor;
         float x, y;
     } cases[] = {
-        {TextAnchor::UpperLeft, left, upper},     {TextAnchor::UpperCenter, center, upper},
-        {TextAnchor::UpperRight, right, upper},   {TextAnchor::MiddleLeft, left, middle},
+        {TextAnchor::UpperLeft, left, upper},       {TextAnchor::UpperCenter, center, upper},
+        {TextAnchor::UpperRight, right, upper},     {TextAnchor::MiddleLeft, left, middle},
         {TextAnchor::MiddleCenter, center, middle}, {TextAnchor::MiddleRight, right, middle},
-        {TextAnchor::LowerLeft, left, lower},     {TextAnchor::LowerCenter, center, lower},
+        {TextAnchor::LowerLeft, left, lower},       {TextAnchor::LowerCenter, center, lower},
         {TextAnchor::LowerRight, right, lower},
     };
     for (const auto& c : cases) {
@@ -187,9 +193,11 @@ TEST_F(TextLayoutTest, PreferredSizes) {
     const auto unwrapped = Lay("aaa bbb ccc");
     settings.width = unwrapped.preferredWidth / 2;
     const auto wrapped = Lay("aaa bbb ccc");
-    EXPECT_FLOAT_EQ(wrapped.preferredWidth, unwrapped.preferredWidth) << "preferred width ignores wrapping";
+    EXPECT_FLOAT_EQ(wrapped.preferredWidth, unwrapped.preferredWidth)
+        << "preferred width ignores wrapping";
     EXPECT_GT(wrapped.preferredHeight, unwrapped.preferredHeight * 1.5f);
-    EXPECT_FLOAT_EQ(Lay("ab  ").preferredWidth, Lay("ab").preferredWidth) << "trailing spaces are not ink";
+    EXPECT_FLOAT_EQ(Lay("ab  ").preferredWidth, Lay("ab").preferredWidth)
+        << "trailing spaces are not ink";
     EXPECT_EQ(Lay("").lines.size(), 1u);
     EXPECT_GT(Lay("").preferredHeight, 0);
 }
@@ -290,9 +298,11 @@ TEST(GlyphAtlasTest, RasterisesOnceAndMarksPagesDirty) {
     for (const auto& q : again.quads) {
         const auto& page = atlas.page(q.page);
         int ink = 0;
-        const int x0 = static_cast<int>(q.uv.x * page.width), y0 = static_cast<int>(q.uv.y * page.height);
+        const int x0 = static_cast<int>(q.uv.x * page.width),
+                  y0 = static_cast<int>(q.uv.y * page.height);
         for (int y = 0; y < static_cast<int>(q.uv.height * page.height); ++y)
-            for (int x = 0; x < static_cast<int>(q.uv.width * page.width); ++x) ink += page.at(x0 + x, y0 + y);
+            for (int x = 0; x < static_cast<int>(q.uv.width * page.width); ++x)
+                ink += page.at(x0 + x, y0 + y);
         EXPECT_GT(ink, 0);
     }
 
@@ -316,11 +326,13 @@ TEST(GlyphAtlasTest, OpensPagesAsItFills) {
         for (std::size_t j = i + 1; j < r.quads.size(); ++j) {
             const auto &a = r.quads[i].uv, &b = r.quads[j].uv;
             if (r.quads[i].page != r.quads[j].page || r.quads[i].uv == r.quads[j].uv) continue;
-            const bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+            const bool apart =
+                a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
             EXPECT_TRUE(apart) << i << " " << j;
         }
     settings.size = 200;
-    EXPECT_TRUE(LayoutText("W", settings, atlas).quads.empty()) << "too big for a page: skipped, not crashed";
+    EXPECT_TRUE(LayoutText("W", settings, atlas).quads.empty())
+        << "too big for a page: skipped, not crashed";
 }
 
 }  // namespace

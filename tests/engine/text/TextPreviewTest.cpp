@@ -62,7 +62,8 @@ TEST(TextPreview, MixedScriptsParagraph) {
     MaybeWrite(image, "mixed_scripts");
     // Every line put ink inside its own box, and nothing spilled past the rectangle.
     for (const auto& line : layout.lines) {
-        const int top = static_cast<int>(line.y) + 20, bottom = static_cast<int>(line.y + line.height) + 20;
+        const int top = static_cast<int>(line.y) + 20,
+                  bottom = static_cast<int>(line.y + line.height) + 20;
         const auto [lo, hi] = image.InkColumns(0, top, 600, bottom);
         EXPECT_GE(lo, 19);
         EXPECT_LE(hi, 581);
@@ -71,7 +72,8 @@ TEST(TextPreview, MixedScriptsParagraph) {
         const auto& page = atlas.page(0);
         Image sheet(page.width, page.height);
         for (int i = 0; i < page.width * page.height; ++i)
-            for (int c = 0; c < 3; ++c) sheet.rgb[i * 3 + c] = static_cast<std::uint8_t>(255 - page.pixels[i]);
+            for (int c = 0; c < 3; ++c)
+                sheet.rgb[i * 3 + c] = static_cast<std::uint8_t>(255 - page.pixels[i]);
         testing_text::WritePng(sheet, std::string(folder) + "/atlas_page0.png");
     }
 }
@@ -85,11 +87,15 @@ TEST(TextPreview, WrappedParagraphsStayInsideTheirColumn) {
         TextAnchor alignment;
     } cases[] = {
         {"wrap_latin", "regular",
-         "Stick <i>rhinestones</i> and <b>ribbons</b> on with a finger, then move, turn, scale or copy them.",
+         "Stick <i>rhinestones</i> and <b>ribbons</b> on with a finger, then move, turn, scale or "
+         "copy them.",
          TextAnchor::UpperLeft},
-        {"wrap_arabic", "fallback", "ألصق الأحجار اللامعة والشرائط بإصبعك، ثم حرّكها أو أدرها أو انسخها ١٢٣.",
+        {"wrap_arabic", "fallback",
+         "ألصق الأحجار اللامعة والشرائط بإصبعك، ثم حرّكها أو أدرها أو انسخها ١٢٣.",
          TextAnchor::UpperRight},
-        {"wrap_cjk", "fallback", "选择颜色与材质，然后保存你的设计。<i>夢の靴をデザインしよう！</i>ヒールの高さを選んでください。",
+        {"wrap_cjk", "fallback",
+         "选择颜色与材质，然后保存你的设计。<i>夢の靴をデザインしよう！</"
+         "i>ヒールの高さを選んでください。",
          TextAnchor::MiddleCenter},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@
 namespace testing_text {
 
 bool WritePng(const Image& image, const std::string& path) {
-    return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(),
+                          image.width * 3) != 0;
 }
 
 }  // namespace testing_text

@@ -36,8 +36,8 @@ struct Image {
 };
 
 // Quads are drawn 1:1 (pixelScale 1 layouts): each quad pixel samples its atlas texel.
-inline Image Rasterise(const engine::TextLayoutResult& layout, const engine::GlyphAtlas& atlas, int width,
-                       int height, float originX = 0, float originY = 0) {
+inline Image Rasterise(const engine::TextLayoutResult& layout, const engine::GlyphAtlas& atlas,
+                       int width, int height, float originX = 0, float originY = 0) {
     Image image(width, height);
     for (const auto& q : layout.quads) {
         const auto& page = atlas.page(q.page);
@@ -45,7 +45,8 @@ inline Image Rasterise(const engine::TextLayoutResult& layout, const engine::Gly
         const int y0 = static_cast<int>(std::lround(q.rect.y + originY));
         const int u0 = static_cast<int>(std::lround(q.uv.x * page.width));
         const int v0 = static_cast<int>(std::lround(q.uv.y * page.height));
-        const int w = static_cast<int>(std::lround(q.rect.width)), h = static_cast<int>(std::lround(q.rect.height));
+        const int w = static_cast<int>(std::lround(q.rect.width)),
+                  h = static_cast<int>(std::lround(q.rect.height));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int px = x0 + x, py = y0 + y;
@@ -53,7 +54,8 @@ inline Image Rasterise(const engine::TextLayoutResult& layout, const engine::Gly
                 const float a = page.at(u0 + x, v0 + y) / 255.0f * q.color.a;
                 auto* dst = &image.rgb[(static_cast<std::size_t>(py) * width + px) * 3];
                 for (int c = 0; c < 3; ++c)
-                    dst[c] = static_cast<std::uint8_t>(std::lround(dst[c] * (1 - a) + q.color[c] * 255 * a));
+                    dst[c] = static_cast<std::uint8_t>(
+                        std::lround(dst[c] * (1 - a) + q.color[c] * 255 * a));
             }
     }
     return image;

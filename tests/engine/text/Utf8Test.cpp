@@ -11,12 +11,12 @@ TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {
     } cases[] = {
         {"a\xC3\xA9z", U"aéz"},
         {"\xF0\x9F\x91\xA0", U"\U0001F460"},
-        {"\xC3", U"\uFFFD"},                  // cut short at the end
-        {"\xC3z", U"\uFFFDz"},                // cut short before an ASCII byte
-        {"\xC0\xAF", U"\uFFFD"},              // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD"},          // a surrogate
-        {"\x80x", U"\uFFFDx"},                // stray continuation byte
-        {"\xF4\x90\x80\x80", U"\uFFFD"},      // above U+10FFFF
+        {"\xC3", U"\uFFFD"},              // cut short at the end
+        {"\xC3z", U"\uFFFDz"},            // cut short before an ASCII byte
+        {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD"},      // a surrogate
+        {"\x80x", U"\uFFFDx"},            // stray continuation byte
+        {"\xF4\x90\x80\x80", U"\uFFFD"},  // above U+10FFFF
     };
     for (const auto& c : cases) {
         const auto decoded = DecodeUtf8(c.bytes);

@@ -51,14 +51,18 @@ protected:
         GameObject* go = GameObject::Find(path);
         return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
     }
-    Color At(Vector2 p) const { return frame_->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    Color At(Vector2 p) const {
+        return frame_->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
     // Pixels of a screen rectangle that differ clearly from `background`.
     int InkIn(const Rect& r, const Color& background) const {
         int ink = 0;
         for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
             for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
                 const Color c = frame_->GetPixel(x, y);
-                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.6f)
+                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+                        std::abs(c.b - background.b) >
+                    0.6f)
                     ++ink;
             }
         return ink;
@@ -75,7 +79,8 @@ TEST_F(Gallery, EveryLanguageLineIsSetWithoutMissingGlyphsAndDrawn) {
     RectTransform* languages = Find("/Gallery/Languages");
     ASSERT_NE(languages, nullptr);
     ASSERT_EQ(languages->childCount(), 20);
-    const Color panel = At(languages->worldRect().center() + Vector2(languages->worldRect().width * 0.45f, 0));
+    const Color panel =
+        At(languages->worldRect().center() + Vector2(languages->worldRect().width * 0.45f, 0));
     for (Transform* child : languages->children()) {
         SCOPED_TRACE(child->gameObject()->name());
         auto* text = child->gameObject()->GetComponent<Text>();
@@ -109,7 +114,8 @@ TEST_F(Gallery, WidgetsShowTheirState) {
     const Color ok = At(Find("/Gallery/Buttons/OK")->worldRect().center() + Vector2(0, 12));
     const Color off = At(Find("/Gallery/Buttons/Disabled")->worldRect().center() + Vector2(0, 12));
     EXPECT_GT(ok.r, off.r + 0.2f);
-    EXPECT_FALSE(Find("/Gallery/Buttons/Disabled")->gameObject()->GetComponent<Button>()->IsInteractable());
+    EXPECT_FALSE(
+        Find("/Gallery/Buttons/Disabled")->gameObject()->GetComponent<Button>()->IsInteractable());
 
     // Masks: the grid runs on below its view and the list below its viewport; neither
     // shows outside.
@@ -122,7 +128,8 @@ TEST_F(Gallery, WidgetsShowTheirState) {
     const Rect lastItem = Find("/Gallery/ScrollView/Viewport/Content/Item12")->worldRect();
     EXPECT_LT(lastItem.yMax(), viewport.yMin());
     // The list was scrolled: the top items are above the viewport, cut off.
-    EXPECT_GT(Find("/Gallery/ScrollView/Viewport/Content/Item1")->worldRect().yMin(), viewport.yMax());
+    EXPECT_GT(Find("/Gallery/ScrollView/Viewport/Content/Item1")->worldRect().yMin(),
+              viewport.yMax());
 
     // The faded panel shows its blue at 45 %.
     const Color faded = At(Find("/Gallery/Faded")->worldRect().center() + Vector2(-250, 0));

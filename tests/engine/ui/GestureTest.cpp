@@ -29,7 +29,8 @@ protected:
         scroll->horizontal = false;
         item = Target("Item", content, {0.5f, 1}, {0, -100}, {300, 100});
         button = Target("Button", nullptr, {0, 0.5f}, {200, 0}, {200, 100});
-        button->gameObject()->AddComponent<Button>()->onClick.AddListener([this] { log.push_back("onClick"); });
+        button->gameObject()->AddComponent<Button>()->onClick.AddListener(
+            [this] { log.push_back("onClick"); });
         Canvas::UpdateAll();
     }
 
@@ -44,7 +45,8 @@ protected:
 std::vector<std::string> Squeeze(const std::vector<std::string>& in) {
     std::vector<std::string> out;
     for (const std::string& s : in)
-        if (out.empty() || out.back() != s || s.find(":drag") == std::string::npos) out.push_back(s);
+        if (out.empty() || out.back() != s || s.find(":drag") == std::string::npos)
+            out.push_back(s);
     return out;
 }
 
@@ -101,7 +103,8 @@ TEST_F(Gestures, EachGestureDeliversItsEventsInOrder) {
 TEST_F(Gestures, DragInsideTheListGoesToTheScrollViewWhenTheItemDoesNotDrag) {
     // Without its own drag handler the item passes the drag up to the list.
     item->gameObject()->GetComponent<testing_ui::EventRecorder>()->SetEnabled(false);
-    item->gameObject()->AddComponent<Button>()->onClick.AddListener([this] { log.push_back("itemClick"); });
+    item->gameObject()->AddComponent<Button>()->onClick.AddListener(
+        [this] { log.push_back("itemClick"); });
     const float before = content->anchoredPosition().y;
     Press(kItem);
     MoveTo(kItem + Vector2(0, 5));
@@ -116,16 +119,19 @@ TEST_F(Gestures, DragInsideTheListGoesToTheScrollViewWhenTheItemDoesNotDrag) {
     EXPECT_FALSE(eventSystem->IsDragging());
     // No click on the item; the list glides on after the release.
     EXPECT_GT(content->anchoredPosition().y - before, 40);
-    EXPECT_EQ(Squeeze(log), (std::vector<std::string>{"List:beginDrag", "List:drag", "List:endDrag"}));
+    EXPECT_EQ(Squeeze(log),
+              (std::vector<std::string>{"List:beginDrag", "List:drag", "List:endDrag"}));
 }
 
 TEST_F(Gestures, EnterAndExitFollowThePointerUpAndDownTheTree) {
-    for (auto* r : content->gameObject()->GetComponentsInChildren<testing_ui::EventRecorder>()) r->hover = true;
+    for (auto* r : content->gameObject()->GetComponentsInChildren<testing_ui::EventRecorder>())
+        r->hover = true;
     list->gameObject()->GetComponent<testing_ui::EventRecorder>()->hover = true;
     MoveTo({960, 400});  // the list, below the item
     MoveTo(kItem);       // into the item: the list stays entered
     MoveTo({100, 100});  // off everything
-    EXPECT_EQ(log, (std::vector<std::string>{"List:enter", "Item:enter", "Item:exit", "List:exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"List:enter", "Item:enter", "Item:exit", "List:exit"}));
 }
 
 TEST_F(Gestures, DisabledEventSystemDeliversNothingAndReleasesWhatItHeld) {

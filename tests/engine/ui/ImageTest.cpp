@@ -16,8 +16,8 @@ struct FillCase {
     int origin;
     bool clockwise;
     float amount;
-    float area;       // share of the 100 x 100 square
-    Vector2 centroid; // of the filled part, from the square's centre
+    float area;        // share of the 100 x 100 square
+    Vector2 centroid;  // of the filled part, from the square's centre
 };
 
 // Centroid of the mesh's triangles, area-weighted.
@@ -25,7 +25,8 @@ Vector2 Centroid(const UiMesh& m) {
     Vector2 sum(0);
     float total = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vector2 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+        const Vector2 a = m.vertices[m.indices[i]].position,
+                      b = m.vertices[m.indices[i + 1]].position,
                       c = m.vertices[m.indices[i + 2]].position;
         const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
         sum += (a + b + c) / 3.0f * area;
@@ -42,15 +43,42 @@ TEST_F(UiFixture, FilledImagesCoverTheirShare) {
         {"horizontal from the left", Image::FillMethod::Horizontal, 0, true, 0.3f, 0.3f, {-35, 0}},
         {"horizontal from the right", Image::FillMethod::Horizontal, 1, true, 0.3f, 0.3f, {35, 0}},
         {"vertical from the top", Image::FillMethod::Vertical, 1, true, 0.5f, 0.5f, {0, 25}},
-        {"radial 360 from the bottom, clockwise: the lower-left quarter", Image::FillMethod::Radial360, 0, true,
-         0.25f, 0.25f, {-25, -25}},
-        {"radial 360 from the bottom, anticlockwise", Image::FillMethod::Radial360, 0, false, 0.25f, 0.25f,
+        {"radial 360 from the bottom, clockwise: the lower-left quarter",
+         Image::FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
+         0.25f,
+         {-25, -25}},
+        {"radial 360 from the bottom, anticlockwise",
+         Image::FillMethod::Radial360,
+         0,
+         false,
+         0.25f,
+         0.25f,
          {25, -25}},
-        {"radial 360 from the top, half", Image::FillMethod::Radial360, 2, true, 0.5f, 0.5f, {25, 0}},
+        {"radial 360 from the top, half",
+         Image::FillMethod::Radial360,
+         2,
+         true,
+         0.5f,
+         0.5f,
+         {25, 0}},
         {"radial 360 full", Image::FillMethod::Radial360, 0, true, 1, 1, {0, 0}},
-        {"radial 90 from the bottom-left corner, half", Image::FillMethod::Radial90, 0, true, 0.5f, 0.5f,
+        {"radial 90 from the bottom-left corner, half",
+         Image::FillMethod::Radial90,
+         0,
+         true,
+         0.5f,
+         0.5f,
          {-third, third}},
-        {"radial 180 from the bottom, half", Image::FillMethod::Radial180, 0, true, 0.5f, 0.5f, {-25, 0}},
+        {"radial 180 from the bottom, half",
+         Image::FillMethod::Radial180,
+         0,
+         true,
+         0.5f,
+         0.5f,
+         {-25, 0}},
         {"empty", Image::FillMethod::Radial360, 0, true, 0, 0, {0, 0}},
     };
     auto* rt = Target("Fill", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100});

@@ -19,7 +19,8 @@ public:
     }
     RectTransform* Child(RectTransform* parent, Vector2 size, float prefW = -1, float prefH = -1,
                          float flexW = -1, float minW = -1) {
-        auto* c = Element("C" + std::to_string(parent->childCount()), parent, {0.5f, 0.5f}, {0, 0}, size);
+        auto* c =
+            Element("C" + std::to_string(parent->childCount()), parent, {0.5f, 0.5f}, {0, 0}, size);
         if (prefW >= 0 || prefH >= 0 || flexW >= 0 || minW >= 0) {
             auto* e = c->gameObject()->AddComponent<LayoutElement>();
             e->preferredWidthValue = prefW;

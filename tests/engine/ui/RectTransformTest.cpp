@@ -17,12 +17,33 @@ const PlacementCase kPlacements[] = {
     {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {910, 515, 100, 50}},
     {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20}, {10, 20, 200, 100}},
     {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {100, 100}, {-10, -10}, {1810, 970, 100, 100}},
-    {"pivot moves the rectangle, not the anchor point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {100, 50}, {0, 0},
+    {"pivot moves the rectangle, not the anchor point",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 1},
+     {100, 50},
+     {0, 0},
      {960, 490, 100, 50}},
-    {"stretched both ways", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {-10, -10}, {10, 20, 1880, 1020}},
-    {"stretched across, hanging from its top", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-100, 80}, {0, 0},
+    {"stretched both ways",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {-40, -60},
+     {-10, -10},
+     {10, 20, 1880, 1020}},
+    {"stretched across, hanging from its top",
+     {0, 0.5f},
+     {1, 0.5f},
+     {0.5f, 1},
+     {-100, 80},
+     {0, 0},
      {50, 460, 1820, 80}},
-    {"anchors spanning a middle band", {0.25f, 0.75f}, {0.75f, 0.75f}, {0, 1}, {0, 100}, {0, 0},
+    {"anchors spanning a middle band",
+     {0.25f, 0.75f},
+     {0.75f, 0.75f},
+     {0, 1},
+     {0, 100},
+     {0, 0},
      {480, 710, 960, 100}},
 };
 
@@ -54,13 +75,12 @@ TEST_P(Placement, GivesTheRectangleOnScreen) {
     ExpectRect(twin->worldRect(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kPlacements),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kPlacements), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(UiFixture, CornersAreBottomLeftTopLeftTopRightBottomRight) {
     auto* rt = Element("R", nullptr, {0, 0}, {0, 0}, {10, 20});
@@ -162,7 +182,8 @@ TEST_P(Scaler, ScalesReferenceUnitsToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Scaler,
-                         ::testing::Values(ScalerCase{{1920, 1080}, 0, 1}, ScalerCase{{1280, 720}, 0, 2.0f / 3},
+                         ::testing::Values(ScalerCase{{1920, 1080}, 0, 1},
+                                           ScalerCase{{1280, 720}, 0, 2.0f / 3},
                                            ScalerCase{{1280, 720}, 1, 2.0f / 3},
                                            ScalerCase{{1080, 1920}, 0, 0.5625f},
                                            ScalerCase{{1080, 1920}, 1, 1920.0f / 1080},
@@ -174,7 +195,8 @@ TEST_F(UiFixture, ScreenPointsMapIntoAScaledRectangle) {
     Canvas::UpdateAll();
     auto* rt = Element("R", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {480 + 25, 270 - 10}, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {480 + 25, 270 - 10}, local));
     EXPECT_NEAR(local.x, 50, 1e-3f);
     EXPECT_NEAR(local.y, -20, 1e-3f);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {480 + 49, 270}));

@@ -113,8 +113,8 @@ TEST_F(Texts, GlyphsAreDrawnFromTheTopOfTheRectangle) {
     EXPECT_NE(mesh.sections[0].texture, nullptr);
     float top = -1e9f;
     for (const UiVertex& v : mesh.vertices) top = std::max(top, v.position.y);
-    EXPECT_LT(top, 100);        // inside the rectangle (local y up to +100)
-    EXPECT_GT(top, 100 - 45);   // near its top edge
+    EXPECT_LT(top, 100);       // inside the rectangle (local y up to +100)
+    EXPECT_GT(top, 100 - 45);  // near its top edge
     // Texture coordinates: the glyph's top edge samples the top of its atlas cell.
     const UiVertex& bl = mesh.vertices[0];
     const UiVertex& tl = mesh.vertices[1];
@@ -131,7 +131,8 @@ TEST_F(Texts, TextMeshPlacesItsBlockByTheAnchor) {
     struct Case {
         TextAnchor anchor;
         Vector2 origin;  // where the block's origin lies, as a fraction of it
-    } cases[] = {{TextAnchor::UpperLeft, {0, 1}}, {TextAnchor::MiddleCenter, {0.5f, 0.5f}},
+    } cases[] = {{TextAnchor::UpperLeft, {0, 1}},
+                 {TextAnchor::MiddleCenter, {0.5f, 0.5f}},
                  {TextAnchor::LowerRight, {1, 0}}};
     for (const Case& c : cases) {
         tm->anchor = c.anchor;

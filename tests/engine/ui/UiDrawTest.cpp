@@ -100,12 +100,13 @@ TEST_F(UiDraw, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
     auto tex = std::make_shared<Texture2D>(3, 3, TextureFormat::RGBA32, false);
     tex->SetFilterMode(FilterMode::Point);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) tex->SetPixel(x, y, x == 1 && y == 1 ? Colors::blue : Colors::red);
+        for (int x = 0; x < 3; ++x)
+            tex->SetPixel(x, y, x == 1 && y == 1 ? Colors::blue : Colors::red);
     tex->Apply(false);
     Image* image = Box("Panel", nullptr, {20, 20, 60, 60}, Colors::white);
     image->sprite = Sprite::Create(tex, {0, 0, 3, 3}, {0.5f, 0.5f}, 100, Vector4(1));
     image->type = Image::Type::Sliced;
-    image->pixelsPerUnitMultiplier = 10;  // borders 10 units wide
+    image->pixelsPerUnitMultiplier = 10;             // borders 10 units wide
     EXPECT_TRUE(Near(Pixel(24, 24), Colors::red));   // corner
     EXPECT_TRUE(Near(Pixel(50, 24), Colors::red));   // bottom edge
     EXPECT_TRUE(Near(Pixel(50, 50), Colors::blue));  // stretched centre

@@ -74,7 +74,8 @@ TEST_F(UiFixture, TintFadesOverTheFadeDuration) {
 TEST_F(UiFixture, ToggleFlipsOnTapAndHidesItsCheck) {
     auto* rt = Element("Toggle", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100});
     rt->gameObject()->AddComponent<Image>();
-    auto* check = Element("Check", rt, {0.5f, 0.5f}, {0, 0}, {50, 50})->gameObject()->AddComponent<Image>();
+    auto* check =
+        Element("Check", rt, {0.5f, 0.5f}, {0, 0}, {50, 50})->gameObject()->AddComponent<Image>();
     auto* toggle = rt->gameObject()->AddComponent<Toggle>();
     toggle->graphic = check;
     std::vector<bool> seen;

@@ -24,15 +24,16 @@ std::string Material(int id, const char* shininess, int diffuse = 1) {
 }
 
 std::string Materials(const std::string& other, const std::string& metal, const std::string& sole) {
-    return "<materials><OtherParts>" + other + "</OtherParts><Metal>" + metal +
-           "</Metal><Sole>" + sole + "</Sole></materials>";
+    return "<materials><OtherParts>" + other + "</OtherParts><Metal>" + metal + "</Metal><Sole>" +
+           sole + "</Sole></materials>";
 }
 
 }  // namespace
 
 TEST_F(CatalogueTest, ColoursLoadOnAZeroTo255ScaleAndCombinationsKeepTheirIdsInOrder) {
     Resource("SavedColors",
-             Colors("<color r='255' g='0' b='51' a='255' id='3'/><color r='+1.5e2' g='0' b='0' a='255' id='-4'/>",
+             Colors("<color r='255' g='0' b='51' a='255' id='3'/><color r='+1.5e2' g='0' b='0' "
+                    "a='255' id='-4'/>",
                     "<combination id='10' price='20'><id>3</id><id>-4</id></combination>"
                     "<combination id='11' price='0'><id>3</id></combination>"));
     Parser::ParseColors("SavedColors");
@@ -49,10 +50,11 @@ TEST_F(CatalogueTest, ColoursLoadOnAZeroTo255ScaleAndCombinationsKeepTheirIdsInO
 }
 
 TEST_F(CatalogueTest, SavedColoursUseAPointAndLeaveOutBuiltInEntries) {
-    Resource("SavedColors", Colors("<color r='51' g='0' b='255' a='255' id='1'/>"
-                                   "<color r='1' g='2' b='3' a='4' id='-1'/>",
-                                   "<combination id='-5' price='0'><id>1</id><id>1</id></combination>"
-                                   "<combination id='6' price='30'><id>1</id><id>-1</id></combination>"));
+    Resource("SavedColors",
+             Colors("<color r='51' g='0' b='255' a='255' id='1'/>"
+                    "<color r='1' g='2' b='3' a='4' id='-1'/>",
+                    "<combination id='-5' price='0'><id>1</id><id>1</id></combination>"
+                    "<combination id='6' price='30'><id>1</id><id>-1</id></combination>"));
     Parser::ParseColors("SavedColors");
     engine::FileSystem::EnsureFolder(engine::Application::dataPath() + "/Resources/XML");
     // A language that writes decimal commas must not leak into the file.
@@ -124,11 +126,13 @@ TEST_F(CatalogueTest, RepeatedIdsInAMapStopTheLoadAtTheSecondOne) {
                                    ""));
     EXPECT_THROW(Parser::ParseColors("SavedColors"), CatalogueError);
     EXPECT_FLOAT_EQ((*GlobalVariables::dicOfColors)[3]->color.r, 1.0f / 255);
-    EXPECT_FALSE(GlobalVariables::listOfColorCombinations && !GlobalVariables::listOfColorCombinations->empty());
+    EXPECT_FALSE(GlobalVariables::listOfColorCombinations &&
+                 !GlobalVariables::listOfColorCombinations->empty());
 }
 
 TEST_F(CatalogueTest, SavingMaterialsRenumbersThemAndReadsBackTheSameValues) {
-    Resource("SavedMaterials", Materials(Material(4, "0.25") + Material(8, "0.5"), Material(2, "1"), ""));
+    Resource("SavedMaterials",
+             Materials(Material(4, "0.25") + Material(8, "0.5"), Material(2, "1"), ""));
     Parser::ParseMaterialXML("SavedMaterials");
     engine::FileSystem::EnsureFolder(engine::Application::dataPath() + "/savedXML");
     Parser::SaveMaterialXML("SavedMaterials");
@@ -158,7 +162,8 @@ TEST_F(CatalogueTest, AWriterIntoAMissingFolderRaises) {
 TEST_F(CatalogueTest, DecorationsReadTheirOwnFieldsOnly) {
     Resource("Decorations",
              "<decorations><ribbons><decoration id='1' name='RibbonBow' price='0' idOfColor='5'/>"
-             "</ribbons><rhinestones><decoration id='1' name='RhinestoneRound' idOfColor='26' price='10'/>"
+             "</ribbons><rhinestones><decoration id='1' name='RhinestoneRound' idOfColor='26' "
+             "price='10'/>"
              "</rhinestones></decorations>");
     Parser::ParseAccesoriesXML("Decorations");
     const Accessories& ribbon = *(*GlobalVariables::listOfRibbons)[0];
@@ -170,8 +175,9 @@ TEST_F(CatalogueTest, DecorationsReadTheirOwnFieldsOnly) {
     EXPECT_EQ(stone.idOfColor, 26);
     EXPECT_EQ(stone.price, 10);
 
-    Resource("Decorations",
-             "<decorations><ribbons/><rhinestones><decoration id='2' name='RhinestoneStar' price='1'/>"
-             "</rhinestones></decorations>");
+    Resource(
+        "Decorations",
+        "<decorations><ribbons/><rhinestones><decoration id='2' name='RhinestoneStar' price='1'/>"
+        "</rhinestones></decorations>");
     EXPECT_THROW(Parser::ParseAccesoriesXML("Decorations"), CatalogueError);
 }

@@ -19,7 +19,8 @@ const char* const kRegular =
     "  </frontShoe>"
     "</frontShoes>"
     "<frontShoes>"
-    "  <frontShoe id='7' groupName='Regular' objectName='PumpRound' pointy='false' middleName='Pump'/>"
+    "  <frontShoe id='7' groupName='Regular' objectName='PumpRound' pointy='false' "
+    "middleName='Pump'/>"
     "</frontShoes>"
     "<backShoes>"
     "  <backShoe id='40' groupName='Regular' objectName='CounterClosed' middleLeft='true'"
@@ -108,8 +109,9 @@ TEST_F(CatalogueTest, ABrokenPartsDocumentNamesTheDocumentLineAndFault) {
          Shoes("<backSoles>\n<backSole id='x1' groupName='Soles' objectName='H'/></backSoles>"),
          "id \"x1\" is not an integer"},
         {"bad boolean",
-         Shoes("", "<backShoes><backShoe id='1' groupName='R' objectName='B' middleLeft='yes'"
-                   " middleRight='true'/></backShoes>"),
+         Shoes("",
+               "<backShoes><backShoe id='1' groupName='R' objectName='B' middleLeft='yes'"
+               " middleRight='true'/></backShoes>"),
          "middleLeft \"yes\" is not true or false"},
         {"not XML", "<shoes><soles></shoes>", "malformed XML"},
         {"empty", "", "No document element found"},
@@ -125,7 +127,8 @@ TEST_F(CatalogueTest, ABrokenPartsDocumentNamesTheDocumentLineAndFault) {
             EXPECT_NE(what.find(c.fault), std::string::npos) << c.label << ": " << what;
         }
     }
-    Resource("Shoes", Shoes("<backSoles>\n\n<backSole id='x1' groupName='S' objectName='H'/></backSoles>"));
+    Resource("Shoes",
+             Shoes("<backSoles>\n\n<backSole id='x1' groupName='S' objectName='H'/></backSoles>"));
     EXPECT_THROW(
         try { Parser::ParseModelXML("Shoes"); } catch (const CatalogueError& e) {
             EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
@@ -187,7 +190,8 @@ TEST_F(CatalogueTest, PartsWrittenForTheCatalogueAreNumberedInWritingOrder) {
     const XElement list = Parser::SaveBackSoles({heel, heel}, false);
     EXPECT_STREQ(list->name(), "backSoles");
     std::vector<int> listed;
-    for (pugi::xml_node e : list->children("backSole")) listed.push_back(e.attribute("id").as_int());
+    for (pugi::xml_node e : list->children("backSole"))
+        listed.push_back(e.attribute("id").as_int());
     EXPECT_EQ(listed, (std::vector<int>{3, 4}));
 }
 

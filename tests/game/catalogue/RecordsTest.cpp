@@ -93,7 +93,8 @@ TEST(Records, RandomizeDrawsFromThePalette) {
     SubstanceMaterial m(5, 0, 1, 1);
     EXPECT_THROW(m.Randomize(), std::logic_error);
     GlobalVariables::listOfColors = std::make_shared<List<MaterialColor>>();
-    GlobalVariables::listOfColors->push_back(std::make_shared<MaterialColor>(17, engine::Colors::red));
+    GlobalVariables::listOfColors->push_back(
+        std::make_shared<MaterialColor>(17, engine::Colors::red));
     m.Randomize();
     EXPECT_EQ(m.idOfCombination, 17);
     EXPECT_EQ(m.id, 5);

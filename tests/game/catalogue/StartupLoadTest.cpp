@@ -52,7 +52,8 @@ TEST_F(CatalogueTest, AMalformedPartsDocumentIsLoggedAndTheRestOfTheLoadIsSkippe
 
     EXPECT_FALSE(loader->finished);
     EXPECT_EQ(frames->frames, 2) << "the game goes on";
-    EXPECT_EQ(log.Count("\"Shoes\": malformed XML at line 1"), 1) << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(log.Count("\"Shoes\": malformed XML at line 1"), 1)
+        << ::testing::PrintToString(log.texts());
     EXPECT_TRUE(GlobalVariables::currentShoe) << "the steps before still ran";
     EXPECT_EQ(SaveMenager::myMoney, 1000);
     EXPECT_FALSE(GlobalVariables::listSaveItem) << "later steps did not run";
@@ -72,7 +73,8 @@ TEST_F(CatalogueTest, TheSamplesIndexListsSamplesNotDeletedByThePlayer) {
     using namespace std::chrono;
     EXPECT_EQ(item.date, local_days{2024y / March / 5} + minutes(30)) << "12 o'clock reads as 0";
 
-    Resource("SAVED_DESIGNS/StartSave", "<saves><saveItem indexName='1' userName='g' date='5.3.2024'/></saves>");
+    Resource("SAVED_DESIGNS/StartSave",
+             "<saves><saveItem indexName='1' userName='g' date='5.3.2024'/></saves>");
     EXPECT_THROW(Parser::ParseSaveItems(), CatalogueError);
 }
 
@@ -132,7 +134,8 @@ TEST_F(CatalogueTest, TheShippedCatalogueLoadsWholeAndFollowsTheNamingScheme) {
 
     std::set<int> textures;
     for (const auto& m : *GlobalVariables::listOfAllMaterials)
-        EXPECT_TRUE(textures.insert(m->idOfDiffuseTexture).second) << "texture " << m->idOfDiffuseTexture;
+        EXPECT_TRUE(textures.insert(m->idOfDiffuseTexture).second)
+            << "texture " << m->idOfDiffuseTexture;
     EXPECT_GE(GlobalVariables::listOfMaterialsForOtherParts->size(), 10u);
     EXPECT_GE(GlobalVariables::listOfMaterialsForMetal->size(), 4u);
     EXPECT_GE(GlobalVariables::listOfMaterialsForSole->size(), 5u);
@@ -148,7 +151,8 @@ TEST_F(CatalogueTest, TheShippedCatalogueLoadsWholeAndFollowsTheNamingScheme) {
     EXPECT_GE(static_cast<int>(GlobalVariables::listOfColorCombinations->size()) - singles, 15);
 
     std::set<int> decorationIds;
-    for (const auto* list : {&*GlobalVariables::listOfRibbons, &*GlobalVariables::listOfRhinestones})
+    for (const auto* list :
+         {&*GlobalVariables::listOfRibbons, &*GlobalVariables::listOfRhinestones})
         for (const auto& d : *list) {
             EXPECT_TRUE(decorationIds.insert(d->id).second) << "decoration id " << d->id;
             EXPECT_TRUE(IsCamelWord(*d->name)) << *d->name;

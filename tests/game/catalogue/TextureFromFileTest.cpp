@@ -15,9 +15,8 @@ TEST(TextureFromFile, ReadsAPictureMissingFilesAndNonImages) {
     engine::Texture2D picture(3, 2, engine::TextureFormat::RGBA32, false);
     picture.SetPixel(2, 1, engine::Color(1, 0, 0, 1));
     const auto png = picture.EncodeToPNG();
-    engine::FileSystem::WriteFileAtomic(folder / "p.png",
-                                        std::string_view(reinterpret_cast<const char*>(png.data()),
-                                                         png.size()));
+    engine::FileSystem::WriteFileAtomic(
+        folder / "p.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     engine::FileSystem::WriteFileAtomic(folder / "broken.png", "not a picture");
 
     auto loaded = Parser::GetTextureFormPath((folder / "p.png").string());

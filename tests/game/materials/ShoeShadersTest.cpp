@@ -21,7 +21,8 @@ using engine::Texture2D;
 std::shared_ptr<Texture2D> Columns(const std::vector<Color>& columns) {
     auto t = std::make_shared<Texture2D>(static_cast<int>(columns.size()), 1,
                                          engine::TextureFormat::RGBA32, false);
-    for (std::size_t x = 0; x < columns.size(); ++x) t->SetPixel(static_cast<int>(x), 0, columns[x]);
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        t->SetPixel(static_cast<int>(x), 0, columns[x]);
     t->SetFilterMode(engine::FilterMode::Point);
     t->Apply();
     return t;
@@ -41,7 +42,8 @@ protected:
     }
 
     static std::shared_ptr<Material> SlotMaterial(std::shared_ptr<Texture2D> diffuse) {
-        auto m = std::make_shared<Material>("ShoeOutsideMaterial", engine::Shader::Find("ShoeSlot"));
+        auto m =
+            std::make_shared<Material>("ShoeOutsideMaterial", engine::Shader::Find("ShoeSlot"));
         m->SetTexture("_Diffuse", std::move(diffuse));
         m->SetColor("_Color1", {0.8f, 0.1f, 0.1f, 1});
         m->SetColor("_Color2", {0.1f, 0.1f, 0.8f, 1});
@@ -51,13 +53,14 @@ protected:
 
     // A 2 x 2 quad at the origin facing the camera (it fills the middle of the frame).
     void AddQuad(std::shared_ptr<Material> material, float z = 0) {
-        engine::GameObject* go =
-            engine::Primitives::CreateObject("Quad", engine::Primitives::Quad(2), std::move(material));
+        engine::GameObject* go = engine::Primitives::CreateObject(
+            "Quad", engine::Primitives::Quad(2), std::move(material));
         go->transform()->SetPosition({0, 0, z});
     }
 
     void AddBall(std::shared_ptr<Material> material) {
-        engine::Primitives::CreateObject("Ball", engine::Primitives::Sphere(1, 48, 32), std::move(material));
+        engine::Primitives::CreateObject("Ball", engine::Primitives::Sphere(1, 48, 32),
+                                         std::move(material));
     }
 
     // Pixels a quarter in from the left and right edges, on the middle row.
@@ -73,7 +76,9 @@ TEST_F(ShoeShadersTest, EveryShaderDeclaresThePropertiesTheGameSets) {
         const char* shader;
         std::vector<std::string> properties;
     } cases[] = {
-        {"ShoeSlot", {"_Diffuse", "_Normal", "_Color1", "_Color2", "_Shininess", "_brighten_up", "_Color", "_SpecColor"}},
+        {"ShoeSlot",
+         {"_Diffuse", "_Normal", "_Color1", "_Color2", "_Shininess", "_brighten_up", "_Color",
+          "_SpecColor"}},
         {"Shadow", {"_MainTex"}},
         {"MaterialCard", {"_MainTex", "_BumpMap", "_Shininess"}},
         {"ShowcaseTint", {"_Color", "_SpecColor"}},
@@ -82,7 +87,8 @@ TEST_F(ShoeShadersTest, EveryShaderDeclaresThePropertiesTheGameSets) {
         const auto shader = engine::Shader::Find(c.shader);
         ASSERT_TRUE(shader) << c.shader;
         const Material material(c.shader, shader);
-        for (const std::string& p : c.properties) EXPECT_TRUE(material.HasProperty(p)) << c.shader << " " << p;
+        for (const std::string& p : c.properties)
+            EXPECT_TRUE(material.HasProperty(p)) << c.shader << " " << p;
         EXPECT_FALSE(material.HasProperty("_NoSuchProperty")) << c.shader;
     }
 }
@@ -137,7 +143,8 @@ TEST_F(ShoeShadersTest, HigherShininessGivesABrighterHighlightWhereTheGlossMaskA
         material->SetFloat("_Shininess", shininess);
         return Brightness(Middle(Frame()));
     };
-    const float suede = highlight(0.1f, 1), leather = highlight(0.45f, 1), patent = highlight(0.85f, 1);
+    const float suede = highlight(0.1f, 1), leather = highlight(0.45f, 1),
+                patent = highlight(0.85f, 1);
     EXPECT_GT(leather, suede + 0.05f);
     EXPECT_GT(patent, leather + 0.3f);
     EXPECT_LT(highlight(0.85f, 0), suede + 0.05f);  // no gloss in the mask, no highlight
@@ -176,10 +183,10 @@ TEST_F(ShoeShadersTest, CardShowsTheTwoShowcaseColoursGlossAndHoles) {
         return Middle(Frame());
     };
     const Color first = middle({0, 1, 1, 1}, 0), second = middle({1, 1, 1, 1}, 0);
-    EXPECT_GT(first.r, first.g + 0.2f);                        // the rose
-    EXPECT_LT(std::abs(second.r - second.g), 0.15f);           // the champagne, near neutral
+    EXPECT_GT(first.r, first.g + 0.2f);               // the rose
+    EXPECT_LT(std::abs(second.r - second.g), 0.15f);  // the champagne, near neutral
     EXPECT_GT(Brightness(middle({0, 1, 1, 1}, 0.9f)), Brightness(first) + 0.1f);
-    EXPECT_LT(Brightness(middle({0, 1, 1, 0}, 0.5f)), 0.5f);   // a hole shows the dark backing
+    EXPECT_LT(Brightness(middle({0, 1, 1, 0}, 0.5f)), 0.5f);  // a hole shows the dark backing
 }
 
 TEST_F(ShoeShadersTest, ShowcaseTintScalesTheColourAndTheHighlight) {

@@ -41,8 +41,8 @@ protected:
 
     // A part object drawing one sub-mesh per named material.
     engine::GameObject* Part(const char* name, std::vector<std::shared_ptr<Material>> materials) {
-        engine::GameObject* go = engine::Primitives::CreateObject(
-            name, engine::Primitives::Cube(), nullptr, root_->transform());
+        engine::GameObject* go = engine::Primitives::CreateObject(name, engine::Primitives::Cube(),
+                                                                  nullptr, root_->transform());
         go->GetComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
         return go;
     }
@@ -93,8 +93,10 @@ TEST_F(SlotLooksTest, DefaultsComeFromTheShippedCatalogueAndHaveTheirPictures) {
     LoadShippedCatalogue();
     for (const std::string& slot : SlotLooks::Slots()) {
         const game::SlotLook look = SlotLooks::DefaultLook(slot);
-        EXPECT_TRUE(HasPicture("Textures/thumb_diffuse_" + std::to_string(look.idOfDiffuseTexture))) << slot;
-        EXPECT_TRUE(HasPicture("Textures/thumb_normal_" + std::to_string(look.idOfNormalTexture))) << slot;
+        EXPECT_TRUE(HasPicture("Textures/thumb_diffuse_" + std::to_string(look.idOfDiffuseTexture)))
+            << slot;
+        EXPECT_TRUE(HasPicture("Textures/thumb_normal_" + std::to_string(look.idOfNormalTexture)))
+            << slot;
         EXPECT_NE(look.color1, (engine::Color{0.5f, 0.5f, 0.5f, 1})) << slot;
     }
     // The outline borrows the sole's material but, as in the game, no tiling or gloss.

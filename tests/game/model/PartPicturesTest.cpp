@@ -69,7 +69,8 @@ TEST_F(PartPicturesTest, ListsOfferTheKindsUppersAndTheHeightsSoles) {
     EXPECT_EQ(PartsOfList("frontShoes", "regular", "KittenHeels").front(), regularFronts.front());
     EXPECT_EQ(Ids(PartsOfList("frontSoles", "regular", "MediumHeels")), (std::vector<int>{-2, -3}));
     EXPECT_EQ(Ids(PartsOfList("frontSoles", "boots", "HighHeels")).back(), -1);
-    EXPECT_EQ(PartsOfList("backSoles", "sandals", "KittenHeels").size(), GlobalVariables::listBackSoles->size());
+    EXPECT_EQ(PartsOfList("backSoles", "sandals", "KittenHeels").size(),
+              GlobalVariables::listBackSoles->size());
     EXPECT_TRUE(PartsOfList("backShoes", "boots", "HighHeels").empty());
     EXPECT_TRUE(PartsOfList("frontShoes", "clogs", "HighHeels").empty());
     EXPECT_TRUE(PartsOfList("colors", "regular", "HighHeels").empty());
@@ -85,7 +86,8 @@ TEST_F(PartPicturesTest, EveryPictureTheListsCanLoadIsThereAndShowsItsPart) {
                 for (const auto& part : PartsOfList(category, kind, height)) {
                     const std::string path = PartPicturePath(category, kind, height, part->id);
                     if (bytesByPath.count(path)) continue;
-                    const auto file = std::filesystem::path(engine::Resources::assetsPath()) / (path + ".png");
+                    const auto file =
+                        std::filesystem::path(engine::Resources::assetsPath()) / (path + ".png");
                     ASSERT_TRUE(std::filesystem::exists(file)) << file;
                     bytesByPath[path] = engine::FileSystem::ReadFile(file);
                 }
@@ -94,15 +96,22 @@ TEST_F(PartPicturesTest, EveryPictureTheListsCanLoadIsThereAndShowsItsPart) {
     std::map<std::string, std::set<std::string>> picturesByFolder;
     for (const auto& [path, bytes] : bytesByPath) {
         engine::Texture2D picture(1, 1);
-        ASSERT_TRUE(picture.LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) << path;
+        ASSERT_TRUE(
+            picture.LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+            << path;
         EXPECT_EQ(picture.width(), 256) << path;
         EXPECT_EQ(picture.height(), 256) << path;
-        const engine::Color32 backdrop = engine::Color32::FromColor(picture.GetPixel(0, picture.height() - 1));
+        const engine::Color32 backdrop =
+            engine::Color32::FromColor(picture.GetPixel(0, picture.height() - 1));
         int shown = 0;
         for (const engine::Color32& c : picture.GetPixels32())
-            if (std::abs(c.r - backdrop.r) + std::abs(c.g - backdrop.g) + std::abs(c.b - backdrop.b) > 24) ++shown;
+            if (std::abs(c.r - backdrop.r) + std::abs(c.g - backdrop.g) +
+                    std::abs(c.b - backdrop.b) >
+                24)
+                ++shown;
         EXPECT_GT(shown, picture.width() * picture.height() / 16) << path << " shows too little";
         const std::string folder = path.substr(0, path.rfind('/'));
-        EXPECT_TRUE(picturesByFolder[folder].insert(bytes).second) << path << " looks like another picture of " << folder;
+        EXPECT_TRUE(picturesByFolder[folder].insert(bytes).second)
+            << path << " looks like another picture of " << folder;
     }
 }

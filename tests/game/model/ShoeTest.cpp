@@ -52,9 +52,9 @@ TEST(Shoe, SetMaterialFillsTheNamedSlotAndTheSoleAlsoTheOutline) {
 
     shoe.SetMaterial(Named("Outline", 9));
     shoe.SetMaterial(Named("Laces", 9));
-    for (const auto& slot : {shoe.accessoryValues, shoe.heelValues, shoe.insideValues,
-                             shoe.inSoleValues, shoe.metalValues, shoe.outlineValues,
-                             shoe.outsideValues, shoe.soleValues})
+    for (const auto& slot :
+         {shoe.accessoryValues, shoe.heelValues, shoe.insideValues, shoe.inSoleValues,
+          shoe.metalValues, shoe.outlineValues, shoe.outsideValues, shoe.soleValues})
         EXPECT_NE(slot->id, 9) << *slot->materialName;
 }
 

@@ -28,7 +28,8 @@ protected:
     // The value column of one key, straight from the database file; "" when absent.
     std::string InFile(const char* key) const {
         sqlite3* db = nullptr;
-        sqlite3_open_v2((folder_.path() / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2((folder_.path() / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                        nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
@@ -40,7 +41,9 @@ protected:
         return out;
     }
 
-    static std::vector<int> Ids(const game::IntList& list) { return list ? *list : std::vector<int>{}; }
+    static std::vector<int> Ids(const game::IntList& list) {
+        return list ? *list : std::vector<int>{};
+    }
 
     testing_support::TempDataFolder folder_;
 };

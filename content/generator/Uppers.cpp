@@ -193,7 +193,9 @@ void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, 
             const float y = AnkleY(last, a);
             // Denser toward the front, where the band turns over the instep.
             const float s = Lerp(FrontAtHeight(last, y), 1.0f, b * (0.4f + 0.6f * b));
-            float t = last.TAtHeight(s, y - last.Bottom(s), false);
+            // The front row is where the sides meet on top; the search for it stops just
+            // short of the top, and the slope there is steep, so pin it or a crack shows.
+            float t = b == 0.0f ? 0.5f : last.TAtHeight(s, y - last.Bottom(s), false);
             if (outer) t = 1.0f - t;
             p = last.Point(s, t);
             n = last.Normal(s, t);

@@ -21,6 +21,7 @@ using namespace engine;
 namespace {
 
 const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};  // soft grey-pink
+const Color kStudioAmbient{0.32f, 0.31f, 0.33f, 1};  // what the stand's studio is lit for
 
 void AddLight(const char* name, const Vector3& euler, const Color& color, float intensity) {
     GameObject* go = GameObject::Create(name);
@@ -119,7 +120,9 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     ShowDefaultDesign(*stand, design);
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);
-    AddStudioLights();
+    // The stand brings its studio (backdrop and lights); a model without one gets ours.
+    if (stand->transform()->Find("Studio")) RenderSettings::SetAmbientLight(kStudioAmbient);
+    else AddStudioLights();
 
     // Close up on everything that shows, from the model's own scene camera, else one of ours.
     const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());

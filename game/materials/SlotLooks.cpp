@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/materials/StandLooks.h"
 
 namespace game {
 
@@ -156,6 +157,7 @@ int SlotLooks::DressModel(engine::GameObject& root) {
             ++dressed;
         }
     }
+    StandLooks::Dress(root);
     return dressed;
 }
 

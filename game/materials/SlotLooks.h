@@ -63,8 +63,8 @@ public:
     static std::vector<std::shared_ptr<engine::Material>> MaterialsOf(engine::GameObject& root,
                                                                       const std::string& slot);
     // Prepares every slot material under `root` and gives it its slot's default look;
-    // the ground shadow ("ShadowMaterial") gets the shadow shader. Returns the number of
-    // slot materials dressed.
+    // the ground shadow ("ShadowMaterial") gets the shadow shader and the rest of the stand
+    // its own (StandLooks). Returns the number of slot materials dressed.
     static int DressModel(engine::GameObject& root);
     // Puts `look` on every material of `slot` under `root`; returns how many.
     static int ApplyToSlot(engine::GameObject& root, const std::string& slot, const SlotLook& look);

@@ -22,6 +22,8 @@ namespace {
 
 const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};  // soft grey-pink
 const Color kStudioAmbient{0.32f, 0.31f, 0.33f, 1};  // what the stand's studio is lit for
+// The far floor of the studio as lit, so no horizon shows where the backdrop ends.
+const Color kStudioDistance{0.79f, 0.77f, 0.79f, 1};
 
 void AddLight(const char* name, const Vector3& euler, const Color& color, float intensity) {
     GameObject* go = GameObject::Create(name);
@@ -121,7 +123,8 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);
     // The stand brings its studio (backdrop and lights); a model without one gets ours.
-    if (stand->transform()->Find("Studio")) RenderSettings::SetAmbientLight(kStudioAmbient);
+    const bool studio = stand->transform()->Find("Studio") != nullptr;
+    if (studio) RenderSettings::SetAmbientLight(kStudioAmbient);
     else AddStudioLights();
 
     // Close up on everything that shows, from the model's own scene camera, else one of ours.
@@ -134,7 +137,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     camera->fieldOfView = 30;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;
-    camera->backgroundColor = kBackdrop;
+    camera->backgroundColor = studio ? kStudioDistance : kBackdrop;
     FrameBounds(*camera, b, ViewDirection(view));
 }
 

@@ -57,6 +57,8 @@ void AddDecorationsNode(ModelNode& rotationHolder, const std::vector<DecorationR
     ModelNode& ring = decorations.Child("SelectedHolder").Child("Selected");
     ring.mesh = BuildSelectionRingMesh(options);
     ring.materials = {kRingMaterial};
+    // Its controller shows it; until then (and in tools that never tick it) it stays off.
+    ring.components.push_back({"MeshRenderer", {{"enabled", "false"}}});
     ring.components.push_back({"Animator", {{"controller", kRingController}}});
     AddDecorationTemplates(decorations, records, options);
 }

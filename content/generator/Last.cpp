@@ -112,7 +112,7 @@ Vector3 Last::Point(float s, float t) const {
     const float side = std::pow(std::abs(c), k);
     const float z = CenterZ(s) + (c >= 0 ? -HalfWidth(s, false) : HalfWidth(s, true)) * side;
     const float y = Bottom(s) + Depth(s) * std::copysign(std::pow(std::abs(sn), k), sn);
-    return {X(s), y, z};
+    return {X(s) - HeelCurve(s, y - Bottom(s)), y, z};
 }
 
 Vector3 Last::Normal(float s, float t) const {
@@ -123,6 +123,12 @@ Vector3 Last::Normal(float s, float t) const {
     Vector3 n = glm::cross(dt, ds);
     const float len = glm::length(n);
     return len > 1e-12f ? n / len : Vector3(0, 1, 0);
+}
+
+float Last::HeelCurve(float s, float h) const {
+    constexpr float kLean = 0.16f;
+    h = std::max(0.0f, h);
+    return kLean * SmoothStep(0.8f, 1.0f, s) * h * std::sqrt(h);
 }
 
 float Last::TAtHeight(float s, float h, bool outer) const {

@@ -45,6 +45,10 @@ public:
     // t where the inner (outer) side of section s is h above the bottom; the top
     // (0.5) when the section is lower than h.
     float TAtHeight(float s, float h, bool outer) const;
+    // How far the back of section s leans forward at h above the bottom: the heel's
+    // curve in toward the ankle, so a counter hugs the heel rather than standing up
+    // like a wall.
+    float HeelCurve(float s, float h) const;
     float length() const { return X(1) - X(0); }
 
 private:

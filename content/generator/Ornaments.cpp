@@ -98,7 +98,8 @@ void AddBow(MeshBuilder& out, const Last& last, float s, float size) {
 
 void AddBackBow(MeshBuilder& out, const Last& last, float height) {
     Frame f = FrameOn(last, 0.999f, last.TAtHeight(0.999f, height, false));
-    f.origin = last.Point(1.0f, 0.5f);
+    f.origin = last.Point(0.999f, last.TAtHeight(0.999f, height, false));
+    f.origin.z = last.CenterZ(1.0f);
     f.origin.y = last.Bottom(1.0f) + height;
     f.origin.x += kOnTop;
     f.normal = Vector3(1, 0, 0);

@@ -494,7 +494,7 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
 }
 
 BootLeg::BootLeg(const Last& last, bool large)
-    : top_(large ? 2.6f : 1.45f), seatY_(last.Bottom(1.0f)), backX_(last.X(1.0f) + 0.01f), centerZ_(last.CenterZ(1.0f)) {
+    : top_(large ? 2.6f : 1.45f), seatY_(last.Bottom(1.0f)), backX_(last.X(1.0f) - last.HeelCurve(1.0f, 1.0f) + 0.01f), centerZ_(last.CenterZ(1.0f)) {
     if (large) {
         rx_ = Profile{{1.0f, 0.42f}, {1.35f, 0.46f}, {1.8f, 0.52f}, {2.3f, 0.47f}, {2.6f, 0.49f}};
         rz_ = Profile{{1.0f, 0.27f}, {1.35f, 0.31f}, {1.8f, 0.37f}, {2.3f, 0.34f}, {2.6f, 0.36f}};

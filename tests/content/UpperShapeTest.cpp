@@ -74,12 +74,11 @@ TEST(Straps, AnAnkleStrapGoesRoundTheAnkle) {
         std::vector<std::string> materials;
         const auto mesh = BuildPart(o).Build(o.name, materials);
         const Last last = LastOf(o);
-        // Behind the heel, where the strap crosses the back of the leg.
+        // Behind the leg, where the strap crosses the back seam.
         float top = -1, low = 1e9f;
-        for (const Vector3& p : mesh->vertices()) {
-            if (p.x < last.X(0.99f)) continue;
-            top = std::max(top, p.y - last.Bottom(1));
-        }
+        for (const Vector3& p : mesh->vertices())
+            if (p.x > last.X(0.85f) && std::abs(p.z - last.CenterZ(1.0f)) < 0.04f)
+                top = std::max(top, p.y - last.Bottom(1));
         // In front, over the instep, it must not come down onto the foot.
         for (const Vector3& p : mesh->vertices())
             if (p.x < last.X(0.8f) && std::abs(p.z - last.CenterZ(0.8f)) < 0.05f)

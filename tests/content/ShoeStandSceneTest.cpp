@@ -165,8 +165,9 @@ TEST_F(LoadedStand, TheSelectionRingFollowsItsControllersBools) {
     auto* renderer = ring->gameObject()->GetComponent<engine::MeshRenderer>();
     ASSERT_TRUE(animator && renderer);
     engine::Runtime::StepFrames(2, 0.05f);
-    EXPECT_FALSE(log_.Contains("no controller named"));
-    EXPECT_FALSE(log_.Contains("no parameter"));
+    // Loading and the first frames of every object of the stand: nothing to complain about.
+    for (const engine::LogLine& line : log_.lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     ASSERT_NE(animator->controller(), nullptr);
     EXPECT_FALSE(renderer->enabled()) << "shown before anything is selected";
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -84,4 +86,16 @@ TEST_F(ClickSounds, SoundsPlayByNameAndNotOnTheirOwn) {
     menager->PlayAudioClip("Coins");
     EXPECT_TRUE(coins->isPlaying());
     EXPECT_FALSE(click->isPlaying());
+}
+
+TEST(ClickSound, TheShippedClickIsShortAndAudible) {
+    const auto clip = LoadAudioClip("Sounds/Button");
+    ASSERT_NE(clip, nullptr) << "assets/Sounds/Button.wav";
+    EXPECT_GT(clip->length(), 0.02f);
+    EXPECT_LT(clip->length(), 0.2f) << "a click, not a tune";
+    float peak = 0;
+    for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_LT(std::abs(clip->samples().back()), 0.02f) << "dies away before the end";
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/catalogue/GlobalVariables.h"
@@ -73,13 +74,14 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
         const char* name;
         Vector2 screen;  // fractions of the picture, y up
     };
-    // The toe cap, the outer side, the counter.
+    // The vamp, the outer side, the counter.
     const Placement placements[] = {
-        {"RhinestoneHeart", {0.65f, 0.33f}},
+        {"RhinestoneHeart", {0.56f, 0.36f}},
         {"RhinestoneRound", {0.47f, 0.45f}},
         {"RibbonBow", {0.37f, 0.62f}},
     };
     std::vector<Vector2> shown;
+    std::vector<std::shared_ptr<Material>> looks;
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.name);
         const Vector2 pixel(p.screen.x * before->width(), p.screen.y * before->height());
@@ -92,7 +94,9 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
         // Its +z into the surface, the back just clear of it.
         copy->transform()->SetPosition(hit.point + hit.smoothNormal * 0.005f);
         copy->transform()->SetRotation(LookRotation(-hit.smoothNormal));
-        copy->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>()->SetEnabled(true);
+        auto* renderer = copy->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
+        renderer->SetEnabled(true);
+        looks.push_back(renderer->sharedMaterial());
         const Vector3 s = camera->WorldToScreenPoint(copy->transform()->position());
         shown.emplace_back(s.x, s.y);
     }
@@ -105,13 +109,17 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
 
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_GT(ChangeAround(*before, *after, shown[i]), 0.15f) << placements[i].name << " does not show";
-    // Each stone in its catalogue colour: the red heart reddens the black toe cap, the
-    // black round one (white glints, dark body) takes the red out of the leather.
+    // Each stone in its catalogue colour: against the same stones in white, the red
+    // heart is redder and the black round one darker, wherever on the shoe they landed.
+    const Color colours[] = {looks[0]->GetColor("_BaseColor"), looks[1]->GetColor("_BaseColor")};
+    for (int i : {0, 1}) looks[i]->SetColor("_BaseColor", {1, 1, 1, 1});
+    const auto white = game.Screenshot();
+    for (int i : {0, 1}) looks[i]->SetColor("_BaseColor", colours[i]);
+    ASSERT_TRUE(white);
     auto redness = [](const Color& c) { return c.r - (c.g + c.b) / 2; };
-    const float heart = redness(MeanAround(*after, shown[0])) - redness(MeanAround(*before, shown[0]));
-    const float round = redness(MeanAround(*after, shown[1])) - redness(MeanAround(*before, shown[1]));
-    EXPECT_GT(heart, 0.1f) << "heart";
-    EXPECT_LT(round, -0.1f) << "round";
+    auto brightness = [](const Color& c) { return c.r + c.g + c.b; };
+    EXPECT_GT(redness(MeanAround(*after, shown[0])) - redness(MeanAround(*white, shown[0])), 0.1f) << "heart";
+    EXPECT_LT(brightness(MeanAround(*after, shown[1])), brightness(MeanAround(*white, shown[1])) - 0.3f) << "round";
     EXPECT_FALSE(game.log().Contains("no clip named"));
 
     // A close look at the three, for whoever checks the picture.

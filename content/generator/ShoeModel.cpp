@@ -62,9 +62,14 @@ void AddStandNodes(ModelNode& root) {
     turn.layer = kTurnLayer;
     turn.components.push_back({"BoxCollider", {{"center", "0 2.4 0"}, {"size", "3.2 4.8 1.4"}}});
 
-    ModelNode& camera = root.Child("HolderCamera").Child("SceneCamera");
-    camera.position = {0, 1.6f, 7.5f};
-    camera.rotation = engine::EulerToQuaternion({8, 180, 0});  // facing the outer side
+    // The rig turns about its own x axis to tilt the view, so the tilt lives on the holder,
+    // which stands at the pivot; the camera sits back along the holder's view line. This
+    // puts the camera at (0, 1.6, 7.5), looking 8 degrees down at the outer side.
+    ModelNode& rig = root.Child("HolderCamera");
+    rig.position = {0, 0.546f, 0};
+    rig.rotation = engine::EulerToQuaternion({8, 180, 0});
+    ModelNode& camera = rig.Child("SceneCamera");
+    camera.position = {0, 0, -7.5737f};
     camera.components.push_back({"Camera", {{"fieldOfView", "40"}, {"nearClipPlane", "0.1"}}});
     camera.components.push_back({"Animation", {{"clip", "CameraIdle"}, {"playAutomatically", "false"}}});
 }

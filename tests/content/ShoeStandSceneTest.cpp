@@ -106,6 +106,14 @@ TEST(ShoeStandScene, EveryAnimationOfTheModelFindsItsClip) {
     EXPECT_EQ(std::vector<float>(a, a + 3), std::vector<float>(b, b + 3));
     const engine::Quaternion rest = engine::EulerToQuaternion({a[0], a[1], a[2]});
     EXPECT_NEAR(std::abs(glm::dot(rest, camera->localRotation())), 1.0f, 1e-4f);
+
+    // The turntable tilts the rig about its own x axis within 6..70 degrees, so the rig,
+    // not the camera, carries the resting tilt; the camera stays where it looks from.
+    const engine::Transform* rig = camera->parent();
+    EXPECT_NEAR(rig->eulerAngles().x, 8.0f, 1e-3f);
+    const engine::Vector3 at = camera->position() - stand->transform()->position();
+    EXPECT_NEAR(at.y, 1.6f, 1e-3f);
+    EXPECT_NEAR(at.z, 7.5f, 1e-3f);
 }
 
 }  // namespace

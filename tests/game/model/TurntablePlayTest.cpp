@@ -51,4 +51,11 @@ TEST(TurntablePlay, ADragOnTheShoeTurnsTheStandAndOthersDoNot) {
 
     rotation->ResetRotateOfModel();
     EXPECT_NEAR(turned(), 1, 1e-5f);
+
+    // A slow upward drag on the shoe tilts the camera rig from its resting 8 degrees.
+    Transform* rig = GameObject::Find("ShoeStandScene/HolderCamera")->transform();
+    const float restTilt = rig->eulerAngles().x;
+    game.driver().Drag(onShoe, onShoe + Vector2(0, 120), 12);
+    EXPECT_LT(rig->eulerAngles().x, restTilt - 1.0f) << "upward drag lowers the rig's x angle";
+    EXPECT_GT(rig->eulerAngles().x, 6.0f) << "and never past the lower limit";
 }

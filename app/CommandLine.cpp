@@ -68,7 +68,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.shoe)) return std::nullopt;
         } else if (arg == "--view") {
             if (!value(cl.view)) return std::nullopt;
-            if (cl.view != "side" && cl.view != "three-quarter" && cl.view != "front" && cl.view != "top") {
+            if (cl.view != "side" && cl.view != "three-quarter" && cl.view != "front" &&
+                cl.view != "top") {
                 error = "--view takes side, three-quarter, front or top, not '" + cl.view + "'";
                 return std::nullopt;
             }

@@ -9,17 +9,17 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::string dataDir;     // empty: $HEELCRAFT_DATA_DIR or ~/.local/share/heelcraft
-    std::string assetsDir;   // empty: the build's assets folder
-    int width = 1280;        // --size WxH
+    std::string dataDir;    // empty: $HEELCRAFT_DATA_DIR or ~/.local/share/heelcraft
+    std::string assetsDir;  // empty: the build's assets folder
+    int width = 1280;       // --size WxH
     int height = 720;
-    std::string scene;       // --scene NAME
-    std::string script;      // --script FILE
-    std::optional<int> frames;  // --frames N
-    std::string screenshot;  // --screenshot FILE
-    std::string shoe;        // --shoe KIND/HEIGHT: look at that default shoe
+    std::string scene;                   // --scene NAME
+    std::string script;                  // --script FILE
+    std::optional<int> frames;           // --frames N
+    std::string screenshot;              // --screenshot FILE
+    std::string shoe;                    // --shoe KIND/HEIGHT: look at that default shoe
     std::string view = "three-quarter";  // --view side|three-quarter|front|top
-    bool materialSheet = false;  // --material-sheet: a ball of every catalogue material
+    bool materialSheet = false;          // --material-sheet: a ball of every catalogue material
 
     // Parses argv; on a bad option returns none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

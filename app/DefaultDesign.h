@@ -43,7 +43,8 @@ struct DesignParts {
 // From the parsed catalogue (GlobalVariables). Throws std::invalid_argument for a kind
 // or height that has no parts.
 DefaultDesign FormDefaultDesign(const std::string& kind, const std::string& height);
-DefaultDesign FormDesign(const std::string& kind, const std::string& height, const DesignParts& parts);
+DefaultDesign FormDesign(const std::string& kind, const std::string& height,
+                         const DesignParts& parts);
 
 // Hides every part renderer under "ShoeStandScene"'s "Shoes", shows the design's objects
 // and places "Shoes". Returns the number of design objects that were missing.

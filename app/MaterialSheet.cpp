@@ -56,10 +56,10 @@ void BuildMaterialSheet() {
         GameObject* go = Primitives::CreateObject("Ball", ball, m);
         const int col = index % kColumns, row = index / kColumns;
         // The camera looks down -z: +x is on the left of the picture.
-        go->transform()->SetPosition({((kColumns - 1) * 0.5f - col) * kSpacing,
-                                      ((rows - 1) * 0.5f - row) * kSpacing, 0});
-        Log::Info("ball " + std::to_string(index + 1) + ": material " + std::to_string(material->id) +
-                  " (" + material->groupName.value_or("") + ")");
+        go->transform()->SetPosition(
+            {((kColumns - 1) * 0.5f - col) * kSpacing, ((rows - 1) * 0.5f - row) * kSpacing, 0});
+        Log::Info("ball " + std::to_string(index + 1) + ": material " +
+                  std::to_string(material->id) + " (" + material->groupName.value_or("") + ")");
         ++index;
     }
     AddStudioLights();

@@ -72,7 +72,8 @@ int Play(const CommandLine& options) {
         }
     } else if (options.scene.empty()) {
         BuildDefaultScene();
-    } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene + ".xml")) {
+    } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene +
+                                      ".xml")) {
         Log::Error("no scene '" + options.scene + "'");
         Graphics::Detach();
         return 1;
@@ -103,8 +104,7 @@ int Play(const CommandLine& options) {
         last = now;
         Runtime::Step(delta);
         if (lastFrame) break;
-        if (display->minimized())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (display->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }

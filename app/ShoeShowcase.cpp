@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};  // soft grey-pink
+const Color kBackdrop{0.90f, 0.84f, 0.85f, 1};       // soft grey-pink
 const Color kStudioAmbient{0.32f, 0.31f, 0.33f, 1};  // what the stand's studio is lit for
 // The far floor of the studio as lit, so no horizon shows where the backdrop ends.
 const Color kStudioDistance{0.79f, 0.77f, 0.79f, 1};
@@ -73,7 +73,8 @@ void ShowShadow(GameObject& stand, const DefaultDesign& design) {
 // the toe to the right.
 Vector3 ViewFrom(float yawDegrees, float pitchDegrees) {
     const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
-    return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    return Vector3(-std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                   std::cos(yaw) * std::cos(pitch));
 }
 
 void AddStudioLights() {
@@ -112,8 +113,10 @@ std::optional<ShoeView> ParseShoeView(const std::string& text) {
 
 void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const std::size_t slash = kindAndHeight.find('/');
-    if (slash == std::string::npos) throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
-    const DefaultDesign design = FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
+    if (slash == std::string::npos)
+        throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
+    const DefaultDesign design =
+        FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     // Through the stand's scene file, which defines the clips the model's objects name.
     const std::string file = Resources::assetsPath() + "/scenes/ShoeStand.xml";
     if (!SceneLoader::LoadFile(file)) throw std::runtime_error("cannot load " + file);

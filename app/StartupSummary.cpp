@@ -27,7 +27,8 @@ std::string StartupSummary() {
             if (auto it = GlobalVariables::dicBackShoes->find(kind);
                 it != GlobalVariables::dicBackShoes->end())
                 back = std::to_string(it->second.size());
-        out += "  " + std::string(kind) + ": " + front + " front uppers, " + back + " back uppers\n";
+        out +=
+            "  " + std::string(kind) + ": " + front + " front uppers, " + back + " back uppers\n";
     }
     out += "  front soles: " + Count(GlobalVariables::listFrontSoles) +
            ", heels: " + Count(GlobalVariables::listBackSoles) +

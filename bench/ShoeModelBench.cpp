@@ -13,8 +13,8 @@
 #include "content/generator/Catalogue.h"
 #include "content/generator/SceneObjects.h"
 #include "content/generator/ShoeModel.h"
-#include "engine/core/Scene.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/ModelLoader.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -50,7 +50,8 @@ void BM_LoadShoeStandScene(benchmark::State& state) {
         engine::AnimationLibrary::Clear();
         auto scene = std::make_unique<engine::Scene>("Game");
         state.ResumeTiming();
-        if (!engine::SceneLoader::LoadFile(HEELCRAFT_ASSETS_DIR "/scenes/ShoeStand.xml", scene.get()))
+        if (!engine::SceneLoader::LoadFile(HEELCRAFT_ASSETS_DIR "/scenes/ShoeStand.xml",
+                                           scene.get()))
             state.SkipWithError("the stand's scene file does not load");
         state.PauseTiming();
         scene.reset();

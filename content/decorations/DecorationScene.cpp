@@ -28,13 +28,17 @@ std::shared_ptr<engine::Mesh> BuildSelectionRingMesh(const DecorationOptions& op
             const float b = static_cast<float>(k) / around * 2 * kPi;
             // Flattened towards the viewer, so the band reads as a line, not a tube.
             const Vector3 n = out * std::cos(b) + Vector3(0, 0, std::sin(b));
-            const Vector3 p = out * (radius + tube * std::cos(b)) + Vector3(0, 0, tube * 0.5f * std::sin(b));
-            ids.push_back(f.AddSmooth(p, n, {static_cast<float>(s) / segments, static_cast<float>(k) / around}));
+            const Vector3 p =
+                out * (radius + tube * std::cos(b)) + Vector3(0, 0, tube * 0.5f * std::sin(b));
+            ids.push_back(f.AddSmooth(
+                p, n, {static_cast<float>(s) / segments, static_cast<float>(k) / around}));
         }
     }
     for (int s = 0; s < segments; ++s)
         for (int k = 0; k < around; ++k) {
-            const auto i = [&](int ss, int kk) { return ids[static_cast<std::size_t>(ss * (around + 1) + kk)]; };
+            const auto i = [&](int ss, int kk) {
+                return ids[static_cast<std::size_t>(ss * (around + 1) + kk)];
+            };
             f.AddSmoothTriangle(i(s, k), i(s + 1, k), i(s + 1, k + 1));
             f.AddSmoothTriangle(i(s, k), i(s + 1, k + 1), i(s, k + 1));
         }
@@ -107,7 +111,8 @@ engine::GameObject* BuildGlitter(engine::Transform* parent, const engine::Vector
     for (const auto& [field, value] : GlitterSettings()) {
         const engine::FieldInfo* f = type->FindField(field);
         if (!f || !f->SetFromString(*emitter, value))
-            throw std::logic_error(std::string("Glitter: ParticleSystem.") + field + " cannot take '" + value + "'");
+            throw std::logic_error(std::string("Glitter: ParticleSystem.") + field +
+                                   " cannot take '" + value + "'");
     }
     emitter->Stop(true);
     return go;

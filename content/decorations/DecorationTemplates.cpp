@@ -32,7 +32,9 @@ pugi::xml_document Load(const std::string& path) {
 
 int IntAttribute(const pugi::xml_node& e, const char* name, const std::string& path) {
     const pugi::xml_attribute a = e.attribute(name);
-    if (!a) throw std::runtime_error(fmt::format("{}: <{}> at offset {} has no '{}'", path, e.name(), e.offset_debug(), name));
+    if (!a)
+        throw std::runtime_error(fmt::format("{}: <{}> at offset {} has no '{}'", path, e.name(),
+                                             e.offset_debug(), name));
     return a.as_int();
 }
 
@@ -71,7 +73,8 @@ std::vector<DecorationRecord> ReadDecorations(const std::string& path) {
             r.kind = kind;
             r.name = e.attribute("name").as_string();
             if (r.name.empty())
-                throw std::runtime_error(fmt::format("{}: <decoration> at offset {} has no name", path, e.offset_debug()));
+                throw std::runtime_error(fmt::format("{}: <decoration> at offset {} has no name",
+                                                     path, e.offset_debug()));
             r.id = IntAttribute(e, "id", path);
             if (r.kind == "rhinestones") r.idOfColor = IntAttribute(e, "idOfColor", path);
             out.push_back(std::move(r));
@@ -84,13 +87,15 @@ std::map<int, engine::Color> ReadPalette(const std::string& path) {
     const pugi::xml_document doc = Load(path);
     std::map<int, engine::Color> out;
     for (const pugi::xml_node c : doc.document_element().child("colors").children("color"))
-        out[IntAttribute(c, "id", path)] = engine::Color(c.attribute("r").as_float(), c.attribute("g").as_float(),
-                                                         c.attribute("b").as_float(), c.attribute("a").as_float(255)) /
-                                           255.0f;
+        out[IntAttribute(c, "id", path)] =
+            engine::Color(c.attribute("r").as_float(), c.attribute("g").as_float(),
+                          c.attribute("b").as_float(), c.attribute("a").as_float(255)) /
+            255.0f;
     return out;
 }
 
-DecorationMesh BuildDecorationMesh(const DecorationRecord& record, const DecorationOptions& options) {
+DecorationMesh BuildDecorationMesh(const DecorationRecord& record,
+                                   const DecorationOptions& options) {
     Facets facets;
     DecorationMesh out;
     if (record.kind == "ribbons") {
@@ -123,7 +128,8 @@ void AddDecorationTemplates(ModelNode& decorations, const std::vector<Decoration
         // leaves it to the scene description.
         if (engine::Registry::Find(kDescription))
             root.components.push_back(
-                {kDescription, {{"idOfAccessoires", std::to_string(r->id)}, {"typeOfAccessories", r->kind}}});
+                {kDescription,
+                 {{"idOfAccessoires", std::to_string(r->id)}, {"typeOfAccessories", r->kind}}});
         ModelNode& mesh = root.Child("Mesh");
         const DecorationMesh m = BuildDecorationMesh(*r, options);
         const Box box = BoxOf(*m.mesh);
@@ -131,14 +137,16 @@ void AddDecorationTemplates(ModelNode& decorations, const std::vector<Decoration
         mesh.mesh = m.mesh;
         mesh.materials = {m.material};
         mesh.components.push_back({"MeshRenderer", {{"enabled", "false"}}});
-        mesh.components.push_back({"BoxCollider", {{"center", Vec(box.center)}, {"size", Vec(box.size)}}});
-        mesh.components.push_back({"Animation", {{"clips", kShowClip}, {"playAutomatically", "false"}}});
+        mesh.components.push_back(
+            {"BoxCollider", {{"center", Vec(box.center)}, {"size", Vec(box.size)}}});
+        mesh.components.push_back(
+            {"Animation", {{"clips", kShowClip}, {"playAutomatically", "false"}}});
     }
 }
 
-std::vector<engine::GameObject*> BuildDecorationTemplates(engine::Transform* parent,
-                                                          const std::vector<DecorationRecord>& records,
-                                                          const DecorationOptions& options) {
+std::vector<engine::GameObject*> BuildDecorationTemplates(
+    engine::Transform* parent, const std::vector<DecorationRecord>& records,
+    const DecorationOptions& options) {
     static const std::shared_ptr<engine::AnimationClip> show = CreateShowClip();
     std::vector<engine::GameObject*> out;
     for (const DecorationRecord* r : Distinct(records)) {
@@ -148,7 +156,8 @@ std::vector<engine::GameObject*> BuildDecorationTemplates(engine::Transform* par
         if (engine::Component* d = root->AddComponent(kDescription)) {
             const engine::TypeInfo* type = engine::Registry::Of(*d);
             if (const engine::FieldInfo* f = type->FindField("idOfAccessoires")) f->set(*d, r->id);
-            if (const engine::FieldInfo* f = type->FindField("typeOfAccessories")) f->set(*d, r->kind);
+            if (const engine::FieldInfo* f = type->FindField("typeOfAccessories"))
+                f->set(*d, r->kind);
         }
         engine::GameObject* child = engine::GameObject::Create("Mesh", root->transform());
         child->SetLayer(kDecorationLayer);

@@ -68,7 +68,8 @@ struct DecorationMesh {
     std::shared_ptr<engine::Mesh> mesh;
     std::string material;
 };
-DecorationMesh BuildDecorationMesh(const DecorationRecord& record, const DecorationOptions& options = {});
+DecorationMesh BuildDecorationMesh(const DecorationRecord& record,
+                                   const DecorationOptions& options = {});
 
 // The pop-in clip played on a decoration's "Mesh" child when it is placed: it grows
 // from nothing past its size and settles, in a quarter of a second.
@@ -81,8 +82,8 @@ void AddDecorationTemplates(ModelNode& decorations, const std::vector<Decoration
 // The same as live scene objects under `parent`; returns the roots in order. The show
 // clip is added to each template's Animation directly, so the templates work without
 // a scene file that defines it.
-std::vector<engine::GameObject*> BuildDecorationTemplates(engine::Transform* parent,
-                                                          const std::vector<DecorationRecord>& records,
-                                                          const DecorationOptions& options = {});
+std::vector<engine::GameObject*> BuildDecorationTemplates(
+    engine::Transform* parent, const std::vector<DecorationRecord>& records,
+    const DecorationOptions& options = {});
 
 }  // namespace content::decor

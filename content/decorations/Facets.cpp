@@ -60,13 +60,15 @@ std::shared_ptr<engine::Mesh> Facets::Build(const std::string& name) const {
 
 Vector3 Facets::minimum() const {
     Vector3 m(0);
-    for (std::size_t i = 0; i < positions_.size(); ++i) m = i ? glm::min(m, positions_[i]) : positions_[i];
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        m = i ? glm::min(m, positions_[i]) : positions_[i];
     return m;
 }
 
 Vector3 Facets::maximum() const {
     Vector3 m(0);
-    for (std::size_t i = 0; i < positions_.size(); ++i) m = i ? glm::max(m, positions_[i]) : positions_[i];
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        m = i ? glm::max(m, positions_[i]) : positions_[i];
     return m;
 }
 

@@ -27,18 +27,21 @@ Outline Polygon(std::vector<Vector2> corners) {
 
 struct Cut {
     Outline outline;
-    int samples;      // girdle points
-    bool stepped;     // rings of parallel steps instead of brilliant triangles
+    int samples;   // girdle points
+    bool stepped;  // rings of parallel steps instead of brilliant triangles
 };
 
 Cut CutOf(GemCut cut) {
     switch (cut) {
         case GemCut::RoundBrilliant:
-            return {[](float t) { return Vector2(std::cos(t * 2 * kPi), std::sin(t * 2 * kPi)); }, 16, false};
-        case GemCut::Princess:
-            return {Polygon({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}), 16, false};
+            return {[](float t) { return Vector2(std::cos(t * 2 * kPi), std::sin(t * 2 * kPi)); },
+                    16, false};
+        case GemCut::Princess: return {Polygon({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}), 16, false};
         case GemCut::Oval:
-            return {[](float t) { return Vector2(std::cos(t * 2 * kPi), 0.72f * std::sin(t * 2 * kPi)); }, 16, false};
+            return {[](float t) {
+                        return Vector2(std::cos(t * 2 * kPi), 0.72f * std::sin(t * 2 * kPi));
+                    },
+                    16, false};
         case GemCut::Pear:
             return {[](float t) {
                         const float a = t * 2 * kPi;
@@ -49,8 +52,8 @@ Cut CutOf(GemCut cut) {
             return {[](float t) {
                         const float a = t * 2 * kPi;
                         const float x = 16 * std::pow(std::sin(a), 3.0f);
-                        const float y = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) -
-                                        std::cos(4 * a);
+                        const float y = 13 * std::cos(a) - 5 * std::cos(2 * a) -
+                                        2 * std::cos(3 * a) - std::cos(4 * a);
                         return Vector2(x, y + 2.5f) / 16.0f;
                     },
                     20, false};
@@ -61,8 +64,14 @@ Cut CutOf(GemCut cut) {
                     },
                     16, false};
         case GemCut::Emerald:
-            return {Polygon({{-1, -0.48f}, {-1, 0.48f}, {-0.8f, 0.68f}, {0.8f, 0.68f}, {1, 0.48f},
-                             {1, -0.48f}, {0.8f, -0.68f}, {-0.8f, -0.68f}}),
+            return {Polygon({{-1, -0.48f},
+                             {-1, 0.48f},
+                             {-0.8f, 0.68f},
+                             {0.8f, 0.68f},
+                             {1, 0.48f},
+                             {1, -0.48f},
+                             {0.8f, -0.68f},
+                             {-0.8f, -0.68f}}),
                     8, true};
         case GemCut::Star: {
             std::vector<Vector2> points;
@@ -97,7 +106,8 @@ void BuildGem(Facets& out, GemCut cut, float width) {
     const int n = c.samples;
     // Fit the outline so its longest side spans `width`, centred on the origin.
     std::vector<Vector2> probe;
-    for (int i = 0; i < n; ++i) probe.push_back(c.outline(static_cast<float>(i) / static_cast<float>(n)));
+    for (int i = 0; i < n; ++i)
+        probe.push_back(c.outline(static_cast<float>(i) / static_cast<float>(n)));
     Vector2 lo = probe[0], hi = probe[0];
     for (const Vector2& p : probe) {
         lo = glm::min(lo, p);
@@ -112,12 +122,19 @@ void BuildGem(Facets& out, GemCut cut, float width) {
 
     // Crown rings from the girdle up to the table.
     const std::vector<Ring> rings =
-        c.stepped ? std::vector<Ring>{{1, 0, 0}, {1, -0.03f, 0}, {0.86f, -0.09f, 0}, {0.72f, -0.14f, 0}, {0.62f, -0.17f, 0}}
-                  : std::vector<Ring>{{1, 0, 0}, {1, -0.03f, 0}, {0.76f, -0.12f, 0.5f}, {0.47f, -0.19f, 0}};
+        c.stepped ? std::vector<Ring>{{1, 0, 0},
+                                      {1, -0.03f, 0},
+                                      {0.86f, -0.09f, 0},
+                                      {0.72f, -0.14f, 0},
+                                      {0.62f, -0.17f, 0}}
+                  : std::vector<Ring>{
+                        {1, 0, 0}, {1, -0.03f, 0}, {0.76f, -0.12f, 0.5f}, {0.47f, -0.19f, 0}};
     const float culet = c.stepped ? 0.16f : 0.22f;
     const Vector3 inside(0, 0, -0.05f * width);
 
-    auto at = [&](const Ring& r, int i) { return point((static_cast<float>(i) + r.offset) / n, r.scale, r.z); };
+    auto at = [&](const Ring& r, int i) {
+        return point((static_cast<float>(i) + r.offset) / n, r.scale, r.z);
+    };
     auto face = [&](const Vector3& a, const Vector3& b, const Vector3& d) {
         out.AddFlat(a, b, d, (a + b + d) / 3.0f - inside);
     };
@@ -127,7 +144,8 @@ void BuildGem(Facets& out, GemCut cut, float width) {
         for (int i = 0; i < n; ++i) {
             if (lower.offset == upper.offset) {
                 // Parallel edges: one flat step facet per girdle edge.
-                const Vector3 a = at(lower, i), b = at(lower, i + 1), u = at(upper, i + 1), v = at(upper, i);
+                const Vector3 a = at(lower, i), b = at(lower, i + 1), u = at(upper, i + 1),
+                              v = at(upper, i);
                 out.AddFlatQuad(a, b, u, v, (a + b + u + v) / 4.0f - inside);
             } else if (upper.offset > lower.offset) {
                 // Star and kite triangles, pointing up then down.
@@ -142,7 +160,8 @@ void BuildGem(Facets& out, GemCut cut, float width) {
     // Table: a fan round its centre, flat.
     const Ring& table = rings.back();
     const Vector3 centre(0, 0, table.z * width);
-    for (int i = 0; i < n; ++i) out.AddFlat(centre, at(table, i), at(table, i + 1), Vector3(0, 0, -1));
+    for (int i = 0; i < n; ++i)
+        out.AddFlat(centre, at(table, i), at(table, i + 1), Vector3(0, 0, -1));
     // Pavilion down to the culet, behind the girdle.
     const Vector3 tip(0, 0, culet * width);
     for (int i = 0; i < n; ++i) {
@@ -153,16 +172,19 @@ void BuildGem(Facets& out, GemCut cut, float width) {
 
 GemCut GemCutFromName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     struct Word {
         const char* word;
         GemCut cut;
     };
     static constexpr Word kWords[] = {
-        {"heart", GemCut::Heart},     {"star", GemCut::Star},         {"drop", GemCut::Pear},
-        {"pear", GemCut::Pear},       {"square", GemCut::Princess},   {"princess", GemCut::Princess},
-        {"emerald", GemCut::Emerald}, {"baguette", GemCut::Emerald},  {"oval", GemCut::Oval},
-        {"marquise", GemCut::Marquise}, {"navette", GemCut::Marquise}, {"flower", GemCut::Flower},
+        {"heart", GemCut::Heart},      {"star", GemCut::Star},
+        {"drop", GemCut::Pear},        {"pear", GemCut::Pear},
+        {"square", GemCut::Princess},  {"princess", GemCut::Princess},
+        {"emerald", GemCut::Emerald},  {"baguette", GemCut::Emerald},
+        {"oval", GemCut::Oval},        {"marquise", GemCut::Marquise},
+        {"navette", GemCut::Marquise}, {"flower", GemCut::Flower},
     };
     for (const Word& w : kWords)
         if (lower.find(w.word) != std::string::npos) return w.cut;

@@ -17,7 +17,7 @@ enum class GemCut {
     RoundBrilliant,
     Princess,  // square, brilliant-faceted
     Oval,
-    Pear,      // a drop: round below, pointed above
+    Pear,  // a drop: round below, pointed above
     Heart,
     Marquise,  // a pointed ellipse
     Emerald,   // a rectangle with cut corners, stepped facets

@@ -48,7 +48,9 @@ void AddStrip(Facets& out, const Sweep& sw) {
         const float back = r == 0 ? 1.0f : -1.0f;
         return p + f.t * (back * notch * f.width * (1 - std::abs(a)));
     };
-    auto across = [&](int k) { return static_cast<float>(k) / static_cast<float>(cols - 1) * 2 - 1; };
+    auto across = [&](int k) {
+        return static_cast<float>(k) / static_cast<float>(cols - 1) * 2 - 1;
+    };
     // Both faces.
     for (float side : {1.0f, -1.0f}) {
         std::vector<std::uint32_t> ids;
@@ -61,7 +63,9 @@ void AddStrip(Facets& out, const Sweep& sw) {
             }
         for (int r = 0; r + 1 < rows; ++r)
             for (int k = 0; k + 1 < cols; ++k) {
-                const auto i = [&](int rr, int kk) { return ids[static_cast<std::size_t>(rr * cols + kk)]; };
+                const auto i = [&](int rr, int kk) {
+                    return ids[static_cast<std::size_t>(rr * cols + kk)];
+                };
                 out.AddSmoothTriangle(i(r, k), i(r + 1, k), i(r + 1, k + 1));
                 out.AddSmoothTriangle(i(r, k), i(r + 1, k + 1), i(r, k + 1));
             }
@@ -72,10 +76,13 @@ void AddStrip(Facets& out, const Sweep& sw) {
         for (int r = 0; r < rows; ++r) {
             const Frame& f = frames[static_cast<std::size_t>(r)];
             const float s = static_cast<float>(r) / static_cast<float>(rows - 1);
-            for (float side : {1.0f, -1.0f}) ids.push_back(out.AddSmooth(place(f, a, side, r), f.w * a, {s, 0}));
+            for (float side : {1.0f, -1.0f})
+                ids.push_back(out.AddSmooth(place(f, a, side, r), f.w * a, {s, 0}));
         }
         for (int r = 0; r + 1 < rows; ++r) {
-            const auto i = [&](int rr, int kk) { return ids[static_cast<std::size_t>(rr * 2 + kk)]; };
+            const auto i = [&](int rr, int kk) {
+                return ids[static_cast<std::size_t>(rr * 2 + kk)];
+            };
             out.AddSmoothTriangle(i(r, 0), i(r + 1, 0), i(r + 1, 1));
             out.AddSmoothTriangle(i(r, 0), i(r + 1, 1), i(r, 1));
         }
@@ -93,8 +100,8 @@ struct Loop {
     float depth = 0.45f;  // how far it puffs out of the surface
     float tilt = 8;       // degrees, up from the horizontal
     float knotWidth = 0.35f, wideWidth = 0.95f;
-    float lift = 0;       // z of the loop's back above the surface
-    float scallops = 0;   // lace: ripples along the edges
+    float lift = 0;      // z of the loop's back above the surface
+    float scallops = 0;  // lace: ripples along the edges
     int rows = 28, cols = 3;
 };
 
@@ -146,7 +153,8 @@ void AddTail(Facets& out, const Tail& t) {
 }
 
 // A soft lump of gathered ribbon round the pinch of the loops.
-void AddKnot(Facets& out, const Vector3& centre, const Vector3& radii, int segments = 10, int rings = 6) {
+void AddKnot(Facets& out, const Vector3& centre, const Vector3& radii, int segments = 10,
+             int rings = 6) {
     std::vector<std::uint32_t> ids;
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / static_cast<float>(rings);
@@ -154,14 +162,17 @@ void AddKnot(Facets& out, const Vector3& centre, const Vector3& radii, int segme
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(segments);
             const float th = u * 2 * kPi;
-            const Vector3 d(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th));
+            const Vector3 d(std::sin(phi) * std::cos(th), std::cos(phi),
+                            std::sin(phi) * std::sin(th));
             ids.push_back(out.AddSmooth(centre + d * radii, d / radii, {u, v}));
         }
     }
     const int w = segments + 1;
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const auto i = [&](int rr, int ss) { return ids[static_cast<std::size_t>(rr * w + ss)]; };
+            const auto i = [&](int rr, int ss) {
+                return ids[static_cast<std::size_t>(rr * w + ss)];
+            };
             out.AddSmoothTriangle(i(r, s), i(r + 1, s), i(r + 1, s + 1));
             out.AddSmoothTriangle(i(r, s), i(r + 1, s + 1), i(r, s + 1));
         }
@@ -182,9 +193,7 @@ void AddBow(Facets& out, Loop loop, Tail tail) {
 
 void BuildRibbon(Facets& out, RibbonStyle style) {
     switch (style) {
-        case RibbonStyle::Bow:
-            AddBow(out, Loop{}, Tail{});
-            break;
+        case RibbonStyle::Bow: AddBow(out, Loop{}, Tail{}); break;
         case RibbonStyle::SatinBow: {
             Loop loop;
             loop.length = 1.25f;
@@ -298,7 +307,9 @@ void BuildRibbon(Facets& out, RibbonStyle style) {
         case RibbonStyle::Strip: {
             Sweep sw;
             sw.rows = 30;
-            sw.centre = [](float s) { return Vector3(3.0f * (s - 0.5f), 0, -0.03f - 0.06f * std::sin(s * 3 * kPi)); };
+            sw.centre = [](float s) {
+                return Vector3(3.0f * (s - 0.5f), 0, -0.03f - 0.06f * std::sin(s * 3 * kPi));
+            };
             sw.across = [](float) { return Vector3(0, 1, 0); };
             sw.width = [](float) { return 0.6f; };
             sw.notchStart = sw.notchEnd = 0.5f;
@@ -310,7 +321,8 @@ void BuildRibbon(Facets& out, RibbonStyle style) {
 
 RibbonStyle RibbonStyleFromName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     struct Word {
         const char* word;
         RibbonStyle style;

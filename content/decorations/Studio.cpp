@@ -33,7 +33,8 @@ std::vector<ProfilePoint> Profile(const StudioOptions& o) {
     p.push_back({o.floorY, o.wallDistance, {0, 1, 0}});
     for (int i = 1; i < kCurveSteps; ++i) {
         const float a = static_cast<float>(i) / kCurveSteps * kPi * 0.5f;
-        p.push_back({o.floorY + o.curveRadius * (1 - std::cos(a)), o.wallDistance + o.curveRadius * std::sin(a),
+        p.push_back({o.floorY + o.curveRadius * (1 - std::cos(a)),
+                     o.wallDistance + o.curveRadius * std::sin(a),
                      {0, std::cos(a), -std::sin(a)}});
     }
     p.push_back({o.floorY + o.curveRadius, o.wallDistance + o.curveRadius, {0, 0, -1}});
@@ -90,7 +91,8 @@ engine::GameObject* BuildStudio(engine::Transform* parent, const StudioOptions& 
     engine::GameObject* studio = engine::GameObject::Create("Studio", parent);
     engine::GameObject* backdrop = engine::GameObject::Create("Backdrop", studio->transform());
     backdrop->AddComponent<engine::MeshFilter>()->SetSharedMesh(BuildBackdropMesh(o));
-    auto material = std::make_shared<engine::Material>(kBackdropMaterial, engine::Shader::Find("Lit"));
+    auto material =
+        std::make_shared<engine::Material>(kBackdropMaterial, engine::Shader::Find("Lit"));
     material->SetColor("_Color", o.colour);
     backdrop->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     for (const StudioLight& l : kStudioLights) {

@@ -28,9 +28,9 @@ struct StudioOptions {
     float frontReach = 20;   // floor towards the camera (-z)
     float wallDistance = 6;  // from the stand to where the floor starts to curve up
     float curveRadius = 5;
-    float height = 18;       // top of the wall
+    float height = 18;  // top of the wall
     float halfWidth = 25;
-    engine::Color colour{0.6f, 0.59f, 0.6f, 1};  // lit to a soft light grey, never clipped
+    engine::Color colour{0.6f, 0.59f, 0.6f, 1};     // lit to a soft light grey, never clipped
     engine::Color ambient{0.32f, 0.31f, 0.33f, 1};  // for RenderSettings
 };
 

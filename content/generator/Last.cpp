@@ -38,15 +38,14 @@ Last::Last(const LastParams& params) : p_(params) {
     // A raised heel shortens the footprint: the foot stands at an angle.
     lengthPlan_ = kFootLength - 0.12f * p_.rise;
     xHeel_ = kCenterX + lengthPlan_ * 0.5f;
-    inner_ = Profile{{0.0f, 0.30f}, {0.10f, 0.38f}, {0.20f, 0.43f}, {0.28f, 0.45f},
+    inner_ = Profile{{0.0f, 0.30f},  {0.10f, 0.38f},  {0.20f, 0.43f},  {0.28f, 0.45f},
                      {0.36f, 0.43f}, {0.46f, 0.375f}, {0.58f, 0.335f}, {0.70f, 0.315f},
                      {0.82f, 0.30f}, {0.92f, 0.285f}, {1.0f, 0.27f}};
-    outer_ = Profile{{0.0f, 0.26f}, {0.10f, 0.33f}, {0.20f, 0.40f}, {0.30f, 0.43f},
+    outer_ = Profile{{0.0f, 0.26f},  {0.10f, 0.33f},  {0.20f, 0.40f}, {0.30f, 0.43f},
                      {0.40f, 0.42f}, {0.50f, 0.385f}, {0.60f, 0.35f}, {0.72f, 0.32f},
                      {0.84f, 0.30f}, {0.92f, 0.285f}, {1.0f, 0.27f}};
-    depth_ = Profile{{0.0f, 0.22f}, {0.10f, 0.26f}, {0.20f, 0.31f}, {0.30f, 0.37f},
-                     {0.40f, 0.47f}, {0.50f, 0.60f}, {0.60f, 0.76f}, {0.70f, 0.94f},
-                     {0.80f, 1.10f}, {1.0f, 1.25f}};
+    depth_ = Profile{{0.0f, 0.22f},  {0.10f, 0.26f}, {0.20f, 0.31f}, {0.30f, 0.37f}, {0.40f, 0.47f},
+                     {0.50f, 0.60f}, {0.60f, 0.76f}, {0.70f, 0.94f}, {0.80f, 1.10f}, {1.0f, 1.25f}};
 }
 
 float Last::X(float s) const {

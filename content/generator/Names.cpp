@@ -28,7 +28,8 @@ bool HasWord(std::string_view name, std::initializer_list<std::string_view> keys
     for (const std::string& w : SplitWords(name))
         for (std::string_view k : keys) {
             std::string key;
-            for (char c : k) key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            for (char c : k)
+                key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
             if (w.rfind(key, 0) == 0) return true;
         }
     return false;

@@ -23,7 +23,8 @@ Frame FrameOn(const Last& last, float s, float t) {
     const Vector3 n = last.Normal(s, t);
     f.origin = last.Point(s, t) + n * kOnTop;
     f.normal = n;
-    Vector3 along = last.Point(std::min(1.0f, s + 0.01f), t) - last.Point(std::max(0.0f, s - 0.01f), t);
+    Vector3 along =
+        last.Point(std::min(1.0f, s + 0.01f), t) - last.Point(std::max(0.0f, s - 0.01f), t);
     along = glm::normalize(along - n * glm::dot(n, along));
     f.up = along;
     f.right = glm::normalize(glm::cross(n, along));
@@ -37,7 +38,8 @@ std::vector<Vector3> WingLoop(const Frame& f, float size, float side) {
         const float a = 6.2831853f * static_cast<float>(i) / 24.0f;
         const float x = side * size * (0.5f + 0.5f * std::cos(a)) * 0.55f;
         const float y = size * 0.28f * std::sin(a) * (0.6f + 0.4f * std::abs(std::cos(a)));
-        const float z = size * 0.06f + size * 0.18f * (0.5f + 0.5f * std::cos(a)) * (0.5f - 0.5f * std::sin(a));
+        const float z =
+            size * 0.06f + size * 0.18f * (0.5f + 0.5f * std::cos(a)) * (0.5f - 0.5f * std::sin(a));
         loop.push_back(f.At(x, y, z));
     }
     return loop;
@@ -46,12 +48,16 @@ std::vector<Vector3> WingLoop(const Frame& f, float size, float side) {
 void BowAt(MeshBuilder& out, const Frame& f, float size) {
     out.UseMaterial("ShoeAccessoryMaterial");
     for (float side : {-1.0f, 1.0f}) {
-        AddTube(out, SweepCircle(WingLoop(f, size, side), size * 0.06f, size * 0.02f, 10, f.normal, true), {});
+        AddTube(
+            out,
+            SweepCircle(WingLoop(f, size, side), size * 0.06f, size * 0.02f, 10, f.normal, true),
+            {});
         // Tails hanging from the knot.
         std::vector<Vector3> tail;
         for (int i = 0; i <= 8; ++i) {
             const float u = static_cast<float>(i) / 8.0f;
-            tail.push_back(f.At(side * size * 0.18f * u, -size * 0.45f * u, size * 0.05f * (1 - u) + 0.004f));
+            tail.push_back(
+                f.At(side * size * 0.18f * u, -size * 0.45f * u, size * 0.05f * (1 - u) + 0.004f));
         }
         AddTube(out, SweepCircle(tail, size * 0.07f, size * 0.015f, 8, f.normal, false),
                 {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
@@ -64,7 +70,8 @@ void BowAt(MeshBuilder& out, const Frame& f, float size) {
         std::vector<Vector3> ring;
         for (int k = 0; k < 12; ++k) {
             const float a = 6.2831853f * static_cast<float>(k) / 12.0f;
-            ring.push_back(f.At(std::cos(a) * rad, std::sin(a) * rad * 1.2f, size * 0.02f + v * size * 0.16f));
+            ring.push_back(
+                f.At(std::cos(a) * rad, std::sin(a) * rad * 1.2f, size * 0.02f + v * size * 0.16f));
         }
         rings.push_back(std::move(ring));
     }
@@ -85,7 +92,8 @@ void BuckleAt(MeshBuilder& out, const Frame& f, float size) {
         }
     }
     AddTube(out, SweepCircle(frame, size * 0.06f, size * 0.06f, 8, f.normal, true), {});
-    std::vector<Vector3> pin{f.At(0, -h, size * 0.06f), f.At(0, 0, size * 0.1f), f.At(0, h * 0.9f, size * 0.06f)};
+    std::vector<Vector3> pin{f.At(0, -h, size * 0.06f), f.At(0, 0, size * 0.1f),
+                             f.At(0, h * 0.9f, size * 0.06f)};
     AddTube(out, SweepCircle(pin, size * 0.035f, size * 0.035f, 6, f.normal, false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }
@@ -113,7 +121,8 @@ void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size,
     BuckleAt(out, FrameOn(last, s, t), size * 2.0f);
 }
 
-void AddZip(MeshBuilder& out, const std::vector<Vector3>& line, const std::vector<Vector3>& normals) {
+void AddZip(MeshBuilder& out, const std::vector<Vector3>& line,
+            const std::vector<Vector3>& normals) {
     out.UseMaterial("ShoeMetalPartsMaterial");
     std::vector<Vector3> teeth;
     for (std::size_t i = 0; i < line.size(); ++i) teeth.push_back(line[i] + normals[i] * 0.006f);
@@ -123,7 +132,8 @@ void AddZip(MeshBuilder& out, const std::vector<Vector3>& line, const std::vecto
     // The pull hangs from the slider near the top.
     const Vector3 top = teeth.back() + normals.back() * 0.008f;
     const Vector3 down = glm::normalize(teeth[teeth.size() - 2] - teeth.back());
-    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.01f, top + down * 0.1f + normals.back() * 0.012f};
+    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.01f,
+                              top + down * 0.1f + normals.back() * 0.012f};
     AddTube(out, SweepCircle(pull, 0.022f, 0.006f, 6, normals.back(), false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }
@@ -167,7 +177,8 @@ void AddBootCuff(MeshBuilder& out, const BootLeg& leg) {
         const float grow = 0.035f + 0.03f * std::sin(ang);
         const float h = leg.top() + 0.02f - 0.18f * (1.0f - std::cos(ang)) * 0.5f - 0.04f * v;
         std::vector<Vector3> ring;
-        for (int k = 0; k < 40; ++k) ring.push_back(leg.At(h, 6.2831853f * static_cast<float>(k) / 40.0f, grow));
+        for (int k = 0; k < 40; ++k)
+            ring.push_back(leg.At(h, 6.2831853f * static_cast<float>(k) / 40.0f, grow));
         rings.push_back(std::move(ring));
     }
     AddTube(out, rings, {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});

@@ -20,7 +20,8 @@ void AddBackBow(MeshBuilder& out, const Last& last, float height);
 void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size, float height = -1);
 // Zip along a line on a surface (points on it and its outward normals there), its pull
 // at the last point.
-void AddZip(MeshBuilder& out, const std::vector<Vector3>& line, const std::vector<Vector3>& normals);
+void AddZip(MeshBuilder& out, const std::vector<Vector3>& line,
+            const std::vector<Vector3>& normals);
 // Laces criss-crossing up the front of a boot shaft, with metal eyelets.
 void AddLacing(MeshBuilder& out, const BootLeg& leg);
 // Turned-down cuff round the top of a boot shaft.

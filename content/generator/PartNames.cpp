@@ -42,8 +42,8 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
             }
             for (const CataloguePart& f : fronts) {
                 for (std::size_t i = 0; i < f.parts.size(); ++i) {
-                    PartObject o{H, f.groupName, "Front", "", PieceKind::FrontUpper, &f,
-                                 static_cast<int>(i), f.pointy};
+                    PartObject o{H,  f.groupName,         "Front", "", PieceKind::FrontUpper,
+                                 &f, static_cast<int>(i), f.pointy};
                     if (boots) {
                         o.kind = PieceKind::BootUpper;
                         o.name = f.objectName + H + f.parts[i];
@@ -55,8 +55,8 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
                 if (boots) continue;
                 for (int side = 0; side < 2; ++side) {
                     if (!(side ? anyRight : anyLeft)) continue;
-                    const std::string stem = f.objectName + H + (side ? "SideRight" : "SideLeft") +
-                                             f.middleName;
+                    const std::string stem =
+                        f.objectName + H + (side ? "SideRight" : "SideLeft") + f.middleName;
                     c.Add({H, f.groupName, "Middle", stem + "-Inside", PieceKind::MiddleInside, &f,
                            0, f.pointy, side == 1});
                     c.Add({H, f.groupName, "Middle", stem + "-Out", PieceKind::MiddleOut, &f, 0,
@@ -64,7 +64,8 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
                 }
                 if (anyLeft || anyRight)
                     for (std::size_t i = 0; i < f.partsMiddle.size(); ++i)
-                        c.Add({H, f.groupName, "Front", f.objectName + H + "Front" + f.partsMiddle[i],
+                        c.Add({H, f.groupName, "Front",
+                               f.objectName + H + "Front" + f.partsMiddle[i],
                                PieceKind::MiddlePiece, &f, static_cast<int>(i), f.pointy});
             }
             for (const CataloguePart& b : backs)

@@ -13,15 +13,15 @@
 namespace content {
 
 enum class PieceKind {
-    FrontUpper,    // objectName + H + "Front" + p
-    MiddleInside,  // objectName + H + "SideLeft|SideRight" + middleName + "-Inside"
-    MiddleOut,     // ... + "-Out"
-    MiddlePiece,   // objectName + H + "Front" + p of listPartMiddle
-    BootUpper,     // objectName + H + p
-    BackUpper,     // objectName + H + "Back" + p
-    PlatformSole,  // catalogue front sole: the whole sole with its platform
-    HeelOnly,      // back sole under a platform sole at "HighHeels": the heel alone
-    SoleAndHeel,   // back sole at the lower heights: platform sole and heel in one
+    FrontUpper,       // objectName + H + "Front" + p
+    MiddleInside,     // objectName + H + "SideLeft|SideRight" + middleName + "-Inside"
+    MiddleOut,        // ... + "-Out"
+    MiddlePiece,      // objectName + H + "Front" + p of listPartMiddle
+    BootUpper,        // objectName + H + p
+    BackUpper,        // objectName + H + "Back" + p
+    PlatformSole,     // catalogue front sole: the whole sole with its platform
+    HeelOnly,         // back sole under a platform sole at "HighHeels": the heel alone
+    SoleAndHeel,      // back sole at the lower heights: platform sole and heel in one
     BareSoleAndHeel,  // built-in sole without platform, carrying the back sole's heel
 };
 

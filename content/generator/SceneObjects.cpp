@@ -76,8 +76,8 @@ private:
         for (const auto& [field, value] : c.fields) {
             const engine::FieldInfo* f = type->FindField(field);
             if (!f || !f->SetFromString(*comp, value))
-                throw std::runtime_error(go.name() + ": " + c.type + "." + field + " cannot take '" +
-                                         value + "'");
+                throw std::runtime_error(go.name() + ": " + c.type + "." + field +
+                                         " cannot take '" + value + "'");
         }
     }
 

@@ -41,10 +41,12 @@ void AddStandNodes(ModelNode& root) {
     ModelNode& holder = root.Child("RotationHolder");
     ModelNode& shadow = holder.Child("Shadow");
     shadow.mesh = ShadowQuad(shadow.materials);
-    shadow.components.push_back({"MeshRenderer", {{"enabled", "false"}}});  // until a shadow is chosen
+    shadow.components.push_back(
+        {"MeshRenderer", {{"enabled", "false"}}});  // until a shadow is chosen
 
     ModelNode& centers = holder.Child("Centers");
-    for (const char* name : {"Center", "CentarOfBackShoe", "CentarOfBackSole", "CentarOfFrontShoe", "CentarOfFrontSole"})
+    for (const char* name : {"Center", "CentarOfBackShoe", "CentarOfBackSole", "CentarOfFrontShoe",
+                             "CentarOfFrontSole"})
         centers.Child(name).position = {0, 0.5f, 0};
 
     // Side by side along z, the pair facing the camera like the live model.
@@ -71,7 +73,8 @@ void AddStandNodes(ModelNode& root) {
     ModelNode& camera = rig.Child("SceneCamera");
     camera.position = {0, 0, -7.5737f};
     camera.components.push_back({"Camera", {{"fieldOfView", "40"}, {"nearClipPlane", "0.1"}}});
-    camera.components.push_back({"Animation", {{"clip", "CameraIdle"}, {"playAutomatically", "false"}}});
+    camera.components.push_back(
+        {"Animation", {{"clip", "CameraIdle"}, {"playAutomatically", "false"}}});
 }
 
 }  // namespace
@@ -91,16 +94,14 @@ MeshBuilder BuildPart(const PartObject& o) {
         case PieceKind::PlatformSole: {
             const SoleShape shape{h.groundPlatform(), true, SoleVariant(part)};
             const std::string& piece = part.parts[static_cast<std::size_t>(o.index)];
-            if (o.index == 0)
-                AddSole(out, last, shape);
+            if (o.index == 0) AddSole(out, last, shape);
             else if (HasWord(piece, {"Tread", "Lug"}))
                 AddSoleBand(out, last, shape, 0.0f, 0.22f, 0.012f, 0.0f, "ShoeSoleMaterial");
             else if (HasWord(piece, {"Cork", "Wrap", "Raffia"}))
                 AddSoleBand(out, last, shape, 0.25f, 0.85f, 0.008f, 0.0f, "ShoeAccessoryMaterial");
             else if (HasWord(piece, {"Wave"}))
                 AddSoleBand(out, last, shape, 0.45f, 0.6f, 0.01f, 0.02f, "ShoeAccessoryMaterial");
-            else
-                AddSoleBand(out, last, shape, 0.88f, 1.0f, 0.01f, 0.0f, "ShoeOutlineMaterial");
+            else AddSoleBand(out, last, shape, 0.88f, 1.0f, 0.01f, 0.0f, "ShoeOutlineMaterial");
             return out;
         }
         case PieceKind::HeelOnly:
@@ -172,14 +173,16 @@ std::unique_ptr<ModelNode> BuildShoeScene(const Catalogue& catalogue) {
     for (const HeelHeight& h : kHeelHeights) shoes.Child(h.name);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const PartObject& p = parts[i];
-        ModelNode& node = shoes.Child(p.height).Child(p.groupNode()).Child(p.position).Child(p.name);
+        ModelNode& node =
+            shoes.Child(p.height).Child(p.groupNode()).Child(p.position).Child(p.name);
         node.layer = kModelLayer;
         node.mesh = meshes[i];
         node.materials = materials[i];
         node.components.push_back({"MeshRenderer", {}});
         node.components.push_back({"MeshCollider", {{"enabled", "false"}}});
         // Played by the model assembly when the part is put on, not when the scene loads.
-        node.components.push_back({"Animation", {{"clip", "ShoesPartShow"}, {"playAutomatically", "false"}}});
+        node.components.push_back(
+            {"Animation", {{"clip", "ShoesPartShow"}, {"playAutomatically", "false"}}});
     }
     AddStandNodes(*root);
     return root;

@@ -46,7 +46,8 @@ float Top(const Last& last, float s) { return last.Bottom(s) + 0.006f; }
 }  // namespace
 
 float SoleUnderside(const Last& last, const SoleShape& shape, float s) {
-    const float thin = Lerp(kSoleThickness, kSeatSoleThickness, SmoothStep(Last::kBallS, Last::kSeatS, s));
+    const float thin =
+        Lerp(kSoleThickness, kSeatSoleThickness, SmoothStep(Last::kBallS, Last::kSeatS, s));
     const float follow = last.Bottom(s) - thin;
     if (!shape.platform) return follow;
     // Rocker at the toe so the platform does not look like a brick.
@@ -103,7 +104,8 @@ SoleEdge EdgeOf(const SurfaceGrid& top, const SurfaceGrid& bottom) {
     for (auto& p : e.top) mid += Vector2(p.x, p.z);
     mid /= static_cast<float>(n);
     for (std::size_t i = 0; i < n; ++i)
-        if (glm::dot(e.normal[i], Vector2(e.top[i].x, e.top[i].z) - mid) < 0) e.normal[i] = -e.normal[i];
+        if (glm::dot(e.normal[i], Vector2(e.top[i].x, e.top[i].z) - mid) < 0)
+            e.normal[i] = -e.normal[i];
     return e;
 }
 
@@ -138,9 +140,14 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
             const float h = topLoop[i].y - bottomLoop[i].y;
             float bulge;
             switch (shape.variant % 3) {
-                case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;           // rounded
-                case 1: bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f : 0.01f * std::sin(v * 3.1415926f); break;  // tapered
-                default: bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f); break;  // squared
+                case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;  // rounded
+                case 1:
+                    bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f
+                                           : 0.01f * std::sin(v * 3.1415926f);
+                    break;  // tapered
+                default:
+                    bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f);
+                    break;  // squared
             }
             // Platforms taper in under the toe less than they bulge, keep edges within
             // a sensible fraction of their height.
@@ -211,7 +218,9 @@ std::vector<Vector2> ShapeAtAngles(const std::vector<float>& angles, float rx, f
     for (float a : angles) {
         const float c = std::cos(a), s = std::sin(a);
         // Superellipse radius in direction a.
-        const float r = 1.0f / std::pow(std::pow(std::abs(c) / rx, e) + std::pow(std::abs(s) / rz, e), 1.0f / e);
+        const float r =
+            1.0f /
+            std::pow(std::pow(std::abs(c) / rx, e) + std::pow(std::abs(s) / rz, e), 1.0f / e);
         out.emplace_back(c * r, s * r);
     }
     return out;
@@ -243,7 +252,8 @@ HeelPlan PlanHeel(const Last& last, HeelKind kind) {
     h.topCenter = c;
     // Resample by angle round the centre so top and bottom shapes correspond.
     std::vector<float> angles;
-    for (int k = 0; k < kHeelSides; ++k) angles.push_back(6.2831853f * static_cast<float>(k) / kHeelSides);
+    for (int k = 0; k < kHeelSides; ++k)
+        angles.push_back(6.2831853f * static_cast<float>(k) / kHeelSides);
     for (float a : angles) {
         const Vector2 dir(std::cos(a), std::sin(a));
         // Furthest crossing of the outline along dir.
@@ -309,7 +319,9 @@ float ShapeBlend(HeelKind kind, float v) {
 std::vector<Vector3> HeelRing(const HeelPlan& h, HeelKind kind, float v, float yBottom) {
     const float f = ShapeBlend(kind, v);
     // Centre curves forward early, so the back of a slim heel is a concave sweep.
-    const float g = kind == HeelKind::Wedge ? 0.0f : kind == HeelKind::Block ? v : 1.0f - (1.0f - v) * (1.0f - v);
+    const float g = kind == HeelKind::Wedge   ? 0.0f
+                    : kind == HeelKind::Block ? v
+                                              : 1.0f - (1.0f - v) * (1.0f - v);
     const Vector2 c = glm::mix(h.topCenter, h.bottomCenter, g);
     std::vector<Vector3> ring;
     for (std::size_t i = 0; i < h.top.size(); ++i) {
@@ -317,8 +329,10 @@ std::vector<Vector3> HeelRing(const HeelPlan& h, HeelKind kind, float v, float y
         Vector2 off;
         if (kind == HeelKind::Flared) {
             // Seat to waist, then flaring out to the lift.
-            off = v < 0.55f ? glm::mix(topOff, h.waistShape[i], 1.0f - std::pow(1.0f - v / 0.55f, 2.0f))
-                            : glm::mix(h.waistShape[i], h.bottomShape[i], std::pow((v - 0.55f) / 0.45f, 1.6f));
+            off = v < 0.55f
+                      ? glm::mix(topOff, h.waistShape[i], 1.0f - std::pow(1.0f - v / 0.55f, 2.0f))
+                      : glm::mix(h.waistShape[i], h.bottomShape[i],
+                                 std::pow((v - 0.55f) / 0.45f, 1.6f));
         } else {
             off = glm::mix(topOff, h.bottomShape[i], f);
         }
@@ -330,7 +344,8 @@ std::vector<Vector3> HeelRing(const HeelPlan& h, HeelKind kind, float v, float y
 
 }  // namespace
 
-void AddHeelPiece(MeshBuilder& out, const Last& last, const CataloguePart& b, int index, float ground) {
+void AddHeelPiece(MeshBuilder& out, const Last& last, const CataloguePart& b, int index,
+                  float ground) {
     const HeelKind kind = HeelKindOf(b);
     const HeelPlan plan = PlanHeel(last, kind);
     const std::string& piece = b.parts[static_cast<std::size_t>(index)];
@@ -343,7 +358,8 @@ void AddHeelPiece(MeshBuilder& out, const Last& last, const CataloguePart& b, in
     auto addLift = [&]() {
         std::vector<std::vector<Vector3>> rings;
         const float v0 = vAt(yLift);
-        for (int k = 0; k <= 3; ++k) rings.push_back(HeelRing(plan, kind, Lerp(v0, 1.0f, k / 3.0f), ground));
+        for (int k = 0; k <= 3; ++k)
+            rings.push_back(HeelRing(plan, kind, Lerp(v0, 1.0f, k / 3.0f), ground));
         out.UseMaterial("ShoeSoleMaterial");
         AddTube(out, rings, {{}, "ShoeSoleMaterial", "ShoeSoleMaterial"});
     };

@@ -13,9 +13,9 @@
 namespace content {
 
 struct SoleShape {
-    float ground = 0;     // y of the underside under the ball
+    float ground = 0;  // y of the underside under the ball
     bool platform = false;
-    int variant = 0;      // edge profile
+    int variant = 0;  // edge profile
 };
 
 void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape);

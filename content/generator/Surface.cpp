@@ -16,10 +16,8 @@ void AddQuadFacing(MeshBuilder& out, std::uint32_t a, std::uint32_t b, std::uint
                    std::uint32_t d, const Vector3& outward) {
     const Vector3 n = FaceNormal(out.position(a), out.position(b), out.position(c)) +
                       FaceNormal(out.position(a), out.position(c), out.position(d));
-    if (glm::dot(n, outward) >= 0.0f)
-        out.AddQuad(a, b, c, d);
-    else
-        out.AddQuad(a, d, c, b);
+    if (glm::dot(n, outward) >= 0.0f) out.AddQuad(a, b, c, d);
+    else out.AddQuad(a, d, c, b);
 }
 
 }  // namespace
@@ -155,9 +153,8 @@ void ComputeGridNormals(SurfaceGrid& g, bool closedA, const Vector3& inside) {
         }
 }
 
-std::vector<std::vector<Vector3>> SweepCircle(const std::vector<Vector3>& path, float ra,
-                                              float rb, int sides, const Vector3& up,
-                                              bool closedPath) {
+std::vector<std::vector<Vector3>> SweepCircle(const std::vector<Vector3>& path, float ra, float rb,
+                                              int sides, const Vector3& up, bool closedPath) {
     std::vector<std::vector<Vector3>> rings;
     const std::size_t n = path.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -208,8 +205,7 @@ void AddTube(MeshBuilder& out, const std::vector<std::vector<Vector3>>& rings,
     for (std::size_t i = 0; i < n; ++i) {
         if (i < o.segmentMaterial.size() && !o.segmentMaterial[i].empty())
             out.UseMaterial(o.segmentMaterial[i]);
-        else
-            out.UseMaterial(keep);
+        else out.UseMaterial(keep);
         std::uint32_t pa = 0, pb = 0;
         for (std::size_t r = 0; r < rings.size(); ++r) {
             const std::uint32_t a = out.AddVertex(rings[r][i], Vector2(u[i], v[r]) * kUvPerUnit);
@@ -238,10 +234,8 @@ void AddTube(MeshBuilder& out, const std::vector<std::vector<Vector3>>& rings,
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t a = ids[i], b = ids[(i + 1) % n];
             const Vector3 fn = FaceNormal(out.position(c), out.position(a), out.position(b));
-            if (glm::dot(fn, axis) >= 0)
-                out.AddTriangle(c, a, b);
-            else
-                out.AddTriangle(c, b, a);
+            if (glm::dot(fn, axis) >= 0) out.AddTriangle(c, a, b);
+            else out.AddTriangle(c, b, a);
         }
     };
     cap(0, o.startCap, 1.0f);

@@ -54,8 +54,7 @@ enum ShellEdge : unsigned { kEdgeB0 = 1, kEdgeB1 = 2, kEdgeA0 = 4, kEdgeA1 = 8, 
 // Slab between offset and offset + thickness along the normals. With closedA the
 // columns wrap round (a tube-shaped patch, no edges at a = 0 and a = 1).
 void AddShell(MeshBuilder& out, const SurfaceGrid& grid, float offset, float thickness,
-              const ShellMaterials& materials, bool closedA = false,
-              unsigned edges = kEdgeAll);
+              const ShellMaterials& materials, bool closedA = false, unsigned edges = kEdgeAll);
 
 // Normals of a grid from its own points, turned away from `inside`.
 void ComputeGridNormals(SurfaceGrid& grid, bool closedA, const Vector3& inside);

@@ -41,8 +41,7 @@ SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, 
         const float tLow = fromHeight < 0 ? 0.0f : last.TAtHeight(s, fromHeight, false);
         float t = Lerp(tLow, tTop, a);
         if (outer) t = 1.0f - t;
-        if (fromHeight < 0)
-            LastPoint(last, s, t, p, n);
+        if (fromHeight < 0) LastPoint(last, s, t, p, n);
         else {
             p = last.Point(s, t);
             n = last.Normal(s, t);
@@ -65,8 +64,8 @@ FrontStyle StyleOfFront(const CataloguePart& f) {
     FrontStyle st;
     const float h = HashUnit(f.objectName, 1);
     st.throatS = HasWord(f.objectName, {"Loafer", "Closed", "Oxford"}) ? 0.50f
-                 : HasWord(f.objectName, {"Deep", "Low", "Plunge"})  ? 0.36f
-                                                                      : Lerp(0.37f, 0.42f, h);
+                 : HasWord(f.objectName, {"Deep", "Low", "Plunge"})    ? 0.36f
+                                                                       : Lerp(0.37f, 0.42f, h);
     st.vampSeam = std::max(st.throatS + 0.1f, 0.55f);
     st.sideTop = HasWord(f.objectName, {"Low"}) ? 0.2f : 0.23f;
     return st;
@@ -97,13 +96,13 @@ void AddVamp(MeshBuilder& out, const Last& last, const FrontStyle& st, const She
     const TopLine top = VampTop(last, st);
     for (bool outer : {false, true}) {
         // Toe and instep: whole half-sections, denser toward the rounded tip.
-        SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, st.throatS, 0.04f),
-                                     [&](float a, float b, Vector3& p, Vector3& n) {
-                                         const float s = openToe > 0 ? Lerp(openToe, st.throatS, b)
-                                                                     : st.throatS * (1.0f - std::cos(b * 1.5707963f));
-                                         const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
-                                         LastPoint(last, s, t, p, n);
-                                     });
+        SurfaceGrid toe = SampleGrid(
+            15, RowsFor(last, 0, st.throatS, 0.04f), [&](float a, float b, Vector3& p, Vector3& n) {
+                const float s = openToe > 0 ? Lerp(openToe, st.throatS, b)
+                                            : st.throatS * (1.0f - std::cos(b * 1.5707963f));
+                const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                LastPoint(last, s, t, p, n);
+            });
         AddShell(out, toe, offset, thickness, m, false, openToe > 0 ? unsigned{kEdgeB0} : 0u);
         SurfaceGrid throat = SidePatch(last, st.throatS, st.vampSeam, top, outer,
                                        RowsFor(last, st.throatS, st.vampSeam, 0.03f), 15);
@@ -120,8 +119,7 @@ void AddCrossBand(MeshBuilder& out, const Last& last, float s0, float s1, float 
                                       const float s = Lerp(s0, s1, b);
                                       const float t0 = h0 < 0 ? 0.0f : last.TAtHeight(s, h0, false);
                                       const float t = Lerp(t0, 1.0f - t0, a);
-                                      if (h0 < 0)
-                                          LastPoint(last, s, t, p, n);
+                                      if (h0 < 0) LastPoint(last, s, t, p, n);
                                       else {
                                           p = last.Point(s, t);
                                           n = last.Normal(s, t);
@@ -145,8 +143,9 @@ void AddDiagonalBand(MeshBuilder& out, const Last& last, float sInner, float sOu
 void AddBackBand(MeshBuilder& out, const Last& last, float s0, float h0, float h1,
                  const ShellMaterials& m, float offset, float thickness) {
     for (bool outer : {false, true}) {
-        SurfaceGrid band = SidePatch(last, s0, 1.0f, [h1](float) { return h1; }, outer,
-                                     RowsFor(last, s0, 1.0f, 0.035f), 6, h0);
+        SurfaceGrid band = SidePatch(
+            last, s0, 1.0f, [h1](float) { return h1; }, outer, RowsFor(last, s0, 1.0f, 0.035f), 6,
+            h0);
         AddShell(out, band, offset, thickness, m, false, kEdgeA0 | kEdgeA1 | kEdgeB0);
     }
 }
@@ -178,16 +177,21 @@ float FrontAtHeight(const Last& last, float y) {
     return hi;
 }
 
-float AnkleY(const Last& last, float along) { return last.Bottom(1.0f) + Lerp(kAnkleLow, kAnkleHigh, along); }
+float AnkleY(const Last& last, float along) {
+    return last.Bottom(1.0f) + Lerp(kAnkleLow, kAnkleHigh, along);
+}
 
 // Where on the outer side the ankle strap is buckled, and its centre's height there
 // above the bottom line.
-float AnkleBuckleS(const Last& last) { return Lerp(FrontAtHeight(last, AnkleY(last, 0.5f)), 1.0f, 0.4f); }
+float AnkleBuckleS(const Last& last) {
+    return Lerp(FrontAtHeight(last, AnkleY(last, 0.5f)), 1.0f, 0.4f);
+}
 float AnkleHeightAt(const Last& last, float s) { return AnkleY(last, 0.5f) - last.Bottom(s); }
 
 // Band round the leg between the ankle heights: along the surface of each side from the
 // top of the instep, where the two sides meet, to the back.
-void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, float offset, float thickness) {
+void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, float offset,
+                   float thickness) {
     for (bool outer : {false, true}) {
         SurfaceGrid band = SampleGrid(4, 26, [&](float a, float b, Vector3& p, Vector3& n) {
             const float y = AnkleY(last, a);
@@ -206,8 +210,8 @@ void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, 
 
 // A strap on one side between two heights above the bottom that follow s; where the
 // lower one is 0 it runs down into the sole. Rows along s.
-SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low, const TopLine& high, bool outer,
-                       int rows, int cols = 5) {
+SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
+                       const TopLine& high, bool outer, int rows, int cols = 5) {
     return SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
         // Denser toward s1, where the heel rounds off.
         const float s = Lerp(s0, s1, b * (1.5f - 0.5f * b));
@@ -235,23 +239,26 @@ SurfaceGrid RisingStrap(const Last& last, float s0, float s1, float yTop, float 
 float SlingMid(float s, float s0) { return Lerp(0.06f, 0.38f, SmoothStep(s0, 1.0f, s)); }
 constexpr float kSlingWidth = 0.1f;
 
-void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset, float thickness) {
-    const TopLine low = [s0](float s) { return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f); };
+void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset,
+              float thickness) {
+    const TopLine low = [s0](float s) {
+        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f);
+    };
     const TopLine high = [s0](float s) { return SlingMid(s, s0) + kSlingWidth * 0.5f; };
     for (bool outer : {false, true})
-        AddShell(out, StrapAlong(last, s0, 1.0f, low, high, outer, RowsFor(last, s0, 1.0f, 0.03f)), offset,
-                 thickness, m, false, kEdgeA1 | kEdgeB0 | kEdgeA0);
+        AddShell(out, StrapAlong(last, s0, 1.0f, low, high, outer, RowsFor(last, s0, 1.0f, 0.03f)),
+                 offset, thickness, m, false, kEdgeA1 | kEdgeB0 | kEdgeA0);
 }
 
 // A strap up the back of the heel from `fromHeight` (0: out of the sole) into the
 // ankle strap.
-void AddBackStay(MeshBuilder& out, const Last& last, float fromHeight, const ShellMaterials& m, float offset,
-                 float thickness) {
+void AddBackStay(MeshBuilder& out, const Last& last, float fromHeight, const ShellMaterials& m,
+                 float offset, float thickness) {
     const TopLine low = [fromHeight](float) { return fromHeight; };
     const TopLine high = [&last](float s) { return AnkleHeightAt(last, s) + 0.03f; };
     for (bool outer : {false, true})
-        AddShell(out, StrapAlong(last, 0.975f, 1.0f, low, high, outer, 5, 16), offset, thickness, m, false,
-                 kEdgeB0 | (fromHeight > 0 ? unsigned{kEdgeA0} : 0u));
+        AddShell(out, StrapAlong(last, 0.975f, 1.0f, low, high, outer, 5, 16), offset, thickness, m,
+                 false, kEdgeB0 | (fromHeight > 0 ? unsigned{kEdgeA0} : 0u));
 }
 
 }  // namespace
@@ -268,7 +275,8 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
         if (HasWord(piece, {"Weave"})) {
             for (int k = 0; k < 5; ++k) {
                 const float c = Lerp(0.16f, 0.44f, static_cast<float>(k) / 4.0f);
-                AddCrossBand(out, last, c - 0.022f, c + 0.022f, -1, kLeather, kLiningOffset, kUpperThickness);
+                AddCrossBand(out, last, c - 0.022f, c + 0.022f, -1, kLeather, kLiningOffset,
+                             kUpperThickness);
             }
         } else if (HasWord(piece, {"Band", "Slide"})) {
             AddCrossBand(out, last, 0.2f, 0.38f, -1, kLeather, kLiningOffset, kUpperThickness);
@@ -298,8 +306,9 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
             out.UseMaterial("ShoeAccessoryMaterial");
             const TopLine top = VampTop(last, st);
             for (bool outer : {false, true})
-                AddTube(out, SweepCircle(EdgeLine(last, st.throatS, st.vampSeam, top, outer, 0.02f),
-                                         0.016f, 0.016f, 8, {0, 1, 0}, false),
+                AddTube(out,
+                        SweepCircle(EdgeLine(last, st.throatS, st.vampSeam, top, outer, 0.02f),
+                                    0.016f, 0.016f, 8, {0, 1, 0}, false),
                         {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
         }
     } else if (peep && HasWord(piece, {"Opening", "Toe"})) {
@@ -310,7 +319,8 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
             const float t = static_cast<float>(i) / 24.0f;
             Vector3 p, n;
             LastPoint(last, kPeepS, t, p, n);
-            ring.push_back(p + n * (kLiningOffset + kUpperThickness * 0.5f) + Vector3(-0.01f, 0, 0));
+            ring.push_back(p + n * (kLiningOffset + kUpperThickness * 0.5f) +
+                           Vector3(-0.01f, 0, 0));
         }
         AddTube(out, SweepCircle(ring, 0.018f, 0.018f, 8, {1, 0, 0}, false),
                 {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
@@ -319,8 +329,8 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
     } else if (HasWord(piece, {"Buckle", "Ring", "Chain", "Stud", "Metal", "Clasp"})) {
         AddBuckle(out, last, st.throatS - 0.06f, 0.5f, 0.1f);
     } else if (HasWord(piece, {"Strap", "Mary", "Bar"})) {
-        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f, kLeather,
-                     kLiningOffset, kUpperThickness);
+        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f,
+                     kLeather, kLiningOffset, kUpperThickness);
         AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
     } else {
         // A toe cap laid over the vamp.
@@ -368,15 +378,13 @@ MeshBuilder BuildMiddlePiece(const Last& last, const CataloguePart& f, int index
     const FrontStyle st = StyleOfFront(f);
     const std::string& piece = f.partsMiddle[static_cast<std::size_t>(index)];
     if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal"})) {
-        if (f.kind == "sandals")
-            AddBuckle(out, last, 0.3f, 0.5f, 0.07f);
-        else
-            AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+        if (f.kind == "sandals") AddBuckle(out, last, 0.3f, 0.5f, 0.07f);
+        else AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
         return out;
     }
     if (HasWord(piece, {"Strap", "Bar"})) {
-        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f, kLeather,
-                     kLiningOffset, kUpperThickness);
+        AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f,
+                     kLeather, kLiningOffset, kUpperThickness);
         return out;
     }
     if (HasWord(piece, {"Knot", "Bow", "Flower"})) {
@@ -415,7 +423,8 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const TopLine top = [backTop](float s) {
         return Lerp(kBackSeamTop, backTop, std::pow(SmoothStep(kBackSeamS, 1.0f, s), 1.3f));
     };
-    if (HasWord(piece, {"Counter"}) || (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
+    if (HasWord(piece, {"Counter"}) ||
+        (first && !sandal && !HasWord(piece, {"Strap", "Sling", "Cage"}))) {
         for (bool outer : {false, true}) {
             SurfaceGrid g = SidePatch(last, kBackSeamS, 1.0f, top, outer,
                                       RowsFor(last, kBackSeamS, 1.0f, 0.035f), 15);
@@ -428,9 +437,11 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         for (const float c : {0.8f, 0.89f})
             for (bool outer : {false, true}) {
                 SurfaceGrid g = RisingStrap(last, c, c, AnkleY(last, 0.75f), 0.036f, outer);
-                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false, kEdgeA0 | kEdgeA1 | kEdgeB1);
+                AddShell(out, g, kLiningOffset, kUpperThickness, kLeather, false,
+                         kEdgeA0 | kEdgeA1 | kEdgeB1);
             }
-        AddBackBand(out, last, 0.78f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f, kUpperThickness);
+        AddBackBand(out, last, 0.78f, 0.18f, 0.28f, kLeather, kLiningOffset + 0.002f,
+                    kUpperThickness);
         return out;
     }
     if (HasWord(piece, {"Strap", "Sling"})) {
@@ -454,7 +465,8 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
                          kUpperThickness, kLeather, false, kEdgeA1 | kEdgeB0);
         } else {
             // Down the back into the sole, over the counter when there is one.
-            AddBackStay(out, last, 0.0f, kLeather, sandal ? kLiningOffset + 0.002f : kLiningOffset + kUpperThickness,
+            AddBackStay(out, last, 0.0f, kLeather,
+                        sandal ? kLiningOffset + 0.002f : kLiningOffset + kUpperThickness,
                         kUpperThickness);
         }
         return out;
@@ -466,9 +478,13 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
             // Kept under the counter's top line, so it never shows above it from outside,
             // and tapering to nothing in front so its end leaves no line.
             constexpr float kPadLow = 0.24f;
-            SurfaceGrid g = SidePatch(last, 0.84f, 1.0f, [&](float s) {
-                return Lerp(kPadLow, std::min(0.46f, top(s) - 0.03f), SmoothStep(0.84f, 0.93f, s));
-            }, outer, 10, 6, kPadLow);
+            SurfaceGrid g = SidePatch(
+                last, 0.84f, 1.0f,
+                [&](float s) {
+                    return Lerp(kPadLow, std::min(0.46f, top(s) - 0.03f),
+                                SmoothStep(0.84f, 0.93f, s));
+                },
+                outer, 10, 6, kPadLow);
             for (auto& n : g.normals) n = -n;
             AddShell(out, g, -kLiningOffset, 0.012f, pad, false, kEdgeAll);
         }
@@ -480,21 +496,27 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
         if (sling)
             AddBuckle(out, last, 0.86f, 0.95f, 0.045f, SlingMid(0.86f, sandal ? 0.64f : 0.53f));
         else
-            AddBuckle(out, last, AnkleBuckleS(last), 0.95f, 0.05f, AnkleHeightAt(last, AnkleBuckleS(last)));
+            AddBuckle(out, last, AnkleBuckleS(last), 0.95f, 0.05f,
+                      AnkleHeightAt(last, AnkleBuckleS(last)));
     } else {
         // A heel tab up the back seam.
         ShellMaterials tab;
         tab.outer = tab.edge = "ShoeAccessoryMaterial";
         for (bool outer : {false, true}) {
-            SurfaceGrid g = SidePatch(last, 0.93f, 1.0f, [](float) { return 0.6f; }, outer, 6, 10, 0.05f);
-            AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, tab, false, kEdgeA0 | kEdgeA1 | kEdgeB0);
+            SurfaceGrid g = SidePatch(
+                last, 0.93f, 1.0f, [](float) { return 0.6f; }, outer, 6, 10, 0.05f);
+            AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, tab, false,
+                     kEdgeA0 | kEdgeA1 | kEdgeB0);
         }
     }
     return out;
 }
 
 BootLeg::BootLeg(const Last& last, bool large)
-    : top_(large ? 2.6f : 1.45f), seatY_(last.Bottom(1.0f)), backX_(last.X(1.0f) - last.HeelCurve(1.0f, 1.0f) + 0.01f), centerZ_(last.CenterZ(1.0f)) {
+    : top_(large ? 2.6f : 1.45f),
+      seatY_(last.Bottom(1.0f)),
+      backX_(last.X(1.0f) - last.HeelCurve(1.0f, 1.0f) + 0.01f),
+      centerZ_(last.CenterZ(1.0f)) {
     if (large) {
         rx_ = Profile{{1.0f, 0.42f}, {1.35f, 0.46f}, {1.8f, 0.52f}, {2.3f, 0.47f}, {2.6f, 0.49f}};
         rz_ = Profile{{1.0f, 0.27f}, {1.35f, 0.31f}, {1.8f, 0.37f}, {2.3f, 0.34f}, {2.6f, 0.36f}};
@@ -524,26 +546,30 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             ShellMaterials cap;
             cap.outer = cap.edge = "ShoeAccessoryMaterial";
             for (bool outer : {false, true}) {
-                SurfaceGrid g = SampleGrid(15, RowsFor(last, 0, 0.2f, 0.03f), [&](float a, float b, Vector3& p, Vector3& n) {
-                    const float s = 0.2f * (1.0f - std::cos(b * 1.5707963f));
-                    const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
-                    LastPoint(last, s, t, p, n);
-                });
+                SurfaceGrid g = SampleGrid(15, RowsFor(last, 0, 0.2f, 0.03f),
+                                           [&](float a, float b, Vector3& p, Vector3& n) {
+                                               const float s =
+                                                   0.2f * (1.0f - std::cos(b * 1.5707963f));
+                                               const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                                               LastPoint(last, s, t, p, n);
+                                           });
                 AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeB1);
             }
         } else if (HasWord(piece, {"Heelcap", "Heel", "Counter"})) {
             ShellMaterials cap;
             cap.outer = cap.edge = "ShoeAccessoryMaterial";
             for (bool outer : {false, true}) {
-                SurfaceGrid g = SidePatch(last, 0.82f, 1.0f, [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); },
-                                          outer, 10, 10);
-                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false, kEdgeA1 | kEdgeB0);
+                SurfaceGrid g = SidePatch(
+                    last, 0.82f, 1.0f,
+                    [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); }, outer, 10, 10);
+                AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false,
+                         kEdgeA1 | kEdgeB0);
             }
         } else if (HasWord(piece, {"Lacing", "Lace"})) {
             AddLacing(out, leg);
         } else if (HasWord(piece, {"Buckle", "Strap", "Belt"})) {
-            AddCrossBand(out, last, 0.62f, 0.67f, collar - 0.3f, kLeather, kLiningOffset + kUpperThickness,
-                         0.015f);
+            AddCrossBand(out, last, 0.62f, 0.67f, collar - 0.3f, kLeather,
+                         kLiningOffset + kUpperThickness, 0.015f);
             AddBuckle(out, last, 0.645f, 0.82f, 0.07f);
         } else {
             AddBootCuff(out, leg);
@@ -558,12 +584,12 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     const int sideRows = RowsFor(last, sCollar, 1.0f, 0.035f);
     std::vector<SurfaceGrid> sides;
     for (bool outer : {false, true}) {
-        SurfaceGrid toe = SampleGrid(15, RowsFor(last, 0, sCollar, 0.04f),
-                                     [&](float a, float b, Vector3& p, Vector3& n) {
-                                         const float s = sCollar * (1.0f - std::cos(b * 1.5707963f));
-                                         const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
-                                         LastPoint(last, s, t, p, n);
-                                     });
+        SurfaceGrid toe = SampleGrid(
+            15, RowsFor(last, 0, sCollar, 0.04f), [&](float a, float b, Vector3& p, Vector3& n) {
+                const float s = sCollar * (1.0f - std::cos(b * 1.5707963f));
+                const float t = outer ? 1.0f - 0.5f * a : 0.5f * a;
+                LastPoint(last, s, t, p, n);
+            });
         AddShell(out, toe, kLiningOffset, kUpperThickness, kLeather, false, 0);
         // Rows close at both ends, where the level line turns round the instep and the heel.
         sides.push_back(SampleGrid(15, sideRows, [&](float a, float b, Vector3& p, Vector3& n) {
@@ -578,8 +604,13 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     // the leg's ellipse by the ankle. Ring points keep their s, so rows line up.
     std::vector<float> ringS;
     std::vector<bool> ringOuter;
-    for (int r = 0; r < sideRows; ++r) ringS.push_back(Lerp(0.0f, 1.0f, 0.5f - 0.5f * std::cos(3.1415926f * static_cast<float>(r) / static_cast<float>(sideRows - 1)))), ringOuter.push_back(false);
-    for (int r = sideRows - 2; r > 0; --r) ringS.push_back(ringS[static_cast<std::size_t>(r)]), ringOuter.push_back(true);
+    for (int r = 0; r < sideRows; ++r)
+        ringS.push_back(Lerp(0.0f, 1.0f,
+                             0.5f - 0.5f * std::cos(3.1415926f * static_cast<float>(r) /
+                                                    static_cast<float>(sideRows - 1)))),
+            ringOuter.push_back(false);
+    for (int r = sideRows - 2; r > 0; --r)
+        ringS.push_back(ringS[static_cast<std::size_t>(r)]), ringOuter.push_back(true);
     const float blendTop = 1.05f;
     const int rows = f.large ? 40 : 22;
     SurfaceGrid shaft;
@@ -597,7 +628,8 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             Vector3 p0;
             if (r == 0) {
                 const SurfaceGrid& side = sides[ringOuter[i] ? 1 : 0];
-                const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i) : static_cast<int>(i);
+                const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i)
+                                             : static_cast<int>(i);
                 p0 = side.point(row, side.cols - 1);
             } else {
                 const float s = Lerp(sFront, 1.0f, ringS[i]);
@@ -619,7 +651,8 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     // part in a crack along the collar.
     for (std::size_t i = 0; i < ringS.size(); ++i) {
         const SurfaceGrid& side = sides[ringOuter[i] ? 1 : 0];
-        const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i) : static_cast<int>(i);
+        const int row = ringOuter[i] ? static_cast<int>(ringS.size()) - static_cast<int>(i)
+                                     : static_cast<int>(i);
         shaft.normals[i] = side.normal(row, side.cols - 1);
     }
     AddShell(out, shaft, kLiningOffset, kUpperThickness, kLeather, true, kEdgeB1);
@@ -629,12 +662,15 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     const auto backColumn = static_cast<int>(sideRows - 1);
     std::vector<Vector3> seam;
     for (int r = 0; r < rows - 1; ++r)
-        seam.push_back(shaft.point(r, backColumn) + shaft.normal(r, backColumn) * (kLiningOffset + kUpperThickness));
+        seam.push_back(shaft.point(r, backColumn) +
+                       shaft.normal(r, backColumn) * (kLiningOffset + kUpperThickness));
     AddTube(out, SweepCircle(seam, 0.01f, 0.006f, 6, {1, 0, 0}, false), {});
 
     // A boot without laces closes with a zip up the inner side, behind the ankle bone:
     // straight up at one x, through the foot's rows and then the shaft's rings.
-    if (!std::any_of(f.parts.begin(), f.parts.end(), [](const std::string& p) { return HasWord(p, {"Lacing", "Lace"}); })) {
+    if (!std::any_of(f.parts.begin(), f.parts.end(), [](const std::string& p) {
+            return HasWord(p, {"Lacing", "Lace"});
+        })) {
         const float xZip = leg.At(blendTop, -1.22f).x;
         std::vector<Vector3> line, normals;
         auto atX = [&](auto point, auto normal, int count) {
@@ -650,9 +686,11 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
         };
         const SurfaceGrid& inner = sides[0];
         for (int c = inner.cols / 3; c < inner.cols - 1; ++c)
-            atX([&](int r) { return inner.point(r, c); }, [&](int r) { return inner.normal(r, c); }, inner.rows);
+            atX([&](int r) { return inner.point(r, c); }, [&](int r) { return inner.normal(r, c); },
+                inner.rows);
         for (int r = 0; r < rows - 2; ++r)
-            atX([&](int i) { return shaft.point(r, i); }, [&](int i) { return shaft.normal(r, i); }, sideRows);
+            atX([&](int i) { return shaft.point(r, i); }, [&](int i) { return shaft.normal(r, i); },
+                sideRows);
         if (line.size() > 2) AddZip(out, line, normals);
     }
     return out;

@@ -21,7 +21,8 @@
 namespace {
 
 // Decorations turn with the shoe; the glitter and the studio stay with the camera.
-void AddSurroundings(content::ModelNode& stand, const std::vector<content::decor::DecorationRecord>& records) {
+void AddSurroundings(content::ModelNode& stand,
+                     const std::vector<content::decor::DecorationRecord>& records) {
     content::decor::AddDecorationsNode(stand.Child("RotationHolder"), records);
     content::decor::AddGlitter(stand, {0, 0.6f, 0});
     content::decor::AddStudio(stand);
@@ -43,14 +44,10 @@ int main(int argc, char** argv) {
     std::string catalogue, decorations, out;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--catalogue" && i + 1 < argc)
-            catalogue = argv[++i];
-        else if (a == "--decorations" && i + 1 < argc)
-            decorations = argv[++i];
-        else if (a == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else
-            return Usage();
+        if (a == "--catalogue" && i + 1 < argc) catalogue = argv[++i];
+        else if (a == "--decorations" && i + 1 < argc) decorations = argv[++i];
+        else if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else return Usage();
     }
     if (catalogue.empty() || decorations.empty() || out.empty()) return Usage();
     try {
@@ -63,7 +60,8 @@ int main(int argc, char** argv) {
         content::WriteModelFile(*scene, (models / "shoe.glb").string());
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("heelcraft_content: %ld triangles in %.2f s\n", scene->triangleCount(), seconds);
+        std::printf("heelcraft_content: %ld triangles in %.2f s\n", scene->triangleCount(),
+                    seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "heelcraft_content: %s\n", e.what());

@@ -63,7 +63,8 @@ PictureStudio::PictureStudio(const std::string& modelPath, int size) : size_(siz
     stand_ = LoadModel(modelPath);
     game::SlotLooks::DressModel(*stand_);
     // The pictures keep the plain light set of the lists, not the stand's studio.
-    if (Transform* studio = stand_->transform()->Find("Studio")) studio->gameObject()->SetActive(false);
+    if (Transform* studio = stand_->transform()->Find("Studio"))
+        studio->gameObject()->SetActive(false);
     app::AddStudioLights();
     GameObject* go = GameObject::Create("PictureCamera");
     camera_ = go->AddComponent<Camera>();

@@ -27,7 +27,8 @@ std::vector<std::int16_t> Click() {
         const float t = static_cast<float>(i) / kRate;
         // A quick fade-in keeps the start from popping.
         const float attack = std::min(1.0f, t / 0.0015f);
-        const float v = kPeak * attack * std::exp(-kDecay * t) * std::sin(2 * std::numbers::pi_v<float> * kPitch * t);
+        const float v = kPeak * attack * std::exp(-kDecay * t) *
+                        std::sin(2 * std::numbers::pi_v<float> * kPitch * t);
         out[i] = static_cast<std::int16_t>(std::lround(v * 32767));
     }
     return out;

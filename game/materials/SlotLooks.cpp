@@ -28,14 +28,14 @@ struct DefaultEntry {
     int color1, color2;
 };
 constexpr DefaultEntry kDefaults[] = {
-    {"Accessory", "OtherParts", 1, 1, 1},   // patent, black
-    {"Heel", "OtherParts", 1, 8, 8},        // patent, red
-    {"Inside", "OtherParts", 0, 4, 5},      // smooth leather, nude / camel
-    {"InSole", "OtherParts", 0, 5, 6},      // smooth leather, camel / chocolate
-    {"Metal", "Metal", 0, 26, 26},          // polished, gold
-    {"Outline", "Sole", 1, 5, 5},           // the sole's material and colour
-    {"Outside", "OtherParts", 0, 8, 8},     // smooth leather, red
-    {"Sole", "Sole", 1, 5, 6},              // leather sole, camel / chocolate
+    {"Accessory", "OtherParts", 1, 1, 1},  // patent, black
+    {"Heel", "OtherParts", 1, 8, 8},       // patent, red
+    {"Inside", "OtherParts", 0, 4, 5},     // smooth leather, nude / camel
+    {"InSole", "OtherParts", 0, 5, 6},     // smooth leather, camel / chocolate
+    {"Metal", "Metal", 0, 26, 26},         // polished, gold
+    {"Outline", "Sole", 1, 5, 5},          // the sole's material and colour
+    {"Outside", "OtherParts", 0, 8, 8},    // smooth leather, red
+    {"Sole", "Sole", 1, 5, 6},             // leather sole, camel / chocolate
 };
 
 const DefaultEntry* DefaultOf(const std::string& slot) {
@@ -134,7 +134,7 @@ SlotLook SlotLooks::DefaultLook(const std::string& slot) {
 }
 
 std::vector<std::shared_ptr<Material>> SlotLooks::MaterialsOf(engine::GameObject& root,
-                                                             const std::string& slot) {
+                                                              const std::string& slot) {
     std::vector<std::shared_ptr<Material>> found;
     std::set<const Material*> seen;
     for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
@@ -147,7 +147,8 @@ std::vector<std::shared_ptr<Material>> SlotLooks::MaterialsOf(engine::GameObject
 int SlotLooks::DressModel(engine::GameObject& root) {
     for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
         for (const auto& m : r->sharedMaterials())
-            if (m && m->name() == "ShadowMaterial") m->SetShader(engine::Shader::Find(kShadowShader));
+            if (m && m->name() == "ShadowMaterial")
+                m->SetShader(engine::Shader::Find(kShadowShader));
     int dressed = 0;
     for (const std::string& slot : Slots()) {
         const SlotLook look = DefaultLook(slot);

@@ -29,7 +29,9 @@ engine::Camera* FindMainCamera() {
     return engine::Camera::main();
 }
 
-std::string Text(const engine::Vector3& v) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", v.x, v.y, v.z); }
+std::string Text(const engine::Vector3& v) {
+    return fmt::format("({:.1f}, {:.1f}, {:.1f})", v.x, v.y, v.z);
+}
 
 float ScreenDistance(const engine::Vector3& a, const engine::Vector3& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -40,7 +42,8 @@ float ScreenDistance(const engine::Vector3& a, const engine::Vector3& b) {
 engine::GameObject* RotationOfModel::RaycastFunction(const engine::Vector3& vector) const {
     if (!mainCamera) return nullptr;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(mainCamera->ScreenPointToRay(vector), hit, kRayLength, kTurnLayerMask))
+    if (!engine::Physics::Raycast(mainCamera->ScreenPointToRay(vector), hit, kRayLength,
+                                  kTurnLayerMask))
         return nullptr;
     return hit.gameObject();
 }
@@ -50,7 +53,9 @@ void RotationOfModel::RotateModel(float speed) {
     transform()->Rotate(engine::Vector3(0, -kQuarterTurnY * speed * 0.75f, 0));
 }
 
-void RotationOfModel::ResetRotateOfModel() { transform()->SetEulerAngles(startRotationOfRotationHolder); }
+void RotationOfModel::ResetRotateOfModel() {
+    transform()->SetEulerAngles(startRotationOfRotationHolder);
+}
 
 void RotationOfModel::ResetPostionOfCamera() {
     if (mainCamera) mainCamera->transform()->SetPosition(positionOfCamera);
@@ -58,7 +63,8 @@ void RotationOfModel::ResetPostionOfCamera() {
 
 void RotationOfModel::ResetRotaionOfCamera() {
     if (!mainCamera) return;
-    if (engine::Transform* rig = mainCamera->transform()->parent()) rig->SetEulerAngles(rotaionOfCamera);
+    if (engine::Transform* rig = mainCamera->transform()->parent())
+        rig->SetEulerAngles(rotaionOfCamera);
 }
 
 void RotationOfModel::Start() {
@@ -66,7 +72,8 @@ void RotationOfModel::Start() {
     disableRotationOfModel = false;
     startRotationOfRotationHolder = transform()->eulerAngles();
     if (mainCamera) positionOfCamera = mainCamera->transform()->position();
-    if (auto* rig = engine::GameObject::Find("HolderCamera")) rotaionOfCamera = rig->transform()->eulerAngles();
+    if (auto* rig = engine::GameObject::Find("HolderCamera"))
+        rotaionOfCamera = rig->transform()->eulerAngles();
 }
 
 void RotationOfModel::LateUpdate() {
@@ -86,17 +93,20 @@ void RotationOfModel::LateUpdate() {
     } else if (Input::GetMouseButtonUp(0)) {
         releasedItem = RaycastFunction(pointer);
     } else if (Input::GetMouseButton(0)) {
-        if (ScreenDistance(lastPositionOfMouse, pointer) > engine::Screen::height() / 200 && isRotating &&
-            mainCamera) {
+        if (ScreenDistance(lastPositionOfMouse, pointer) > engine::Screen::height() / 200 &&
+            isRotating && mainCamera) {
             if (auto* rig = engine::GameObject::Find("HolderCamera")) {
-                const float a = (pointer.y - lastPositionOfMouse.y) / mainCamera->aspect() * 0.002f * 90;
+                const float a =
+                    (pointer.y - lastPositionOfMouse.y) / mainCamera->aspect() * 0.002f * 90;
                 const float x = rig->transform()->eulerAngles().x;
                 // A step past a limit is refused whole, not clamped.
-                if (x - a > kTiltMin && x - a < kTiltMax) rig->transform()->Rotate(engine::Vector3(-a, 0, 0));
+                if (x - a > kTiltMin && x - a < kTiltMax)
+                    rig->transform()->Rotate(engine::Vector3(-a, 0, 0));
             }
         }
     }
-    if (Input::GetMouseButton(0) && ScreenDistance(lastPositionOfMouse, pointer) > engine::Screen::width() / 200) {
+    if (Input::GetMouseButton(0) &&
+        ScreenDistance(lastPositionOfMouse, pointer) > engine::Screen::width() / 200) {
         engine::Log::Info("3");
         if (isRotating && mainCamera) {
             const float s = (pointer.x - lastPositionOfMouse.x) / mainCamera->aspect();

@@ -15,7 +15,8 @@ void AudioMenager::Start() {
     if (audioSources) {
         for (engine::Transform* child : audioSources->transform()->children()) {
             audioClips.emplace_back(child->gameObject());
-            if (auto* source = child->gameObject()->GetComponent<engine::AudioSource>()) source->playOnAwake = false;
+            if (auto* source = child->gameObject()->GetComponent<engine::AudioSource>())
+                source->playOnAwake = false;
         }
     }
     if (UIRoot) AddClickSounds(*UIRoot->transform());
@@ -34,7 +35,8 @@ void AudioMenager::AddClickSounds(engine::Transform& parent) {
 }
 
 void AudioMenager::PlayAudioClip(std::string name) {
-    if (!engine::PlayerPrefs::HasKey("sound") || engine::PlayerPrefs::GetString("sound") != "true") return;
+    if (!engine::PlayerPrefs::HasKey("sound") || engine::PlayerPrefs::GetString("sound") != "true")
+        return;
     engine::Transform* child = audioSources ? audioSources->transform()->Find(name) : nullptr;
     auto* source = child ? child->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
     if (!source) {

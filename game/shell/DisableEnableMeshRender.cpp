@@ -64,8 +64,7 @@ void DisableEnableMeshRender::PrepareInterface(engine::Transform& parent,
     for (engine::Transform* child : parent.children()) {
         engine::GameObject& go = *child->gameObject();
         if (child != background) {
-            if (IsControl(go) && !go.GetComponent("LazyLoadMenuLoad"))
-                go.AddComponent(kGuard);
+            if (IsControl(go) && !go.GetComponent("LazyLoadMenuLoad")) go.AddComponent(kGuard);
             if (go.name() == "Price") go.SetActive(true);
             else if (go.name() == "PriceIOS") go.SetActive(false);
         }

@@ -8,7 +8,8 @@ void DisableObject::Start() { blockAnimation = false; }
 
 void DisableObject::LoadScroll() {
     // By name: the model component sits above the shell.
-    engine::GameObject* camera = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
+    engine::GameObject* camera =
+        engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
     engine::Component* model = camera ? camera->GetComponent("ModelMenager") : nullptr;
     if (model) engine::Registry::Call(*model, "RefreshScrollHolder");
 }

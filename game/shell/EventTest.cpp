@@ -13,7 +13,8 @@ constexpr float kInchCm = 2.54f;
 void EventTest::Start() {
     if (!eventSystem) eventSystem = GetComponent<engine::EventSystem>();
     if (eventSystem)
-        eventSystem->pixelDragThreshold = static_cast<int>(dragThresholdCM * engine::Screen::dpi() / kInchCm);
+        eventSystem->pixelDragThreshold =
+            static_cast<int>(dragThresholdCM * engine::Screen::dpi() / kInchCm);
 }
 
 ENGINE_REGISTER_COMPONENT(EventTest, engine::Component) {

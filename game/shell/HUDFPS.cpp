@@ -30,6 +30,8 @@ void HUDFPS::Update() {
     frames_ = 0;
 }
 
-ENGINE_REGISTER_COMPONENT(HUDFPS, engine::Component) { type.Field("updateInterval", &HUDFPS::updateInterval); }
+ENGINE_REGISTER_COMPONENT(HUDFPS, engine::Component) {
+    type.Field("updateInterval", &HUDFPS::updateInterval);
+}
 
 }  // namespace game

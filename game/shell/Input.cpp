@@ -18,13 +18,15 @@ struct FrameEnd {
     engine::Vector2 position{0};
 };
 FrameEnd frameEnds[2];
-[[maybe_unused]] const int endOfFrameHook = engine::Runtime::AddHook(engine::Runtime::Phase::Present, [] {
-    frameEnds[0] = frameEnds[1];
-    frameEnds[1] = {engine::Time::frameCount(), InputState::mousePosition()};
-});
+[[maybe_unused]] const int endOfFrameHook =
+    engine::Runtime::AddHook(engine::Runtime::Phase::Present, [] {
+        frameEnds[0] = frameEnds[1];
+        frameEnds[1] = {engine::Time::frameCount(), InputState::mousePosition()};
+    });
 
 engine::Vector2 LastFramePosition() {
-    return frameEnds[1].frame == engine::Time::frameCount() ? frameEnds[0].position : frameEnds[1].position;
+    return frameEnds[1].frame == engine::Time::frameCount() ? frameEnds[0].position
+                                                            : frameEnds[1].position;
 }
 
 bool FingerOnScreen() {
@@ -64,10 +66,14 @@ std::vector<Touch> Input::touches() {
 DeviceOrientation Input::deviceOrientation() { return DeviceOrientation::Unknown; }
 
 bool Input::GetKey(engine::KeyCode key) { return !overRideNeeded && InputState::GetKey(key); }
-bool Input::GetKeyDown(engine::KeyCode key) { return !overRideNeeded && InputState::GetKeyDown(key); }
+bool Input::GetKeyDown(engine::KeyCode key) {
+    return !overRideNeeded && InputState::GetKeyDown(key);
+}
 bool Input::GetKeyUp(engine::KeyCode key) { return !overRideNeeded && InputState::GetKeyUp(key); }
 bool Input::GetMouseButton(int b) { return !overRideNeeded && InputState::GetMouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return !overRideNeeded && InputState::GetMouseButtonDown(b); }
+bool Input::GetMouseButtonDown(int b) {
+    return !overRideNeeded && InputState::GetMouseButtonDown(b);
+}
 bool Input::GetMouseButtonUp(int b) { return !overRideNeeded && InputState::GetMouseButtonUp(b); }
 
 Touch Input::GetTouch(int index) {

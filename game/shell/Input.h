@@ -30,7 +30,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+enum class DeviceOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    FaceUp,
+    FaceDown
+};
 
 class Input {
 public:
@@ -40,8 +48,8 @@ public:
     // The engine has one pointer, so multi-touch is off from the start.
     static inline bool multiTouchEnabled = false;
 
-    static engine::Vector3 acceleration();  // no sensor on the desktop: zero
-    static engine::Vector3 mousePosition(); // pixels, or outsite while interaction is off
+    static engine::Vector3 acceleration();   // no sensor on the desktop: zero
+    static engine::Vector3 mousePosition();  // pixels, or outsite while interaction is off
     static int touchCount();
     static std::vector<Touch> touches();
     static DeviceOrientation deviceOrientation();

@@ -16,8 +16,9 @@ engine::Task LoadLevelMenager::LoadALevel(int index) {
 engine::Task LoadLevelMenager::LoadALevel(std::string levelName) {
     co_await engine::NextFrame();
     // Buttons can pass only text: a whole number is a build index.
-    const bool index = !levelName.empty() && std::all_of(levelName.begin(), levelName.end(),
-                                                         [](unsigned char c) { return std::isdigit(c); });
+    const bool index =
+        !levelName.empty() && std::all_of(levelName.begin(), levelName.end(),
+                                          [](unsigned char c) { return std::isdigit(c); });
     async = index ? engine::SceneManager::LoadSceneAsync(std::stoi(levelName))
                   : engine::SceneManager::LoadSceneAsync(levelName);
 }
@@ -32,7 +33,8 @@ void LoadLevelMenager::LateUpdate() {
 
 ENGINE_REGISTER_COMPONENT(LoadLevelMenager, engine::Component) {
     type.Field("progressBar", &LoadLevelMenager::progressBar);
-    type.Method("LoadALevel", static_cast<engine::Task (LoadLevelMenager::*)(std::string)>(&LoadLevelMenager::LoadALevel));
+    type.Method("LoadALevel", static_cast<engine::Task (LoadLevelMenager::*)(std::string)>(
+                                  &LoadLevelMenager::LoadALevel));
 }
 
 }  // namespace game

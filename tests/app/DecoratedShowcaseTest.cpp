@@ -86,8 +86,10 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
         SCOPED_TRACE(p.name);
         const Vector2 pixel(p.screen.x * before->width(), p.screen.y * before->height());
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(camera->ScreenPointToRay(pixel), hit, Physics::Infinity, kModelMask));
-        Transform* tmpl = stand->transform()->Find(std::string("RotationHolder/Decorations/") + p.name);
+        ASSERT_TRUE(
+            Physics::Raycast(camera->ScreenPointToRay(pixel), hit, Physics::Infinity, kModelMask));
+        Transform* tmpl =
+            stand->transform()->Find(std::string("RotationHolder/Decorations/") + p.name);
         ASSERT_NE(tmpl, nullptr);
         GameObject* copy = GameObject::Instantiate(tmpl->gameObject(), created);
         copy->SetName(std::string(p.name) + "_" + std::to_string(shown.size() + 1));
@@ -104,11 +106,13 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
     ASSERT_TRUE(after);
     const std::string picture = testing::TempDir() + "decorated_shoe.png";
     const auto png = after->EncodeToPNG();
-    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
     RecordProperty("picture", picture);
 
     for (std::size_t i = 0; i < shown.size(); ++i)
-        EXPECT_GT(ChangeAround(*before, *after, shown[i]), 0.15f) << placements[i].name << " does not show";
+        EXPECT_GT(ChangeAround(*before, *after, shown[i]), 0.15f)
+            << placements[i].name << " does not show";
     // Each stone in its catalogue colour: against the same stones in white, the red
     // heart is redder and the black round one darker, wherever on the shoe they landed.
     const Color colours[] = {looks[0]->GetColor("_BaseColor"), looks[1]->GetColor("_BaseColor")};
@@ -118,13 +122,18 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
     ASSERT_TRUE(white);
     auto redness = [](const Color& c) { return c.r - (c.g + c.b) / 2; };
     auto brightness = [](const Color& c) { return c.r + c.g + c.b; };
-    EXPECT_GT(redness(MeanAround(*after, shown[0])) - redness(MeanAround(*white, shown[0])), 0.1f) << "heart";
-    EXPECT_LT(brightness(MeanAround(*after, shown[1])), brightness(MeanAround(*white, shown[1])) - 0.3f) << "round";
+    EXPECT_GT(redness(MeanAround(*after, shown[0])) - redness(MeanAround(*white, shown[0])), 0.1f)
+        << "heart";
+    EXPECT_LT(brightness(MeanAround(*after, shown[1])),
+              brightness(MeanAround(*white, shown[1])) - 0.3f)
+        << "round";
     EXPECT_FALSE(game.log().Contains("no clip named"));
 
     // A close look at the three, for whoever checks the picture.
-    Bounds placed = created->GetChild(0)->gameObject()->GetComponentInChildren<MeshRenderer>()->bounds();
-    for (MeshRenderer* r : created->gameObject()->GetComponentsInChildren<MeshRenderer>()) placed.Encapsulate(r->bounds());
+    Bounds placed =
+        created->GetChild(0)->gameObject()->GetComponentInChildren<MeshRenderer>()->bounds();
+    for (MeshRenderer* r : created->gameObject()->GetComponentsInChildren<MeshRenderer>())
+        placed.Encapsulate(r->bounds());
     app::FrameBounds(*camera, placed, camera->transform()->position() - placed.center, 0.8f);
     const auto close = game.Screenshot();
     ASSERT_TRUE(close);

@@ -20,22 +20,36 @@ TEST(ShoePreview, DISABLED_WritesPicturesOfDefaultDesigns) {
         bool platform;
     };
     const std::vector<Case> cases{
-        {"pump_high", "HighHeels",
-         {"RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontVamp", "RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontToe",
-          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideLeftPump-Out", "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideLeftPump-Inside",
-          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideRightPump-Out", "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideRightPump-Inside",
-          "RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackCounter", "RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackLining",
-          "SolesHighHeelsGroup/Front/PlatformClassicHighHeelsFrontPointyBase", "SolesHighHeelsGroup/Front/PlatformClassicHighHeelsFrontPointyRim",
-          "SolesHighHeelsGroup/Back/HeelStilettoHighHeelsBackStiletto", "SolesHighHeelsGroup/Back/HeelStilettoHighHeelsBackStilettoCap"},
+        {"pump_high",
+         "HighHeels",
+         {"RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontVamp",
+          "RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontToe",
+          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideLeftPump-Out",
+          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideLeftPump-Inside",
+          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideRightPump-Out",
+          "RegularHighHeelsGroup/Middle/PumpPointedHighHeelsSideRightPump-Inside",
+          "RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackCounter",
+          "RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackLining",
+          "SolesHighHeelsGroup/Front/PlatformClassicHighHeelsFrontPointyBase",
+          "SolesHighHeelsGroup/Front/PlatformClassicHighHeelsFrontPointyRim",
+          "SolesHighHeelsGroup/Back/HeelStilettoHighHeelsBackStiletto",
+          "SolesHighHeelsGroup/Back/HeelStilettoHighHeelsBackStilettoCap"},
          true},
-        {"boot_medium", "MediumHeels",
-         {"BootsMediumHeelsGroup/Front/BootKneeRoundMediumHeelsShaft", "BootsMediumHeelsGroup/Front/BootKneeRoundMediumHeelsLacing",
-          "SolesMediumHeelsGroup/Back/HeelBlockMediumHeelsBlock", "SolesMediumHeelsGroup/Back/HeelBlockMediumHeelsBlockCap"},
+        {"boot_medium",
+         "MediumHeels",
+         {"BootsMediumHeelsGroup/Front/BootKneeRoundMediumHeelsShaft",
+          "BootsMediumHeelsGroup/Front/BootKneeRoundMediumHeelsLacing",
+          "SolesMediumHeelsGroup/Back/HeelBlockMediumHeelsBlock",
+          "SolesMediumHeelsGroup/Back/HeelBlockMediumHeelsBlockCap"},
          true},
-        {"sandal_kitten", "KittenHeels",
-         {"SandalsKittenHeelsGroup/Front/SandalStrapRoundKittenHeelsFrontStrap", "SandalsKittenHeelsGroup/Front/SandalStrapRoundKittenHeelsFrontToe",
-          "SandalsKittenHeelsGroup/Middle/SandalStrapRoundKittenHeelsSideLeftStrap-Out", "SandalsKittenHeelsGroup/Middle/SandalStrapRoundKittenHeelsSideRightStrap-Out",
-          "SandalsKittenHeelsGroup/Back/SandalBackAnkleKittenHeelsBackStrap", "SandalsKittenHeelsGroup/Back/SandalBackAnkleKittenHeelsBackBuckle",
+        {"sandal_kitten",
+         "KittenHeels",
+         {"SandalsKittenHeelsGroup/Front/SandalStrapRoundKittenHeelsFrontStrap",
+          "SandalsKittenHeelsGroup/Front/SandalStrapRoundKittenHeelsFrontToe",
+          "SandalsKittenHeelsGroup/Middle/SandalStrapRoundKittenHeelsSideLeftStrap-Out",
+          "SandalsKittenHeelsGroup/Middle/SandalStrapRoundKittenHeelsSideRightStrap-Out",
+          "SandalsKittenHeelsGroup/Back/SandalBackAnkleKittenHeelsBackStrap",
+          "SandalsKittenHeelsGroup/Back/SandalBackAnkleKittenHeelsBackBuckle",
           "SolesKittenHeelsGroup/Front/ShoeBottomKittenHeelsFrontCone"},
          false},
     };
@@ -46,9 +60,14 @@ TEST(ShoePreview, DISABLED_WritesPicturesOfDefaultDesigns) {
             ASSERT_NE(n, nullptr) << p;
             nodes.push_back(n);
         }
-        const float lift = c.platform ? (std::string(c.height) == "HighHeels" ? 0.829f : std::string(c.height) == "MediumHeels" ? 0.651f : 0.401f)
-                                      : (std::string(c.height) == "HighHeels" ? 0.612f : std::string(c.height) == "MediumHeels" ? 0.54f : 0.324f);
-        for (auto [yaw, pitch, tag] : {std::tuple{180.0f, 0.0f, "side"}, {215.0f, 20.0f, "three"}, {180.0f, 80.0f, "top"}})
+        const float lift = c.platform ? (std::string(c.height) == "HighHeels"     ? 0.829f
+                                         : std::string(c.height) == "MediumHeels" ? 0.651f
+                                                                                  : 0.401f)
+                                      : (std::string(c.height) == "HighHeels"     ? 0.612f
+                                         : std::string(c.height) == "MediumHeels" ? 0.54f
+                                                                                  : 0.324f);
+        for (auto [yaw, pitch, tag] :
+             {std::tuple{180.0f, 0.0f, "side"}, {215.0f, 20.0f, "three"}, {180.0f, 80.0f, "top"}})
             test::WritePreview(nodes, {0.019f, lift, -0.593f}, {yaw, pitch, 640, 400},
                                std::string("/tmp/preview_") + c.name + "_" + tag + ".png");
     }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "content/generator/Catalogue.h"
-#include "content/generator/SceneObjects.h"
 #include "content/generator/PartNames.h"
+#include "content/generator/SceneObjects.h"
 #include "content/generator/ShoeModel.h"
 #include "content/generator/ShoeScale.h"
 #include "engine/anim/Animation.h"
@@ -33,9 +33,10 @@ namespace {
 const std::string kFixture = HEELCRAFT_SOURCE_DIR "/tests/content/SmallShoes.xml";
 const std::string kShipped = HEELCRAFT_SOURCE_DIR "/content/XML/Shoes.xml";
 
-const std::set<std::string> kSlotMaterials{
-    "ShoeOutsideMaterial", "ShoeInsideMaterial",     "ShoeInSoleMaterial",    "ShoeSoleMaterial",
-    "ShoeHeelMaterial",    "ShoeOutlineMaterial",    "ShoeMetalPartsMaterial", "ShoeAccessoryMaterial"};
+const std::set<std::string> kSlotMaterials{"ShoeOutsideMaterial",    "ShoeInsideMaterial",
+                                           "ShoeInSoleMaterial",     "ShoeSoleMaterial",
+                                           "ShoeHeelMaterial",       "ShoeOutlineMaterial",
+                                           "ShoeMetalPartsMaterial", "ShoeAccessoryMaterial"};
 
 struct Scene {
     Catalogue catalogue;
@@ -57,7 +58,7 @@ const Scene& FixtureScene() {
 struct Design {
     std::string kind, height;
     const CataloguePart* front = nullptr;
-    const CataloguePart* back = nullptr;  // null for boots
+    const CataloguePart* back = nullptr;       // null for boots
     const CataloguePart* frontSole = nullptr;  // null: a built-in sole
     bool platform = true;
     const CataloguePart* backSole = nullptr;
@@ -78,12 +79,14 @@ std::vector<std::array<std::string, 3>> ShownObjects(const Design& d) {
         for (auto& p : f.parts) add(f.groupName, "Front", f.objectName + H + "Front" + p);
         for (int side = 0; side < 2; ++side) {
             if (!(side ? d.back->middleRight : d.back->middleLeft)) continue;
-            const std::string stem = f.objectName + H + (side ? "SideRight" : "SideLeft") + f.middleName;
+            const std::string stem =
+                f.objectName + H + (side ? "SideRight" : "SideLeft") + f.middleName;
             add(f.groupName, "Middle", stem + "-Inside");
             add(f.groupName, "Middle", stem + "-Out");
             for (auto& p : f.partsMiddle) add(f.groupName, "Front", f.objectName + H + "Front" + p);
         }
-        for (auto& p : d.back->parts) add(d.back->groupName, "Back", d.back->objectName + H + "Back" + p);
+        for (auto& p : d.back->parts)
+            add(d.back->groupName, "Back", d.back->objectName + H + "Back" + p);
     }
     const CataloguePart& b = *d.backSole;
     const std::string pointy = f.pointy ? "Pointy" : "";
@@ -97,9 +100,11 @@ std::vector<std::array<std::string, 3>> ShownObjects(const Design& d) {
     } else {
         if (d.frontSole)
             for (auto& p : d.frontSole->parts)
-                add(d.frontSole->groupName, "Front", d.frontSole->objectName + H + "Front" + pointy + p);
+                add(d.frontSole->groupName, "Front",
+                    d.frontSole->objectName + H + "Front" + pointy + p);
         for (auto& p : b.parts)
-            add(b.groupName, "Back", high ? b.objectName + H + "Back" + p : b.objectName + H + pointy + p);
+            add(b.groupName, "Back",
+                high ? b.objectName + H + "Back" + p : b.objectName + H + pointy + p);
     }
     return out;
 }
@@ -125,8 +130,7 @@ std::vector<Design> AllDesigns(const Catalogue& cat) {
                                 d.frontSole = &fs;
                                 out.push_back(d);
                             }
-                        else
-                            out.push_back(d);  // the built-in platform sole
+                        else out.push_back(d);  // the built-in platform sole
                         d.frontSole = nullptr;
                         d.platform = false;
                         out.push_back(d);
@@ -140,7 +144,8 @@ std::vector<Design> AllDesigns(const Catalogue& cat) {
 std::set<std::string> EveryShownPath(const Catalogue& cat) {
     std::set<std::string> out;
     for (const Design& d : AllDesigns(cat))
-        for (auto& [group, pos, name] : ShownObjects(d)) out.insert(d.height + "/" + group + "/" + pos + "/" + name);
+        for (auto& [group, pos, name] : ShownObjects(d))
+            out.insert(d.height + "/" + group + "/" + pos + "/" + name);
     return out;
 }
 
@@ -188,7 +193,8 @@ void ExpectLoadedSceneHasEveryDesign(const Catalogue& cat, const engine::GameObj
         ASSERT_EQ(renderer->sharedMaterials().size(),
                   static_cast<std::size_t>(filter->sharedMesh()->subMeshCount()))
             << path;
-        for (auto& m : renderer->sharedMaterials()) EXPECT_TRUE(kSlotMaterials.count(m->name())) << path << " has " << m->name();
+        for (auto& m : renderer->sharedMaterials())
+            EXPECT_TRUE(kSlotMaterials.count(m->name())) << path << " has " << m->name();
     }
 }
 
@@ -263,7 +269,8 @@ TEST(ShoeGeometry, EveryDesignStaysUnderTheTriangleBudget) {
     long worst = 0;
     for (const Design& d : AllDesigns(s.catalogue)) {
         std::set<const ModelNode*> shown;
-        for (auto& [group, pos, name] : ShownObjects(d)) shown.insert(shoes->Find(d.height + "/" + group + "/" + pos + "/" + name));
+        for (auto& [group, pos, name] : ShownObjects(d))
+            shown.insert(shoes->Find(d.height + "/" + group + "/" + pos + "/" + name));
         long triangles = 0;
         for (const ModelNode* n : shown) triangles += n->mesh->triangleCount();
         EXPECT_LT(triangles, 60000) << d.kind << " " << d.height << " " << d.front->objectName;
@@ -287,9 +294,11 @@ TEST(ShoeGeometry, MeshesHaveFiniteVerticesAndUnitNormals) {
         ASSERT_EQ(m.uv().size(), m.vertices().size()) << n->name;
         for (std::size_t i = 0; i < m.vertices().size(); ++i) {
             const engine::Vector3& p = m.vertices()[i];
-            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << n->name << " vertex " << i;
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+                << n->name << " vertex " << i;
             ASSERT_NEAR(glm::length(m.normals()[i]), 1.0f, 1e-3f) << n->name << " vertex " << i;
-            ASSERT_TRUE(std::isfinite(m.uv()[i].x) && std::isfinite(m.uv()[i].y)) << n->name << " vertex " << i;
+            ASSERT_TRUE(std::isfinite(m.uv()[i].x) && std::isfinite(m.uv()[i].y))
+                << n->name << " vertex " << i;
         }
     }
     EXPECT_GT(meshes, 100);
@@ -314,7 +323,8 @@ TEST(ShoeGeometry, EveryDesignStandsOnTheGroundOverTheTurntable) {
             else all.Encapsulate(b);
             first = false;
         }
-        const std::string what = d.kind + " " + d.height + " " + d.front->objectName + (d.platform ? "" : " without platform");
+        const std::string what = d.kind + " " + d.height + " " + d.front->objectName +
+                                 (d.platform ? "" : " without platform");
         EXPECT_NEAR(lowest, 0.0f, 0.005f) << what;
         EXPECT_NEAR(all.center.x + 0.019f, 0.0f, 0.4f) << what;
         EXPECT_NEAR(all.center.z - 0.593f, 0.0f, 0.4f) << what;
@@ -337,11 +347,12 @@ TEST(ShoeScene, TheFileHoldsTheStandObjectsTheGameFindsByPath) {
     const engine::GameObject* root = engine::LoadModel(path);
     std::remove(path.c_str());
     ASSERT_NE(root, nullptr);
-    for (const char* p : {"RotationHolder/Centers/Center", "RotationHolder/Centers/CentarOfBackShoe",
-                          "RotationHolder/Centers/CentarOfBackSole", "RotationHolder/Centers/CentarOfFrontShoe",
-                          "RotationHolder/Centers/CentarOfFrontSole", "RotationHolder/ShoesLeftCopy/ShoeLeft",
-                          "RotationHolder/ShoesLeftCopy/AccessLeft", "RotationHolder/ShoesRightCopy/ShoeRight",
-                          "RotationHolder/ShoesRightCopy/AccessRight"})
+    for (const char* p :
+         {"RotationHolder/Centers/Center", "RotationHolder/Centers/CentarOfBackShoe",
+          "RotationHolder/Centers/CentarOfBackSole", "RotationHolder/Centers/CentarOfFrontShoe",
+          "RotationHolder/Centers/CentarOfFrontSole", "RotationHolder/ShoesLeftCopy/ShoeLeft",
+          "RotationHolder/ShoesLeftCopy/AccessLeft", "RotationHolder/ShoesRightCopy/ShoeRight",
+          "RotationHolder/ShoesRightCopy/AccessRight"})
         EXPECT_NE(root->transform()->Find(p), nullptr) << p;
 
     const engine::Transform* shadow = root->transform()->Find("RotationHolder/Shadow");

@@ -33,11 +33,26 @@ const char* const kModelFile = HEELCRAFT_ASSETS_DIR "/models/shoe.glb";
 
 // Every material name a renderer of the stand may carry: the slots, long and short, and
 // the stand's own pieces. Anything else is a typo the game would never paint.
-const std::set<std::string> kStandMaterials{
-    "ShoeOutsideMaterial", "ShoeInsideMaterial", "ShoeInSoleMaterial", "ShoeSoleMaterial",
-    "ShoeHeelMaterial", "ShoeOutlineMaterial", "ShoeMetalPartsMaterial", "ShoeAccessoryMaterial",
-    "Outside", "Inside", "InSole", "Sole", "Heel", "Outline", "Metal", "Accessory",
-    "RhinestoneMaterial", "ShadowMaterial", "SelectionRingMaterial", "StudioBackdropMaterial"};
+const std::set<std::string> kStandMaterials{"ShoeOutsideMaterial",
+                                            "ShoeInsideMaterial",
+                                            "ShoeInSoleMaterial",
+                                            "ShoeSoleMaterial",
+                                            "ShoeHeelMaterial",
+                                            "ShoeOutlineMaterial",
+                                            "ShoeMetalPartsMaterial",
+                                            "ShoeAccessoryMaterial",
+                                            "Outside",
+                                            "Inside",
+                                            "InSole",
+                                            "Sole",
+                                            "Heel",
+                                            "Outline",
+                                            "Metal",
+                                            "Accessory",
+                                            "RhinestoneMaterial",
+                                            "ShadowMaterial",
+                                            "SelectionRingMaterial",
+                                            "StudioBackdropMaterial"};
 
 // The stand loaded through its scene file, as the game loads it.
 class LoadedStand : public ::testing::Test {
@@ -49,7 +64,9 @@ protected:
         stand_ = engine::GameObject::FindIncludingInactive("ShoeStandScene");
         ASSERT_NE(stand_, nullptr);
     }
-    engine::Transform* Find(const std::string& path) const { return stand_->transform()->Find(path); }
+    engine::Transform* Find(const std::string& path) const {
+        return stand_->transform()->Find(path);
+    }
 
     engine::LogCapture log_;
     engine::Scene scene_{"ShoeStand"};
@@ -60,13 +77,15 @@ std::vector<std::string> CatalogueDecorationNames() {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_file(HEELCRAFT_SOURCE_DIR "/content/XML/Decorations.xml"));
     std::vector<std::string> names;
-    for (const auto& d : doc.select_nodes("//decoration")) names.push_back(d.node().attribute("name").value());
+    for (const auto& d : doc.select_nodes("//decoration"))
+        names.push_back(d.node().attribute("name").value());
     return names;
 }
 
 TEST(ShoeStandScene, EveryAnimationOfTheModelFindsItsClip) {
     const std::string file = HEELCRAFT_ASSETS_DIR "/scenes/ShoeStand.xml";
-    if (!std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb")) GTEST_SKIP() << "model not built";
+    if (!std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"))
+        GTEST_SKIP() << "model not built";
     engine::AnimationLibrary::Clear();
     engine::Scene scene("ShoeStand");
     engine::LogCapture log;
@@ -80,7 +99,8 @@ TEST(ShoeStandScene, EveryAnimationOfTheModelFindsItsClip) {
         // Decorations name their clip in the list and play it by name.
         ASSERT_TRUE(a->clip() || !a->clipNames().empty()) << a->name();
         std::istringstream names(a->clipNames());
-        for (std::string name; names >> name;) EXPECT_NE(a->GetClip(name), nullptr) << a->name() << " " << name;
+        for (std::string name; names >> name;)
+            EXPECT_NE(a->GetClip(name), nullptr) << a->name() << " " << name;
         if (a->clip() && a->clip()->name == "ShoesPartShow") ++parts;
     }
     EXPECT_GT(parts, 100);
@@ -155,7 +175,8 @@ TEST_F(LoadedStand, EverySubMeshDrawsASlotOrOneOfTheStandsOwnMaterials) {
         ++renderers;
         const auto* filter = r->gameObject()->GetComponent<engine::MeshFilter>();
         ASSERT_TRUE(filter && filter->sharedMesh()) << r->name();
-        ASSERT_EQ(r->sharedMaterials().size(), static_cast<std::size_t>(filter->sharedMesh()->subMeshCount()))
+        ASSERT_EQ(r->sharedMaterials().size(),
+                  static_cast<std::size_t>(filter->sharedMesh()->subMeshCount()))
             << r->name();
         for (const auto& m : r->sharedMaterials()) {
             ASSERT_NE(m, nullptr) << r->name();

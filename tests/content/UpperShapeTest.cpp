@@ -19,7 +19,9 @@ namespace {
 
 const std::string kShipped = HEELCRAFT_SOURCE_DIR "/content/XML/Shoes.xml";
 
-Last LastOf(const PartObject& o) { return Last(MakeLastParams(*FindHeelHeight(o.height), o.pointy)); }
+Last LastOf(const PartObject& o) {
+    return Last(MakeLastParams(*FindHeelHeight(o.height), o.pointy));
+}
 
 // Height of a point above the insole line under it.
 float AboveInsole(const Last& last, const Vector3& p) {
@@ -32,7 +34,8 @@ float AboveInsole(const Last& last, const Vector3& p) {
 }
 
 bool HasLeather(const std::vector<std::string>& materials) {
-    return std::find(materials.begin(), materials.end(), "ShoeOutsideMaterial") != materials.end() ||
+    return std::find(materials.begin(), materials.end(), "ShoeOutsideMaterial") !=
+               materials.end() ||
            std::find(materials.begin(), materials.end(), "ShoeInsideMaterial") != materials.end();
 }
 
@@ -40,11 +43,13 @@ bool HasLeather(const std::vector<std::string>& materials) {
 // regular backs.
 bool IsStrap(const PartObject& o) {
     if (o.kind == PieceKind::BootUpper || o.part->kind == "boots") return false;
-    if (o.kind != PieceKind::FrontUpper && o.kind != PieceKind::MiddleInside && o.kind != PieceKind::MiddleOut &&
-        o.kind != PieceKind::MiddlePiece && o.kind != PieceKind::BackUpper)
+    if (o.kind != PieceKind::FrontUpper && o.kind != PieceKind::MiddleInside &&
+        o.kind != PieceKind::MiddleOut && o.kind != PieceKind::MiddlePiece &&
+        o.kind != PieceKind::BackUpper)
         return false;
     if (o.part->kind == "sandals") return true;
-    return o.kind == PieceKind::BackUpper && HasWord(o.part->parts[static_cast<std::size_t>(o.index)], {"Strap"});
+    return o.kind == PieceKind::BackUpper &&
+           HasWord(o.part->parts[static_cast<std::size_t>(o.index)], {"Strap"});
 }
 
 TEST(Straps, EveryStrapComesOutOfTheSole) {
@@ -126,7 +131,8 @@ TEST(Uppers, BootShaftsFollowTheLeg) {
         auto width = [&](float h) {
             float lo = 1e9f, hi = -1e9f;
             for (const Vector3& p : mesh->vertices())
-                if (std::abs(p.y - seat - h) < 0.04f) lo = std::min(lo, p.z), hi = std::max(hi, p.z);
+                if (std::abs(p.y - seat - h) < 0.04f)
+                    lo = std::min(lo, p.z), hi = std::max(hi, p.z);
             return hi - lo;
         };
         const float top = o.part->large ? 2.55f : 1.4f;
@@ -137,7 +143,8 @@ TEST(Uppers, BootShaftsFollowTheLeg) {
         }
         const bool laced = std::any_of(o.part->parts.begin(), o.part->parts.end(),
                                        [](const std::string& p) { return HasWord(p, {"Lacing"}); });
-        const bool metal = std::find(materials.begin(), materials.end(), "ShoeMetalPartsMaterial") != materials.end();
+        const bool metal = std::find(materials.begin(), materials.end(),
+                                     "ShoeMetalPartsMaterial") != materials.end();
         EXPECT_EQ(metal, !laced) << o.name;
         ++checked;
     }

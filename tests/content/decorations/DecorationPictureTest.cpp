@@ -9,13 +9,13 @@
 #include "content/decorations/DecorationScene.h"
 #include "content/decorations/DecorationTemplates.h"
 #include "content/decorations/Studio.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Primitives.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -36,8 +36,8 @@ protected:
 
     // Lays the placed copies out in rows facing a camera on -z, as they would sit on a
     // surface facing it; gems are shown `gemZoom` times larger.
-    std::vector<engine::GameObject*> Lay(const std::vector<DecorationRecord>& records, int perRow, float spacing,
-                                         float gemZoom) {
+    std::vector<engine::GameObject*> Lay(const std::vector<DecorationRecord>& records, int perRow,
+                                         float spacing, float gemZoom) {
         const auto palette = ReadPalette(kSource + "SavedColors.xml");
         engine::GameObject* holder = engine::GameObject::Create("Decorations");
         BuildDecorationTemplates(holder->transform(), records);
@@ -51,11 +51,13 @@ protected:
             auto* t = holder->transform()->Find(r.name)->gameObject();
             auto* copy = engine::GameObject::Instantiate(t, holder->transform());
             const int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
-            copy->transform()->SetPosition({(col - (perRow - 1) * 0.5f) * spacing, ((rows - 1) * 0.5f - row) * spacing, 0});
+            copy->transform()->SetPosition(
+                {(col - (perRow - 1) * 0.5f) * spacing, ((rows - 1) * 0.5f - row) * spacing, 0});
             auto* renderer = copy->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>();
             renderer->SetEnabled(true);
             if (r.kind == "rhinestones") {
-                auto gem = std::make_shared<engine::Material>("RhinestoneMaterial", engine::Shader::Find("Rhinestone"));
+                auto gem = std::make_shared<engine::Material>("RhinestoneMaterial",
+                                                              engine::Shader::Find("Rhinestone"));
                 const auto c = palette.find(r.idOfColor);
                 gem->SetColor("_BaseColor", c == palette.end() ? engine::Colors::white : c->second);
                 renderer->SetSharedMaterial(gem);
@@ -71,7 +73,8 @@ protected:
     void Save(engine::Texture2D& frame, const std::string& name) {
         const auto path = std::filesystem::temp_directory_path() / name;
         const auto png = frame.EncodeToPNG();
-        engine::FileSystem::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        engine::FileSystem::WriteFileAtomic(
+            path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         std::printf("picture: %s\n", path.string().c_str());
     }
 };
@@ -92,12 +95,16 @@ TEST_F(DecorationPictureTest, EveryDecorationShowsAndGemsShowTheirFacets) {
     const engine::Color background = camera->backgroundColor;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(records[i].name);
-        const engine::Bounds b = placed[i]->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>()->bounds();
-        const engine::Vector3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
+        const engine::Bounds b =
+            placed[i]->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>()->bounds();
+        const engine::Vector3 lo = camera->WorldToScreenPoint(b.min()),
+                              hi = camera->WorldToScreenPoint(b.max());
         int covered = 0, total = 0;
         float darkest = 1, brightest = 0;
-        for (int y = static_cast<int>(std::min(lo.y, hi.y)); y <= static_cast<int>(std::max(lo.y, hi.y)); ++y)
-            for (int x = static_cast<int>(std::min(lo.x, hi.x)); x <= static_cast<int>(std::max(lo.x, hi.x)); ++x) {
+        for (int y = static_cast<int>(std::min(lo.y, hi.y));
+             y <= static_cast<int>(std::max(lo.y, hi.y)); ++y)
+            for (int x = static_cast<int>(std::min(lo.x, hi.x));
+                 x <= static_cast<int>(std::max(lo.x, hi.x)); ++x) {
                 const engine::Color c = frame.GetPixel(x, y);
                 ++total;
                 if (test::Near(c, background, 0.03f)) continue;
@@ -130,7 +137,8 @@ TEST_F(DecorationPictureTest, OnACurvedSurfaceTheyFaceOutAndTheGlitterSparkles) 
     skin->SetFloat("_Shininess", 30);
     const engine::Vector3 centre(0, 0.6f, 0);
     const float radius = 0.6f;
-    auto* ball = engine::Primitives::CreateObject("Toe", engine::Primitives::Sphere(radius, 48, 32), skin);
+    auto* ball =
+        engine::Primitives::CreateObject("Toe", engine::Primitives::Sphere(radius, 48, 32), skin);
     ball->transform()->SetPosition(centre);
 
     const auto records = ReadDecorations(kSource + "Decorations.xml");
@@ -141,21 +149,24 @@ TEST_F(DecorationPictureTest, OnACurvedSurfaceTheyFaceOutAndTheGlitterSparkles) 
     ribbon->SetFloat("_Glossiness", 0.5f);
     ribbon->SetFloat("_Shininess", 24);
     const std::pair<const char*, engine::Vector3> spots[] = {
-        {"RibbonBow", {0, 0.25f, -1}},        {"RhinestoneRound", {-0.3f, 0.05f, -1}},
+        {"RibbonBow", {0, 0.25f, -1}},          {"RhinestoneRound", {-0.3f, 0.05f, -1}},
         {"RhinestoneHeart", {0.3f, 0.05f, -1}}, {"RhinestoneStar", {-0.15f, -0.2f, -1}},
         {"RhinestoneDrop", {0.15f, -0.2f, -1}}, {"RibbonRosette", {-0.75f, 0.3f, -1}},
     };
     std::vector<engine::Transform*> placed;
     for (const auto& [name, towards] : spots) {
         const engine::Vector3 n = glm::normalize(towards);
-        auto* copy = engine::GameObject::Instantiate(holder->transform()->Find(name)->gameObject(), holder->transform());
+        auto* copy = engine::GameObject::Instantiate(holder->transform()->Find(name)->gameObject(),
+                                                     holder->transform());
         copy->transform()->SetPosition(centre + n * radius + n * 0.005f);
         copy->transform()->SetRotation(engine::LookRotation(-n));
         auto* renderer = copy->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>();
         renderer->SetEnabled(true);
-        const auto record = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.name == name; });
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [&](const auto& r) { return r.name == name; });
         if (record->kind == "rhinestones") {
-            auto gem = std::make_shared<engine::Material>("RhinestoneMaterial", engine::Shader::Find("Rhinestone"));
+            auto gem = std::make_shared<engine::Material>("RhinestoneMaterial",
+                                                          engine::Shader::Find("Rhinestone"));
             gem->SetColor("_BaseColor", palette.at(record->idOfColor));
             renderer->SetSharedMaterial(gem);
         } else {
@@ -184,10 +195,12 @@ TEST_F(DecorationPictureTest, OnACurvedSurfaceTheyFaceOutAndTheGlitterSparkles) 
 
     // Every decoration shows its front: the ray from the camera to it meets its front.
     for (engine::Transform* t : placed) {
-        const engine::Vector3 toCamera = glm::normalize(camera->transform()->position() - t->position());
+        const engine::Vector3 toCamera =
+            glm::normalize(camera->transform()->position() - t->position());
         EXPECT_GT(glm::dot(-t->forward(), toCamera), 0.2f) << t->name();
         const engine::Vector3 at = camera->WorldToScreenPoint(t->position());
-        EXPECT_FALSE(test::Near(sparkling.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), skin->GetColor("_Color"), 0.05f));
+        EXPECT_FALSE(test::Near(sparkling.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
+                                skin->GetColor("_Color"), 0.05f));
     }
 }
 

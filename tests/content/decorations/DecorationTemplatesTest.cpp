@@ -14,9 +14,9 @@
 #include "content/decorations/Ribbons.h"
 #include "content/generator/ModelNode.h"
 #include "content/generator/SceneObjects.h"
-#include "engine/core/Registry.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -36,7 +36,8 @@ using engine::Vector3;
 // corners to a grid joins the separate vertices of flat facets.
 int OpenEdges(const engine::Mesh& mesh) {
     auto key = [](const Vector3& p) {
-        return std::make_tuple(std::lround(p.x * 1e6), std::lround(p.y * 1e6), std::lround(p.z * 1e6));
+        return std::make_tuple(std::lround(p.x * 1e6), std::lround(p.y * 1e6),
+                               std::lround(p.z * 1e6));
     };
     std::map<std::pair<decltype(key(Vector3())), decltype(key(Vector3()))>, int> edges;
     const auto& t = mesh.GetTriangles(0);
@@ -66,8 +67,9 @@ int WrongWay(const engine::Mesh& mesh) {
 }
 
 TEST(GemTest, EveryCutIsAClosedFlatFacetedStoneFacingOut) {
-    const GemCut cuts[] = {GemCut::RoundBrilliant, GemCut::Princess, GemCut::Oval,  GemCut::Pear,   GemCut::Heart,
-                           GemCut::Marquise,       GemCut::Emerald,  GemCut::Star,  GemCut::Flower};
+    const GemCut cuts[] = {GemCut::RoundBrilliant, GemCut::Princess, GemCut::Oval,
+                           GemCut::Pear,           GemCut::Heart,    GemCut::Marquise,
+                           GemCut::Emerald,        GemCut::Star,     GemCut::Flower};
     for (GemCut cut : cuts) {
         SCOPED_TRACE(static_cast<int>(cut));
         Facets f;
@@ -93,8 +95,9 @@ TEST(GemTest, EveryCutIsAClosedFlatFacetedStoneFacingOut) {
 }
 
 TEST(RibbonTest, EveryStyleFacesTheWayItIsWoundAndStaysInItsBudget) {
-    const RibbonStyle styles[] = {RibbonStyle::Bow,  RibbonStyle::SatinBow, RibbonStyle::LaceBow, RibbonStyle::Butterfly,
-                                  RibbonStyle::Knot, RibbonStyle::Rosette,  RibbonStyle::Strip};
+    const RibbonStyle styles[] = {
+        RibbonStyle::Bow,  RibbonStyle::SatinBow, RibbonStyle::LaceBow, RibbonStyle::Butterfly,
+        RibbonStyle::Knot, RibbonStyle::Rosette,  RibbonStyle::Strip};
     for (RibbonStyle style : styles) {
         SCOPED_TRACE(static_cast<int>(style));
         Facets f;
@@ -113,18 +116,27 @@ TEST(RibbonTest, EveryStyleFacesTheWayItIsWoundAndStaysInItsBudget) {
 
 TEST(DecorationNamesTest, NamesChooseTheirShape) {
     const std::pair<const char*, GemCut> gems[] = {
-        {"RhinestoneRound", GemCut::RoundBrilliant}, {"RhinestoneHeart", GemCut::Heart},
-        {"RhinestoneStar", GemCut::Star},            {"RhinestoneDrop", GemCut::Pear},
-        {"RhinestoneSquare", GemCut::Princess},      {"RhinestoneFlower", GemCut::Flower},
-        {"RhinestoneEmeraldCut", GemCut::Emerald},   {"RhinestoneMarquise", GemCut::Marquise},
-        {"RhinestoneOval", GemCut::Oval},            {"Sparkle", GemCut::RoundBrilliant},
+        {"RhinestoneRound", GemCut::RoundBrilliant},
+        {"RhinestoneHeart", GemCut::Heart},
+        {"RhinestoneStar", GemCut::Star},
+        {"RhinestoneDrop", GemCut::Pear},
+        {"RhinestoneSquare", GemCut::Princess},
+        {"RhinestoneFlower", GemCut::Flower},
+        {"RhinestoneEmeraldCut", GemCut::Emerald},
+        {"RhinestoneMarquise", GemCut::Marquise},
+        {"RhinestoneOval", GemCut::Oval},
+        {"Sparkle", GemCut::RoundBrilliant},
     };
     for (auto [name, cut] : gems) EXPECT_EQ(GemCutFromName(name), cut) << name;
     const std::pair<const char*, RibbonStyle> ribbons[] = {
-        {"RibbonBow", RibbonStyle::Bow},           {"RibbonSatinBow", RibbonStyle::SatinBow},
-        {"RibbonRosette", RibbonStyle::Rosette},   {"RibbonKnot", RibbonStyle::Knot},
-        {"RibbonButterfly", RibbonStyle::Butterfly}, {"RibbonLaceBow", RibbonStyle::LaceBow},
-        {"RibbonStrip", RibbonStyle::Strip},       {"Trim", RibbonStyle::Bow},
+        {"RibbonBow", RibbonStyle::Bow},
+        {"RibbonSatinBow", RibbonStyle::SatinBow},
+        {"RibbonRosette", RibbonStyle::Rosette},
+        {"RibbonKnot", RibbonStyle::Knot},
+        {"RibbonButterfly", RibbonStyle::Butterfly},
+        {"RibbonLaceBow", RibbonStyle::LaceBow},
+        {"RibbonStrip", RibbonStyle::Strip},
+        {"Trim", RibbonStyle::Bow},
     };
     for (auto [name, style] : ribbons) EXPECT_EQ(RibbonStyleFromName(name), style) << name;
 }
@@ -137,7 +149,8 @@ TEST(DecorationCatalogueTest, BrokenFilesNameTheFileAndWhatIsMissing) {
         const char* xml;
         const char* message;
     } cases[] = {
-        {"rhinestone without a colour", R"(<d><ribbons/><rhinestones><decoration id="3" name="R" price="0"/></rhinestones></d>)",
+        {"rhinestone without a colour",
+         R"(<d><ribbons/><rhinestones><decoration id="3" name="R" price="0"/></rhinestones></d>)",
          "idOfColor"},
         {"no ribbons section", R"(<d><rhinestones/></d>)", "ribbons"},
         {"no name", R"(<d><ribbons><decoration id="1"/></ribbons><rhinestones/></d>)", "no name"},
@@ -151,7 +164,8 @@ TEST(DecorationCatalogueTest, BrokenFilesNameTheFileAndWhatIsMissing) {
             ADD_FAILURE() << c.what << ": read without complaint";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.what;
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     std::filesystem::remove_all(dir);
@@ -167,7 +181,8 @@ TEST(DecorationTemplatesTest, EveryCatalogueNameHasOneTemplateShapedForPlacement
 
     std::set<std::string> names;
     for (const auto& r : records) names.insert(r.name);
-    EXPECT_EQ(decorations.children.size(), names.size()) << "one template per name, shared by colours";
+    EXPECT_EQ(decorations.children.size(), names.size())
+        << "one template per name, shared by colours";
 
     for (const DecorationRecord& r : records) {
         SCOPED_TRACE(r.name);
@@ -175,7 +190,8 @@ TEST(DecorationTemplatesTest, EveryCatalogueNameHasOneTemplateShapedForPlacement
         ASSERT_NE(root, nullptr);
         // Only a program with the game's decorations module knows the description.
         const NodeComponent* description = root->Component("AccessoriesDescription");
-        ASSERT_EQ(description != nullptr, engine::Registry::Find("AccessoriesDescription") != nullptr);
+        ASSERT_EQ(description != nullptr,
+                  engine::Registry::Find("AccessoriesDescription") != nullptr);
         if (description) {
             EXPECT_EQ(description->fields.at("typeOfAccessories"), r.kind);
         }
@@ -183,7 +199,9 @@ TEST(DecorationTemplatesTest, EveryCatalogueNameHasOneTemplateShapedForPlacement
         const ModelNode& mesh = *root->children.front();
         EXPECT_EQ(mesh.layer, 10);
         ASSERT_TRUE(mesh.mesh);
-        EXPECT_EQ(mesh.materials, std::vector<std::string>{r.kind == "ribbons" ? "ShoeAccessoryMaterial" : "RhinestoneMaterial"});
+        EXPECT_EQ(mesh.materials,
+                  std::vector<std::string>{r.kind == "ribbons" ? "ShoeAccessoryMaterial"
+                                                               : "RhinestoneMaterial"});
         ASSERT_NE(mesh.Component("BoxCollider"), nullptr);
         ASSERT_NE(mesh.Component("Animation"), nullptr);
         EXPECT_EQ(mesh.Component("Animation")->fields.at("clips"), "AccessoriesShow");
@@ -216,7 +234,8 @@ protected:
 // A clone placed on a surface pops in, and touch rays find it but never the template.
 TEST_F(LiveTemplatesTest, APlacedCopyPopsInAndIsPickedWhileTheTemplateIsNot) {
     engine::GameObject* holder = engine::GameObject::Create("Decorations");
-    const auto templates = BuildDecorationTemplates(holder->transform(), ReadDecorations(kCatalogue));
+    const auto templates =
+        BuildDecorationTemplates(holder->transform(), ReadDecorations(kCatalogue));
     engine::GameObject* heart = holder->transform()->Find("RhinestoneHeart")->gameObject();
     ASSERT_NE(heart, nullptr);
 

@@ -21,8 +21,10 @@ TEST(TextureAssets, EveryMaterialHasItsDiffuseAndNormalTexture) {
     ASSERT_FALSE(materials.empty());
     for (const auto& m : materials) {
         SCOPED_TRACE("material " + std::to_string(m.id) + " " + m.name);
-        const Png diffuse = LoadPng(kAssets / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"));
-        const Png normal = LoadPng(kAssets / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"));
+        const Png diffuse = LoadPng(
+            kAssets / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"));
+        const Png normal = LoadPng(
+            kAssets / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"));
         ASSERT_TRUE(diffuse.ok());
         ASSERT_TRUE(normal.ok());
         EXPECT_EQ(diffuse.channels, 4);
@@ -37,7 +39,8 @@ TEST(TextureAssets, EveryMaterialHasItsDiffuseAndNormalTexture) {
 TEST(TextureAssets, DiffuseChannelsFollowTheMaterial) {
     for (const auto& m : LoadMaterials(kXml / "SavedMaterials.xml")) {
         SCOPED_TRACE("material " + std::to_string(m.id) + " " + m.name);
-        const Png png = LoadPng(kAssets / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"));
+        const Png png = LoadPng(
+            kAssets / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"));
         ASSERT_TRUE(png.ok());
         int maxMix = 0, holes = 0, minShade = 255;
         for (int y = 0; y < png.height; ++y)
@@ -97,12 +100,14 @@ TEST(TextureAssets, EveryDecorationHasAnIconAndAnAtlasRectangle) {
     ASSERT_FALSE(decorations.empty());
     for (const char* folder : {"Textures/RhineStones", "Textures/Ribbons"}) {
         SCOPED_TRACE(folder);
-        const auto atlas = nlohmann::json::parse(ReadBytes(kAssets / (std::string(folder) + ".json")));
+        const auto atlas =
+            nlohmann::json::parse(ReadBytes(kAssets / (std::string(folder) + ".json")));
         const Png sheet = LoadPng(kAssets / (std::string(folder) + ".png"));
         ASSERT_TRUE(sheet.ok());
         EXPECT_EQ(atlas["width"], sheet.width);
         EXPECT_EQ(atlas["height"], sheet.height);
-        const std::string kind = std::string(folder) == "Textures/RhineStones" ? "rhinestones" : "ribbons";
+        const std::string kind =
+            std::string(folder) == "Textures/RhineStones" ? "rhinestones" : "ribbons";
         for (const auto& d : decorations) {
             if (d.kind != kind) continue;
             SCOPED_TRACE(d.name);

@@ -48,7 +48,8 @@ TEST(Patterns, EveryKindRepeatsExactlyOverOneTile) {
             const PatternContext ctx = Context(tile);
             for (int i = 0; i < 40; ++i) {
                 // Points near the edges and inside, off any cell boundary.
-                const glm::vec2 uv(Random01(i, 1, 3) * 0.999f + 0.0003f, Random01(i, 2, 3) * 0.999f + 0.0003f);
+                const glm::vec2 uv(Random01(i, 1, 3) * 0.999f + 0.0003f,
+                                   Random01(i, 2, 3) * 0.999f + 0.0003f);
                 const Texel here = SamplePattern(kind, uv, ctx);
                 ExpectSameTexel(here, SamplePattern(kind, uv + glm::vec2(1, 0), ctx));
                 ExpectSameTexel(here, SamplePattern(kind, uv - glm::vec2(0, 1), ctx));
@@ -64,8 +65,9 @@ TEST(Patterns, DrawnTilesHaveNoSeamAtTheirEdges) {
         TextureKind kind;
         float tile;
     };
-    const Case cases[] = {{TextureKind::Leather, 1}, {TextureKind::Snake, 2}, {TextureKind::Croc, 2},
-                          {TextureKind::Denim, 3},   {TextureKind::Lace, 5},  {TextureKind::Wood, 2},
+    const Case cases[] = {{TextureKind::Leather, 1},     {TextureKind::Snake, 2},
+                          {TextureKind::Croc, 2},        {TextureKind::Denim, 3},
+                          {TextureKind::Lace, 5},        {TextureKind::Wood, 2},
                           {TextureKind::BrushedMetal, 1}};
     constexpr int n = 96;
     for (const auto& c : cases) {
@@ -88,10 +90,11 @@ TEST(Patterns, DrawnTilesHaveNoSeamAtTheirEdges) {
             for (int i = 0; i < n; ++i)
                 for (int ch = 0; ch < a.channels; ++ch)
                     // Edge columns and rows of a sit in the middle of b.
-                    for (auto [ax, ay, bx, by] : {std::array{0, i, n / 2, (i + n / 2) % n},
-                                                  std::array{n - 1, i, n / 2 - 1, (i + n / 2) % n},
-                                                  std::array{i, 0, (i + n / 2) % n, n / 2},
-                                                  std::array{i, n - 1, (i + n / 2) % n, n / 2 - 1}}) {
+                    for (auto [ax, ay, bx, by] :
+                         {std::array{0, i, n / 2, (i + n / 2) % n},
+                          std::array{n - 1, i, n / 2 - 1, (i + n / 2) % n},
+                          std::array{i, 0, (i + n / 2) % n, n / 2},
+                          std::array{i, n - 1, (i + n / 2) % n, n / 2 - 1}}) {
                         ++compared;
                         differ += std::abs(int(a.at(ax, ay)[ch]) - int(b.at(bx, by)[ch])) > 2;
                     }
@@ -125,8 +128,10 @@ TEST(NormalMaps, FlatReliefGivesTheStraightUpNormal) {
 // v (up the picture) where it grows with v; every normal is of unit length.
 TEST(NormalMaps, NormalsLeanDownhillAndHaveUnitLength) {
     constexpr float kTwoPi = 6.2831853f;
-    const Image alongU = NormalImage(GridOf(64, [](float u, float) { return std::sin(kTwoPi * u); }), 40.0f);
-    const Image alongV = NormalImage(GridOf(64, [](float, float v) { return std::sin(kTwoPi * v); }), 40.0f);
+    const Image alongU =
+        NormalImage(GridOf(64, [](float u, float) { return std::sin(kTwoPi * u); }), 40.0f);
+    const Image alongV =
+        NormalImage(GridOf(64, [](float, float v) { return std::sin(kTwoPi * v); }), 40.0f);
     auto decode = [](const Image& img, int x, int y) {
         const std::uint8_t* p = img.at(x, y);
         return glm::vec3(p[0], p[1], p[2]) / 255.0f * 2.0f - 1.0f;

@@ -15,7 +15,8 @@ Png DecodePng(const std::string& bytes) {
     png.width = w;
     png.height = h;
     png.channels = n;
-    png.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(n));
+    png.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                       static_cast<std::size_t>(n));
     stbi_image_free(data);
     return png;
 }

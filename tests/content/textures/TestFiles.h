@@ -30,14 +30,16 @@ struct Png {
     bool ok() const { return width > 0; }
     const std::uint8_t* at(int x, int y) const {
         return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels);
+                                static_cast<std::size_t>(x)) *
+                                   static_cast<std::size_t>(channels);
     }
 };
 
 Png DecodePng(const std::string& bytes);
 inline Png LoadPng(const std::filesystem::path& file) { return DecodePng(ReadBytes(file)); }
 
-inline const std::filesystem::path kXml = std::filesystem::path(HEELCRAFT_SOURCE_DIR) / "content/XML";
+inline const std::filesystem::path kXml =
+    std::filesystem::path(HEELCRAFT_SOURCE_DIR) / "content/XML";
 inline const std::filesystem::path kAssets = HEELCRAFT_ASSETS_DIR;
 
 }  // namespace textures_test

@@ -43,13 +43,15 @@ protected:
     // "<parent>/Mesh" drawing `material`, as decoration templates and placed copies are.
     engine::MeshRenderer* Decoration(const char* parent, std::shared_ptr<Material> material) {
         engine::GameObject* root = engine::GameObject::Create(parent, root_->transform());
-        engine::GameObject* mesh = engine::Primitives::CreateObject("Mesh", engine::Primitives::Cube(),
-                                                                    nullptr, root->transform());
+        engine::GameObject* mesh = engine::Primitives::CreateObject(
+            "Mesh", engine::Primitives::Cube(), nullptr, root->transform());
         auto* r = mesh->GetComponent<engine::MeshRenderer>();
         r->SetSharedMaterial(std::move(material));
         return r;
     }
-    static engine::Color Palette(int id) { return game::GlobalVariables::dicOfColors->at(id)->color; }
+    static engine::Color Palette(int id) {
+        return game::GlobalVariables::dicOfColors->at(id)->color;
+    }
 
     testing_support::TempDataFolder data_;
     engine::Scene scene_;
@@ -121,7 +123,8 @@ TEST_F(StandLooksTest, RingBackdropAndGlitterGetTheirShaders) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         ASSERT_TRUE(materials[i]->shader()) << cases[i].material;
         EXPECT_EQ(materials[i]->shader()->name(), cases[i].shader);
-        EXPECT_NE(materials[i]->color(), engine::Color(1, 1, 1, 1)) << cases[i].material << " keeps no colour of its own";
+        EXPECT_NE(materials[i]->color(), engine::Color(1, 1, 1, 1))
+            << cases[i].material << " keeps no colour of its own";
     }
     EXPECT_TRUE(materials[0]->transparent());
     ASSERT_TRUE(sparkle->shader());
@@ -134,7 +137,8 @@ TEST_F(StandLooksTest, RingBackdropAndGlitterGetTheirShaders) {
 TEST_F(StandLooksTest, DressingTheBuiltStandLeavesNoMaterialWithoutAShader) {
     const std::string model = HEELCRAFT_ASSETS_DIR "/models/shoe.glb";
     if (!std::filesystem::exists(model)) GTEST_SKIP() << "model not built";
-    ASSERT_TRUE(engine::SceneLoader::LoadFile(HEELCRAFT_ASSETS_DIR "/scenes/ShoeStand.xml", &scene_));
+    ASSERT_TRUE(
+        engine::SceneLoader::LoadFile(HEELCRAFT_ASSETS_DIR "/scenes/ShoeStand.xml", &scene_));
     engine::GameObject* stand = engine::GameObject::FindIncludingInactive("ShoeStandScene");
     ASSERT_NE(stand, nullptr);
     game::SlotLooks::DressModel(*stand);

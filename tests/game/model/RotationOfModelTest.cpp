@@ -118,7 +118,8 @@ TEST_F(TurntableTest, DragOnTheModelTurnsByTheDragDistance) {
         EXPECT_TRUE(log.Contains("Imput position (960.0, 540.0, 0.0)"));
         MoveTo(centre() + Vector2(dx, 0));
         EXPECT_NEAR(TurnDegrees(), degrees, 1e-3f) << dx;
-        EXPECT_EQ(rotation->lastPositionOfMouse, Vector3(centre() + Vector2(dx, 0), 0)) << "a step moves the reference";
+        EXPECT_EQ(rotation->lastPositionOfMouse, Vector3(centre() + Vector2(dx, 0), 0))
+            << "a step moves the reference";
         MoveTo(centre() + Vector2(dx, 0));
         EXPECT_NEAR(TurnDegrees(), degrees, 1e-3f) << "holding still adds nothing";
         Release();

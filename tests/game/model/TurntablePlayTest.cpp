@@ -13,7 +13,8 @@
 using namespace engine;
 
 TEST(TurntablePlay, ADragOnTheShoeTurnsTheStandAndOthersDoNot) {
-    if (!std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb")) GTEST_SKIP() << "model not built";
+    if (!std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"))
+        GTEST_SKIP() << "model not built";
     HEADLESS_GAME(game, 1280, 720);
     game::Input::Reset();
     game::GlobalVariables::disableGUI = false;
@@ -28,10 +29,13 @@ TEST(TurntablePlay, ADragOnTheShoeTurnsTheStandAndOthersDoNot) {
 
     Transform* box = holder->transform()->Find("TurnCollider");
     ASSERT_NE(box, nullptr);
-    const Vector3 centre = box->TransformPoint(box->gameObject()->GetComponent<BoxCollider>()->center);
+    const Vector3 centre =
+        box->TransformPoint(box->gameObject()->GetComponent<BoxCollider>()->center);
     const Vector2 onShoe(rotation->mainCamera->WorldToScreenPoint(centre));
     const float aspect = rotation->mainCamera->aspect();
-    auto turned = [&] { return std::abs(glm::dot(holder->transform()->rotation(), Quaternion(1, 0, 0, 0))); };
+    auto turned = [&] {
+        return std::abs(glm::dot(holder->transform()->rotation(), Quaternion(1, 0, 0, 0)));
+    };
 
     // Turn nothing from the corner, nor while a list is held.
     game.driver().Drag({10, 10}, {210, 10}, 8);

@@ -39,7 +39,8 @@ protected:
             GameObject* go = GameObject::Create(name, sources->transform());
             go->SetActive(false);
             auto* source = go->AddComponent<AudioSource>();
-            source->SetClip(AudioClip::FromSamples(name, samples.data(), 4800, 1, AudioClip::kRate));
+            source->SetClip(
+                AudioClip::FromSamples(name, samples.data(), 4800, 1, AudioClip::kRate));
             go->SetActive(true);
             (name[0] == 'B' ? click : coins) = source;
         }
@@ -60,7 +61,8 @@ protected:
 }  // namespace
 
 TEST_F(ClickSounds, EveryButtonClicksOnlyWhenSoundIsOn) {
-    const std::pair<const char*, bool> cases[] = {{"true", true}, {"false", false}, {nullptr, false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"false", false}, {nullptr, false}};
     for (const auto& [stored, heard] : cases) {
         if (stored) PlayerPrefs::SetString("sound", stored);
         else PlayerPrefs::DeleteKey("sound");

@@ -30,7 +30,9 @@ TEST(HUDFPS, ShowsTheAverageRateEveryHalfSecondInItsColour) {
         float frame;
         const char* text;
         bool green;
-    } cases[] = {{1.0f / 50, "FPS: 50.00 ", true}, {1.0f / 25, "FPS: 25.00 ", true}, {1.0f / 20, "FPS: 20.00 ", false}};
+    } cases[] = {{1.0f / 50, "FPS: 50.00 ", true},
+                 {1.0f / 25, "FPS: 25.00 ", true},
+                 {1.0f / 20, "FPS: 20.00 ", false}};
     for (const auto& c : cases) {
         Runtime::ResetClock();
         Scene scene;

@@ -30,7 +30,8 @@ TEST(DisableEnableMeshRender, CleanNameDropsTrailingCopyNumbers) {
         {"   ", ""},
         {"", ""},
     };
-    for (const auto& [name, clean] : cases) EXPECT_EQ(DisableEnableMeshRender::CleanName(name), clean) << '"' << name << '"';
+    for (const auto& [name, clean] : cases)
+        EXPECT_EQ(DisableEnableMeshRender::CleanName(name), clean) << '"' << name << '"';
 }
 
 namespace {
@@ -93,7 +94,8 @@ TEST(DisableEnableMeshRender, MarksTheControlsOfTheInterfaceAndShowsThePrices) {
     EXPECT_NE(slider->GetComponent<ScrollBarDisableRotOfModel>(), nullptr);
     EXPECT_NE(list->GetComponent<ScrollBarDisableRotOfModel>(), nullptr);
     EXPECT_EQ(label->GetComponent<ScrollBarDisableRotOfModel>(), nullptr) << "not a control";
-    EXPECT_EQ(background->GetComponent<ScrollBarDisableRotOfModel>(), nullptr) << "the backdrop keeps turning the model";
+    EXPECT_EQ(background->GetComponent<ScrollBarDisableRotOfModel>(), nullptr)
+        << "the backdrop keeps turning the model";
     EXPECT_TRUE(price->activeSelf());
     EXPECT_FALSE(priceIos->activeSelf());
 }

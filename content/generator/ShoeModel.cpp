@@ -1,6 +1,7 @@
 #include "content/generator/ShoeModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -34,6 +35,37 @@ std::shared_ptr<engine::Mesh> ShadowQuad(std::vector<std::string>& materials) {
     return b.Build("Shadow", materials);
 }
 
+// The soft pool of light under the finished pair: a disc on the floor, bright in the
+// middle and fading to nothing at the rim through its vertex alpha. Drawn only while the
+// finished design is shown.
+std::shared_ptr<engine::Mesh> GlowDisc(std::vector<std::string>& materials) {
+    constexpr int kRim = 48;
+    constexpr float kRadius = 2.4f, kHeight = 0.002f;
+    std::vector<engine::Vector3> positions{{0, kHeight, 0}};
+    std::vector<engine::Vector2> uvs{{0.5f, 0.5f}};
+    std::vector<engine::Color> colors{{1.0f, 0.93f, 0.97f, 0.55f}};
+    for (int i = 0; i < kRim; ++i) {
+        // Round against the angle, so the triangles face up.
+        const float a = -6.2831853f * static_cast<float>(i) / kRim;
+        positions.push_back({kRadius * std::cos(a), kHeight, kRadius * std::sin(a)});
+        uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        colors.push_back({1.0f, 0.93f, 0.97f, 0.0f});
+    }
+    std::vector<std::uint32_t> triangles;
+    for (int i = 0; i < kRim; ++i)
+        triangles.insert(triangles.end(), {0u, static_cast<std::uint32_t>(1 + i),
+                                           static_cast<std::uint32_t>(1 + (i + 1) % kRim)});
+    auto mesh = std::make_shared<engine::Mesh>("Glow");
+    mesh->SetVertices(std::move(positions));
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetColors(std::move(colors));
+    mesh->SetNormals(std::vector<engine::Vector3>(kRim + 1, engine::Vector3(0, 1, 0)));
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateTangents();
+    materials = {"GlowMaterial"};
+    return mesh;
+}
+
 // Everything round the model the game finds by name: the shadow, the anchors the camera
 // focuses on, the left/right pair shown with a finished design, the collider a press
 // must hit to turn the model, and the scene camera.
@@ -43,6 +75,10 @@ void AddStandNodes(ModelNode& root) {
     shadow.mesh = ShadowQuad(shadow.materials);
     shadow.components.push_back(
         {"MeshRenderer", {{"enabled", "false"}}});  // until a shadow is chosen
+
+    ModelNode& glow = holder.Child("Glow");
+    glow.mesh = GlowDisc(glow.materials);
+    glow.components.push_back({"MeshRenderer", {{"enabled", "false"}}});  // the showcase's
 
     ModelNode& centers = holder.Child("Centers");
     for (const char* name : {"Center", "CentarOfBackShoe", "CentarOfBackSole", "CentarOfFrontShoe",

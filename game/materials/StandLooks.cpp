@@ -69,6 +69,12 @@ int StandLooks::Dress(engine::GameObject& root) {
                 m->SetColor("_Color", kRingColor);
                 m->SetTransparent(true);
                 ++dressed;
+            } else if (m->name() == kGlowMaterial) {
+                // Colour and fade come from the disc's vertices.
+                m->SetShader(engine::Shader::Find(kRingShader));
+                m->SetColor("_Color", engine::Colors::white);
+                m->SetTransparent(true);
+                ++dressed;
             } else if (m->name() == kBackdropMaterial) {
                 m->SetShader(engine::Shader::Find(kBackdropShader));
                 m->SetColor("_Color", kBackdropColor);

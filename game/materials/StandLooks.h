@@ -23,6 +23,7 @@ public:
     static constexpr const char* kRhinestoneMaterial = "RhinestoneMaterial";
     static constexpr const char* kRingMaterial = "SelectionRingMaterial";
     static constexpr const char* kBackdropMaterial = "StudioBackdropMaterial";
+    static constexpr const char* kGlowMaterial = "GlowMaterial";
     static constexpr const char* kRhinestoneShader = "Rhinestone";
     static constexpr const char* kRingShader = "UnlitTransparent";
     static constexpr const char* kBackdropShader = "Lit";

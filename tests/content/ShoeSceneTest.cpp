@@ -366,6 +366,21 @@ TEST(ShoeScene, TheFileHoldsTheStandObjectsTheGameFindsByPath) {
     EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
     EXPECT_NEAR(b.size().x, 3.2f, 0.01f);
 
+    // The glow under the finished pair: hidden until the showcase, lying on the floor,
+    // fading out to its rim.
+    const engine::Transform* glow = root->transform()->Find("RotationHolder/Glow");
+    ASSERT_NE(glow, nullptr);
+    const auto* glowRenderer = glow->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(glowRenderer && glowRenderer->sharedMaterial());
+    EXPECT_FALSE(glowRenderer->enabled());
+    EXPECT_EQ(glowRenderer->sharedMaterial()->name(), "GlowMaterial");
+    EXPECT_NEAR(glowRenderer->bounds().size().y, 0.0f, 1e-3f);
+    const auto& glowMesh = *glow->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh();
+    ASSERT_EQ(glowMesh.colors().size(), glowMesh.vertices().size());
+    EXPECT_GT(glowMesh.colors().front().a, 0.3f);
+    EXPECT_FLOAT_EQ(glowMesh.colors().back().a, 0.0f);
+    EXPECT_GT(glowMesh.normals().front().y, 0.99f);
+
     // A press on any part of the model must hit the turning collider.
     const engine::Transform* turn = root->transform()->Find("RotationHolder/TurnCollider");
     ASSERT_NE(turn, nullptr);

@@ -52,7 +52,8 @@ const std::set<std::string> kStandMaterials{"ShoeOutsideMaterial",
                                             "RhinestoneMaterial",
                                             "ShadowMaterial",
                                             "SelectionRingMaterial",
-                                            "StudioBackdropMaterial"};
+                                            "StudioBackdropMaterial",
+                                            "GlowMaterial"};
 
 // The stand loaded through its scene file, as the game loads it.
 class LoadedStand : public ::testing::Test {

@@ -141,8 +141,8 @@ vec3 Cloth(const Ribbon& r, float d, vec2 g, float thickness, float fold, vec2 p
     const vec3 l = glm::normalize(vec3(-0.5f, 0.6f, 0.75f));
     const float diffuse = std::max(0.0f, glm::dot(n, l));
     const vec3 half = glm::normalize(l + vec3(0, 0, 1));
-    const float spec = r.sheen * std::pow(std::max(0.0f, glm::dot(n, half)), 24.0f);
-    vec3 c = r.colour * (0.35f + 0.7f * diffuse) * (1.0f - 0.35f * fold) + vec3(spec);
+    const float highlight = r.sheen * std::pow(std::max(0.0f, glm::dot(n, half)), 24.0f);
+    vec3 c = r.colour * (0.35f + 0.7f * diffuse) * (1.0f - 0.35f * fold) + vec3(highlight);
     if (r.lace) {
         // Little see-through flowers on the cloth are drawn by the caller's alpha; here
         // the raised threads round them.
@@ -328,10 +328,10 @@ Image MakeRhinestoneIcon(const std::string& name, int size) {
                              std::cos(tilt));
                 const float diffuse = std::max(0.0f, glm::dot(n, light));
                 const vec3 r = glm::reflect(-light, n);
-                const float spec = std::pow(std::max(0.0f, r.z), 28.0f);
+                const float highlight = std::pow(std::max(0.0f, r.z), 28.0f);
                 // Light bounced inside the stone makes facets of one ring differ.
                 const float inner = 0.7f + 0.3f * Random01(sector, ring, 77u);
-                float v = 0.3f + 0.62f * diffuse * inner + 0.8f * spec;
+                float v = 0.3f + 0.62f * diffuse * inner + 0.8f * highlight;
                 v *= 0.6f + 0.4f * Smooth(0.0f, 0.05f, -d);  // dark girdle line
                 rgb = vec3(std::clamp(v, 0.0f, 1.0f));
             }

@@ -59,8 +59,8 @@ Image LitSheet(const std::vector<PreviewMaterial>& materials, std::array<float, 
         const float gloss = Byte(*m.diffuse, tx, ty, 2), alpha = Byte(*m.diffuse, tx, ty, 3);
         const glm::vec3 albedo = (c1 + (c2 - c1) * mix) * shade;
         const float lambert = std::max(0.0f, glm::dot(n, light));
-        const float spec = 0.6f * gloss * std::pow(std::max(0.0f, glm::dot(n, half)), 40.0f);
-        const glm::vec3 lit = albedo * (0.3f + 0.8f * lambert) + glm::vec3(spec);
+        const float highlight = 0.6f * gloss * std::pow(std::max(0.0f, glm::dot(n, half)), 40.0f);
+        const glm::vec3 lit = albedo * (0.3f + 0.8f * lambert) + glm::vec3(highlight);
         const glm::vec3 checker(((x / 16 + y / 16) % 2) ? 0.75f : 0.55f);
         return checker + (lit - checker) * (alpha < 0.5f ? 0.0f : 1.0f);
     });

@@ -54,17 +54,17 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const float*
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
         Log::Warning("Cannot load the sound '" + path + "': " + SDL_GetError());
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::filesystem::path(path).stem().string();
-    const bool ok = length == 0 || Convert(spec.format, spec.channels, spec.freq, buffer,
-                                           static_cast<int>(length), clip->samples_);
+    const bool ok = length == 0 || Convert(wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                           buffer, static_cast<int>(length), clip->samples_);
     SDL_FreeWAV(buffer);
     if (!ok) {
         Log::Warning("Cannot convert the sound '" + path + "': " + SDL_GetError());

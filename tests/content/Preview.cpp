@@ -94,12 +94,12 @@ void WritePreview(const std::vector<const ModelNode*>& nodes, engine::Vector3 li
                             glm::normalize(w0 * nn[0] + w1 * nn[1] + w2 * nn[2]);
                         const engine::Vector3 vl = engine::Vector3(light.x, light.y, light.z);
                         const float diff = std::max(0.0f, glm::dot(nrm, vl));
-                        const float spec = std::pow(
+                        const float highlight = std::pow(
                             std::max(0.0f,
                                      glm::dot(glm::reflect(-vl, nrm), engine::Vector3(0, 0, -1))),
                             24.0f);
                         const engine::Vector3 col =
-                            glm::clamp(base * (0.3f + 0.7f * diff) + spec * 0.35f, 0.0f, 1.0f);
+                            glm::clamp(base * (0.3f + 0.7f * diff) + highlight * 0.35f, 0.0f, 1.0f);
                         for (int k = 0; k < 3; ++k)
                             rgb[static_cast<std::size_t>((y * W + x) * 3 + k)] =
                                 static_cast<unsigned char>(col[k] * 255);

@@ -197,9 +197,9 @@ TEST_F(ShoeShadersTest, ShowcaseTintScalesTheColourAndTheHighlight) {
     auto tint = std::make_shared<Material>("Tint", engine::Shader::Find("ShowcaseTint"));
     tint->SetFloat("_Shininess", 0.5f);
     AddBall(tint);
-    auto middle = [&](const Color& color, const Color& spec) {
+    auto middle = [&](const Color& color, const Color& highlight) {
         tint->SetColor("_Color", color);
-        tint->SetColor("_SpecColor", spec);
+        tint->SetColor("_SpecColor", highlight);
         return Middle(Frame());
     };
     const Color matteRed = middle({1, 0, 0, 1}, {1, 1, 1, 0});

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+// Where a press lands on a handle, in the handle's own space; none when it misses it.
+std::optional<Vector2> PointOnHandle(RectTransform* handle, const Vector2& press) {
+    Vector2 local;
+    if (handle && handle->ContainsScreenPoint(press) &&
+        handle->ScreenPointToLocalPoint(press, local))
+        return local;
+    return std::nullopt;
+}
+}  // namespace
 
 // --- Slider -----------------------------------------------------------------------------
 
@@ -104,12 +116,10 @@ void Slider::OnPointerDown(PointerEventData& e) {
     if (!MayDrag(e)) return;
     Selectable::OnPointerDown(e);
     offset_ = Vector2(0);
-    RectTransform* handle = handleRect.get();
     const Vector2 press = e.pointerPressRaycast.screenPosition;
-    Vector2 local;
-    if (handle && handle->ContainsScreenPoint(press) &&
-        handle->ScreenPointToLocalPoint(press, local))
-        offset_ = local;  // grabbing the handle off-centre does not make it jump
+    // Grabbing the handle off-centre does not make it jump.
+    if (const std::optional<Vector2> local = PointOnHandle(handleRect.get(), press))
+        offset_ = *local;
     else UpdateDrag(press);
 }
 
@@ -179,12 +189,9 @@ void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThresh
 
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
     offset_ = Vector2(0);
-    RectTransform* handle = handleRect.get();
     const Vector2 press = e.pointerPressRaycast.screenPosition;
-    Vector2 local;
-    if (handle && handle->ContainsScreenPoint(press) &&
-        handle->ScreenPointToLocalPoint(press, local))
-        offset_ = local - handle->rect().center();
+    if (const std::optional<Vector2> local = PointOnHandle(handleRect.get(), press))
+        offset_ = *local - handleRect->rect().center();
 }
 
 void Scrollbar::OnDrag(PointerEventData& e) {

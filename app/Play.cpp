@@ -1,13 +1,15 @@
 #include "app/Play.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "app/DefaultScene.h"
+#include "app/GameStart.h"
+#include "app/StartupSummary.h"
 #include "app/MaterialSheet.h"
 #include "app/ShoeShowcase.h"
 #include "engine/automation/Driver.h"
@@ -20,11 +22,24 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace app {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The scenes go while the engine's registries still stand (not at exit), then the
+// graphics context.
+void EndPlay() {
+    Runtime::Quit();
+    SceneManager::UnloadAll();
+    Graphics::Detach();
+}
+
+}  // namespace
 
 int Play(const CommandLine& options) {
     // A script is checked whole before anything starts.
@@ -53,7 +68,7 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene(options.scene.empty() ? "Default" : options.scene);
+    Scene scene(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
         try {
             BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
@@ -71,7 +86,11 @@ int Play(const CommandLine& options) {
             return 1;
         }
     } else if (options.scene.empty()) {
-        BuildDefaultScene();
+        if (!StartGame()) {
+            Graphics::Detach();
+            return 1;
+        }
+        if (options.headless) std::fputs(StartupSummary().c_str(), stdout);
     } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene +
                                       ".xml")) {
         Log::Error("no scene '" + options.scene + "'");
@@ -86,8 +105,7 @@ int Play(const CommandLine& options) {
             Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
                        result.message);
         if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
-        Runtime::Quit();
-        Graphics::Detach();
+        EndPlay();
         return result.ok ? 0 : 1;
     }
 
@@ -108,8 +126,7 @@ int Play(const CommandLine& options) {
         else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
-    Runtime::Quit();
-    Graphics::Detach();
+    EndPlay();
     return 0;
 }
 

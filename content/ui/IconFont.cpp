@@ -66,7 +66,8 @@ GlyphCoverage IconFont::Draw(const std::string& name, int size, int em) const {
     // The em square's bottom-left corner (the pen on the baseline) in picture pixels.
     const int originX = (size - em) / 2, baselineY = (size + em) / 2;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    GlyphCoverage out{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size, 0)};
+    GlyphCoverage out{size, size,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size, 0)};
     for (unsigned row = 0; row < bitmap.rows; ++row)
         for (unsigned col = 0; col < bitmap.width; ++col) {
             const int x = originX + face->glyph->bitmap_left + static_cast<int>(col);

@@ -194,8 +194,8 @@ Image ContactSheet(const std::vector<UiPicture>& pictures, int columns) {
                 if (x >= left && x < left + w && y >= top && y < top + h) {
                     const std::uint8_t* p =
                         pic.at((x - left) / scale, pic.height - 1 - (y - top) / scale);
-                    colour = Mix(back, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f},
-                                 p[3] / 255.0f);
+                    colour =
+                        Mix(back, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}, p[3] / 255.0f);
                 }
                 std::uint8_t* s = sheet.at(x, sheet.height - 1 - y);
                 s[0] = ToByte(colour.r);

@@ -24,9 +24,8 @@ struct Pixel {
     int r, g, b, a;
 };
 Pixel At(const Texture2D& t, int x, int y) {
-    const std::uint8_t* p =
-        t.GetRawTextureData().data() +
-        (static_cast<std::size_t>(t.height() - 1 - y) * t.width() + x) * 4;
+    const std::uint8_t* p = t.GetRawTextureData().data() +
+                            (static_cast<std::size_t>(t.height() - 1 - y) * t.width() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -42,6 +41,8 @@ struct ShapeCase {
 };
 
 const std::vector<ShapeCase>& Shapes() {
+    // One shape a row, its probes beside it.
+    // clang-format off
     static const std::vector<ShapeCase> cases = {
         // Filled shapes reach the picture's edge where they are straight, so a sliced
         // edge stays sharp; their rounded corners leave the corner pixel empty.
@@ -69,6 +70,7 @@ const std::vector<ShapeCase>& Shapes() {
         {"UI/Fade", 4, 256, {0, 0, 0, 0}, 255,
          {{0, 0, 0, 0}, {3, 255, 255, 255}, {2, 128, 120, 136}}},
     };
+    // clang-format on
     return cases;
 }
 
@@ -133,6 +135,7 @@ TEST(UiArtAssets, FadeGrowsDownwardsAndShadowFadesOutwards) {
 }
 
 // Ours, as the scenes name them.
+// clang-format off
 const char* const kIcons[] = {
     "back",      "next",      "settings",  "coin",          "delete",   "copy",
     "undo",      "redo",      "rotate",    "rotate_left",   "rotate_right",
@@ -144,6 +147,7 @@ const char* const kIcons[] = {
     "ribbon",    "layers",    "clear_all", "size",          "prev",     "chevron_right",
     "expand",    "collapse",  "info",      "touch",
 };
+// clang-format on
 
 TEST(UiArtAssets, EveryIconIsAWhiteGlyphInTheMiddleOfItsPicture) {
     std::map<std::vector<std::uint8_t>, std::string> seen;

@@ -11,7 +11,8 @@ namespace app {
 
 void InstallRestart(engine::Driver& driver, std::function<void()> startGame) {
     driver.SetRestartHandler([startGame = std::move(startGame)] {
-        engine::Log::Info("Restart: the data folder is " + engine::Application::persistentDataPath());
+        engine::Log::Info("Restart: the data folder is " +
+                          engine::Application::persistentDataPath());
         startGame();
     });
 }

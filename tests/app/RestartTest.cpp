@@ -25,8 +25,10 @@ TEST(Restart, TheInstalledStartRunsAgainOnTheSameDataFolder) {
     });
     PlayerPrefs::SetString("user", "guest");  // never saved: the quit commits it
     const std::string folder = Application::persistentDataPath();
-    const ScriptResult r = game.Play("frames 2\nrestart\nframes 2\nexpect-pref user guest\n"
-                                     "expect-log Restart: the data folder is " + folder);
+    const ScriptResult r = game.Play(
+        "frames 2\nrestart\nframes 2\nexpect-pref user guest\n"
+        "expect-log Restart: the data folder is " +
+        folder);
     EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
     EXPECT_EQ(starts, 1);
     EXPECT_NE(Scene::Current(), first);

@@ -1,6 +1,7 @@
 // The script commands that read the game's state and drive the app's life: checks of
 // objects, texts, preferences and files, waits, the wall clock, the background, restarts.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,9 @@ namespace {
 class LifeRecorder : public Component {
 public:
     static inline std::vector<std::string>* events = nullptr;
-    void OnApplicationPause(bool paused) override { events->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationPause(bool paused) override {
+        events->push_back(paused ? "pause" : "resume");
+    }
     void OnApplicationQuit() override {
         events->push_back("quit");
         PlayerPrefs::SetInt("quitSeen", 1);
@@ -67,6 +70,24 @@ constexpr const char* kScene = R"(<scene>
   <object name="Recorder"><LifeRecorder/></object>
 </scene>)";
 
+// The value of `key` as committed to the preferences database, read past the store.
+std::string Committed(std::string_view key) {
+    sqlite3* db = nullptr;
+    std::string value = "(none)";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(PlayerPrefs::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
 class GameCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,7 +122,8 @@ protected:
                 continue;
             }
             EXPECT_FALSE(r.ok);
-            EXPECT_EQ(r.line, 1 + static_cast<int>(std::ranges::count(std::string_view(c.script), '\n')));
+            EXPECT_EQ(r.line,
+                      1 + static_cast<int>(std::ranges::count(std::string_view(c.script), '\n')));
             EXPECT_EQ(r.message, c.message);
         }
     }
@@ -225,10 +247,20 @@ TEST_F(GameCommands, PauseAndResumeReachComponentsOnceLikeTheWindow) {
     PlayCases({{"pause", "the app is already in the background"}, {"resume", nullptr}});
 }
 
-TEST_F(GameCommands, RestartWithoutAHandlerFailsAndEndsNothing) {
+TEST_F(GameCommands, RestartWithoutAHandlerOrInsideAFrameFailsAndEndsNothing) {
     const ScriptResult r = Play("restart\nframes 1");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "restart: no restart handler is installed (the app installs one)");
+
+    // A component's own call cannot pull the scene from under the frame it runs in.
+    int starts = 0;
+    driver.SetRestartHandler([&] { ++starts; });
+    std::string fault;
+    const int hook = Runtime::AddHook(Runtime::Phase::Input, [&] { fault = driver.Restart(); });
+    driver.Step();
+    Runtime::RemoveHook(hook);
+    EXPECT_EQ(fault, "a restart cannot run inside a frame");
+    EXPECT_EQ(starts, 0);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(GameObject::Find("Recorder"));
 }
@@ -236,15 +268,14 @@ TEST_F(GameCommands, RestartWithoutAHandlerFailsAndEndsNothing) {
 TEST_F(GameCommands, RestartQuitsTearsDownCommitsAndStartsAgainOnTheSameData) {
     Clock::Set(sys_days(year(2024) / 5 / 1));
     const std::string folder = Application::persistentDataPath();
-    std::vector<std::string> seenAtStart;
+    std::vector<std::vector<std::string>> seenAtStart;
     driver.SetRestartHandler([&] {
         events.push_back("start");
         // What a new start finds: nothing of the old game, its last words on disk.
         const Scene* current = Scene::Current();
-        seenAtStart = {current == &scene ? "old scene" : "new scene",
-                       std::to_string(current->objectCount()),
-                       std::to_string(PlayerPrefs::GetInt("quitSeen")),
-                       PlayerPrefs::GetString("lastWords"), Application::persistentDataPath()};
+        seenAtStart.push_back({current == &scene ? "old scene" : "new scene",
+                               std::to_string(current->objectCount()), Committed("quitSeen"),
+                               Committed("lastWords"), Application::persistentDataPath()});
         ASSERT_TRUE(SceneLoader::LoadText(kScene));
     });
     // The second restart ends a scene the first one started.
@@ -254,7 +285,8 @@ TEST_F(GameCommands, RestartQuitsTearsDownCommitsAndStartsAgainOnTheSameData) {
     ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
     EXPECT_EQ(events, (std::vector<std::string>{"pause", "quit", "destroy", "start", "quit",
                                                 "destroy", "start"}));
-    EXPECT_EQ(seenAtStart, (std::vector<std::string>{"new scene", "0", "1", "bye", folder}));
+    const std::vector<std::string> fresh{"new scene", "0", "1", "bye", folder};
+    EXPECT_EQ(seenAtStart, (std::vector<std::vector<std::string>>{fresh, fresh}));
     EXPECT_FALSE(Runtime::paused()) << "a new start is in the foreground";
     EXPECT_EQ(Clock::Now(), sys_days(year(2024) / 5 / 1)) << "the wall clock stays";
     EXPECT_TRUE(scene.roots().empty()) << "the first scene was emptied";

@@ -185,4 +185,16 @@ void SceneManager::UnloadAll() {
     m.owned.reset();
 }
 
+bool SceneManager::TearDown() {
+    if (Runtime::frameInProgress()) {
+        Log::Error("SceneManager: the scene cannot be torn down inside a frame");
+        return false;
+    }
+    UnloadAll();
+    // A scene the app or a test owns stays alive, empty, under the new one.
+    if (Scene* current = Scene::Current()) ClearObjects(*current);
+    State().owned = std::make_unique<Scene>("Empty");
+    return true;
+}
+
 }  // namespace engine

@@ -71,6 +71,11 @@ public:
     static Scene* activeScene();
     // Ends every load and destroys the scenes the manager made (app exit, tests).
     static void UnloadAll();
+    // What an app's exit leaves, for a new start in the same process: every load ended,
+    // the manager's scenes destroyed, every object of whatever scene is still current
+    // destroyed (OnDisable, OnDestroy), and a new empty scene current, which the next
+    // load replaces. Between frames only; false (nothing done) inside one.
+    static bool TearDown();
 };
 
 }  // namespace engine

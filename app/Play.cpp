@@ -1,6 +1,7 @@
 #include "app/Play.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -108,6 +109,10 @@ int Play(const CommandLine& options) {
         else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
+    // What the last frame drew, for the start benchmark's bare partner.
+    if (options.headless)
+        std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
+                    Graphics::lastFrame().triangles);
     Runtime::Quit();
     Graphics::Detach();
     return 0;

@@ -34,8 +34,8 @@ using bench::allocations;
 // The bare program's median steady frame in ms; 0 when it cannot run.
 double BareFrameMs(int draws, long long triangles) {
     const std::string command = std::string(BARE_EGL) + " --size 1920x1080 --frames 61 --times" +
-                                " --draws " + std::to_string(std::max(draws, 1)) +
-                                " --triangles " + std::to_string(std::max(triangles, 2LL));
+                                " --draws " + std::to_string(std::max(draws, 1)) + " --triangles " +
+                                std::to_string(std::max(triangles, 2LL));
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return 0;
     double ms = 0;
@@ -75,9 +75,9 @@ void BM_StandFrame1080p(benchmark::State& state) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             Runtime::Step(1.0f / 60);  // the headless display waits for each frame
-            ms.push_back(std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
         const double allocs = static_cast<double>(allocations.load() - before);
         const double frame = Median(ms);

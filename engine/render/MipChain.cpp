@@ -16,8 +16,7 @@
 
 namespace engine {
 
-MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int height,
-                       int channels) {
+MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int height, int channels) {
     if (width < 1 || height < 1 || channels < 1 ||
         pixels.size() != static_cast<std::size_t>(width) * height * channels)
         throw std::invalid_argument("HalveMipLevel: pixels do not match the size");
@@ -26,8 +25,9 @@ MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int heig
     level.height = std::max(1, height / 2);
     level.pixels.resize(static_cast<std::size_t>(level.width) * level.height * channels);
     stbir_resize_uint8_generic(pixels.data(), width, height, 0, level.pixels.data(), level.width,
-                               level.height, 0, channels, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-                               STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
+                               level.height, 0, channels, STBIR_ALPHA_CHANNEL_NONE, 0,
+                               STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR,
+                               nullptr);
     return level;
 }
 

@@ -648,9 +648,7 @@ Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
     return *scene;
 }
 
-GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string& name,
-                  Transform* parent, Scene* scene) {
-    Scene& target = TargetScene(parent, scene, name);
+tinygltf::Model ParseGltf(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
     if (size > std::numeric_limits<unsigned int>::max())
         throw std::runtime_error(name + ": file too large");
     tinygltf::TinyGLTF context;
@@ -666,6 +664,12 @@ GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string
                                                              static_cast<unsigned int>(size), "");
     if (!parsed) throw std::runtime_error(name + ": not a readable glTF file: " + error);
     if (!warning.empty()) Log::Warning(name + ": " + warning);
+    return model;
+}
+
+GameObject* Build(const tinygltf::Model& model, const std::string& name, Transform* parent,
+                  Scene* scene) {
+    Scene& target = TargetScene(parent, scene, name);
     Loader loader(model, name, target);
     return loader.Build(parent);
 }
@@ -681,12 +685,18 @@ GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scen
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
-    return Parse(bytes.data(), bytes.size(), glbPath, parent, scene);
+    TargetScene(parent, scene, glbPath);
+    const tinygltf::Model model = ParseGltf(bytes.data(), bytes.size(), glbPath);
+    // The parsed model holds its own copy of the geometry: the file's bytes go before the
+    // meshes are made, so the two are never held together with them.
+    std::vector<std::uint8_t>().swap(bytes);
+    return Build(model, glbPath, parent, scene);
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name, Transform* parent, Scene* scene) {
-    return Parse(bytes, size, name, parent, scene);
+    TargetScene(parent, scene, name);
+    return Build(ParseGltf(bytes, size, name), name, parent, scene);
 }
 
 }  // namespace engine

@@ -681,15 +681,18 @@ GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scen
     if (!in) throw std::runtime_error(glbPath + ": cannot be opened");
     // One sized read: going through a stream iterator took 200 ms for the 45 MB shoe.
     const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    // Left uninitialised: the read fills every byte, and clearing tens of megabytes first
+    // shows in the start-up.
+    const std::size_t length = size > 0 ? static_cast<std::size_t>(size) : 0;
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[std::max<std::size_t>(length, 1)]);
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length));
     if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
     TargetScene(parent, scene, glbPath);
-    const tinygltf::Model model = ParseGltf(bytes.data(), bytes.size(), glbPath);
+    const tinygltf::Model model = ParseGltf(bytes.get(), length, glbPath);
     // The parsed model holds its own copy of the geometry: the file's bytes go before the
     // meshes are made, so the two are never held together with them.
-    std::vector<std::uint8_t>().swap(bytes);
+    bytes.reset();
     return Build(model, glbPath, parent, scene);
 }
 

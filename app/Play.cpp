@@ -126,6 +126,10 @@ int Play(const CommandLine& options) {
         else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
+    // What the last frame drew, for the start benchmark's bare partner.
+    if (options.headless)
+        std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
+                    Graphics::lastFrame().triangles);
     EndPlay();
     return 0;
 }

@@ -28,10 +28,8 @@ void Answer(const char* method, std::string text) {
 
 void EndThePlay() {
     const Display* display = Display::current();
-    if (display && !display->headless())
-        Log::Info("Native plug-in: Exit: the program quits");
-    else
-        Log::Info("Native plug-in: Exit: headless, the play ends normally");
+    if (display && !display->headless()) Log::Info("Native plug-in: Exit: the program quits");
+    else Log::Info("Native plug-in: Exit: headless, the play ends normally");
     Runtime::RequestQuit();
 }
 
@@ -64,12 +62,12 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
         Answer("CurrentTime", FormatServerTime(Clock::Now()));
     } else if (method == "getValue") {
         if (needs(2))
-            Answer("ValueFromServer", arguments[0] + "#" + arguments[1] + "#" +
-                                          ReadValue(arguments[0], arguments[1]));
+            Answer("ValueFromServer",
+                   arguments[0] + "#" + arguments[1] + "#" + ReadValue(arguments[0], arguments[1]));
     } else if (method == "getValueFromServer") {
         if (needs(2))
-            Answer("ReturnedValueFromServer", ReadValue(arguments[0], arguments[1]) + "#" +
-                                                  arguments[0] + "#" + arguments[1]);
+            Answer("ReturnedValueFromServer",
+                   ReadValue(arguments[0], arguments[1]) + "#" + arguments[0] + "#" + arguments[1]);
     } else if (method != "hideBanner" && method != "getNativeId") {
         Log::Warning("Native plug-in: no method '" + std::string(method) + "'");
     }

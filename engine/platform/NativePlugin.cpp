@@ -63,7 +63,8 @@ void NativePlugin::Post(std::string receiver, std::string method, std::string te
     Bridge& b = State();
     // Stays once added: a hook removed mid-phase would make the runtime skip the next one.
     if (!b.hook) b.hook = Runtime::AddHook(Runtime::Phase::Input, [] { Deliver(); });
-    b.queue.push_back({std::move(receiver), std::move(method), std::move(text), Time::frameCount()});
+    b.queue.push_back(
+        {std::move(receiver), std::move(method), std::move(text), Time::frameCount()});
 }
 
 std::size_t NativePlugin::pendingAnswers() { return State().queue.size(); }

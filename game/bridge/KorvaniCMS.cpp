@@ -67,9 +67,9 @@ bool ParseServerTime(std::string_view text, DateTime& t) {
     if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' ||
         text[13] != ':' || text[16] != ':')
         return false;
-    if (!Digits(text, 0, 2, t.day) || !Digits(text, 3, 2, t.month) ||
-        !Digits(text, 6, 4, t.year) || !Digits(text, 11, 2, t.hour) ||
-        !Digits(text, 14, 2, t.minute) || !Digits(text, 17, 2, t.second))
+    if (!Digits(text, 0, 2, t.day) || !Digits(text, 3, 2, t.month) || !Digits(text, 6, 4, t.year) ||
+        !Digits(text, 11, 2, t.hour) || !Digits(text, 14, 2, t.minute) ||
+        !Digits(text, 17, 2, t.second))
         return false;
     return t.year >= 1 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
            t.day <= DaysIn(t.month, t.year) && t.hour < 24 && t.minute < 60 && t.second < 60;
@@ -251,9 +251,9 @@ void KorvaniCMS::isActionLoadedResult(std::string message) {
 void KorvaniCMS::ValueFromServer(std::string message) {
     std::array<std::string, 3> v;
     if (!Split("ValueFromServer", message, v)) return;
-    SetStatus("Procitana vrednost za option:" + v[0] + " i field:" + v[1] +
-                  " sa servera je: " + v[2],
-              true);
+    SetStatus(
+        "Procitana vrednost za option:" + v[0] + " i field:" + v[1] + " sa servera je: " + v[2],
+        true);
 }
 
 void KorvaniCMS::ReturnedValueFromServer(std::string message) {
@@ -312,7 +312,8 @@ ENGINE_REGISTER_COMPONENT(KorvaniCMS, engine::Component) {
     type.Field("transferObjectsBetweenScenes", &KorvaniCMS::transferObjectsBetweenScenes);
     // Requests a button may make: those with at most one argument.
     type.Method("StartCMSAction", &KorvaniCMS::StartCMSAction);
-    type.Method("ShowBanner", static_cast<void (KorvaniCMS::*)(std::string)>(&KorvaniCMS::ShowBanner));
+    type.Method("ShowBanner",
+                static_cast<void (KorvaniCMS::*)(std::string)>(&KorvaniCMS::ShowBanner));
     type.Method("HideBanner", &KorvaniCMS::HideBanner);
     type.Method("GetNativeID", &KorvaniCMS::GetNativeID);
     type.Method("GetCurrentTimeFromServer", &KorvaniCMS::GetCurrentTimeFromServer);

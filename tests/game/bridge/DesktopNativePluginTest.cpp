@@ -54,9 +54,7 @@ protected:
         Runtime::ResetClock();
         fs::remove_all(dir_);
     }
-    KorvaniCMS* MakeBridge() {
-        return GameObject::Create("Bridge")->AddComponent<KorvaniCMS>();
-    }
+    KorvaniCMS* MakeBridge() { return GameObject::Create("Bridge")->AddComponent<KorvaniCMS>(); }
     void WriteValues(const std::string& text) {
         std::ofstream(dir_ / "data" / DesktopNativePlugin::kValuesFile) << text;
     }
@@ -94,8 +92,8 @@ TEST_F(DesktopBridge, AnswersEachRequestOnALaterFrame) {
     const AnswerCase cases[] = {
         {"no banner", [](KorvaniCMS& c) { c.ShowBanner("banner"); },
          "Native plug-in: showBanner(\"banner\")", "Banner unavailable!"},
-        {"no video", [](KorvaniCMS& c) { c.IsVideoReady(2); }, "Native plug-in: isVideoReady(\"2\")",
-         "Video nije dostupan"},
+        {"no video", [](KorvaniCMS& c) { c.IsVideoReady(2); },
+         "Native plug-in: isVideoReady(\"2\")", "Video nije dostupan"},
         {"no interstitial", [](KorvaniCMS& c) { c.IsInterstitialReady(7); },
          "Native plug-in: IsInterstitialReady(\"7\")", "Interstitial sa ID-jem: 7 nije dostupan"},
         {"interstitial not shown", [](KorvaniCMS& c) { c.ShowKorvaniCMSInterstial(8); },
@@ -183,7 +181,8 @@ TEST_F(DesktopBridge, OtherActionsDoNotEndThePlay) {
 
 TEST_F(DesktopBridge, TheBridgeOutlivesASceneLoadOnlyWhenAskedTo) {
     fs::create_directories(dir_ / "assets" / "scenes");
-    std::ofstream(dir_ / "assets" / "scenes" / "Next.xml") << R"(<scene><object name="X"/></scene>)";
+    std::ofstream(dir_ / "assets" / "scenes" / "Next.xml")
+        << R"(<scene><object name="X"/></scene>)";
     const std::string savedAssets = Resources::assetsPath();
     Resources::SetAssetsPath((dir_ / "assets").string());
 

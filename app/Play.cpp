@@ -9,9 +9,10 @@
 #include <thread>
 
 #include "app/GameStart.h"
-#include "app/StartupSummary.h"
 #include "app/MaterialSheet.h"
+#include "app/Restart.h"
 #include "app/ShoeShowcase.h"
+#include "app/StartupSummary.h"
 #include "engine/automation/Driver.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,9 @@ int Play(const CommandLine& options) {
 
     if (script) {
         Driver driver;
+        // A restart in the script plays the game from its cold start again.
+        if (options.shoe.empty() && !options.materialSheet && options.scene.empty())
+            InstallRestart(driver, [] { StartGame(); });
         const ScriptResult result = script->Run(driver);
         if (!result.ok)
             Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +

@@ -456,6 +456,7 @@ struct SceneLoader::State {
         const int index = go.transform()->GetSiblingIndex();
         Component* added = go.AddComponent(type.name);
         if (isRoot) go.transform()->SetSiblingIndex(index);
+        go.transform()->PlaceAsNew();
         return added;
     }
 

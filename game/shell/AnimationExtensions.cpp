@@ -193,17 +193,16 @@ engine::Task AnimationExtensions::PlayP(Animation& animation, std::string clipNa
 
 engine::Task AnimationExtensions::PlayContinue(Animation& animation, std::string clipName,
                                                float somTime, float numberOfFrames,
-                                               float frameCount, bool speedUp,
-                                               bool /*doubleSpeed*/, OnComplete onComplete,
-                                               int player) {
+                                               float frameCount, bool speedUp, bool /*doubleSpeed*/,
+                                               OnComplete onComplete, int player) {
     co_await RunChannel(animation, std::move(clipName), somTime, numberOfFrames, frameCount,
                         speedUp, std::move(onComplete), player, ChannelRun::Continue);
 }
 
 engine::Task AnimationExtensions::RunChannel(Animation& animation, std::string clipName,
-                                             float somTime, float numberOfFrames,
-                                             float frameCount, bool speedUp,
-                                             OnComplete onComplete, int player, ChannelRun kind) {
+                                             float somTime, float numberOfFrames, float frameCount,
+                                             bool speedUp, OnComplete onComplete, int player,
+                                             ChannelRun kind) {
     const Ref<Animation> anim(&animation);
     const std::optional<Channel> channel = ChannelOf(player);
     AnimationState* state = StateOf(anim, clipName);

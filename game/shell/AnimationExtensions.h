@@ -61,8 +61,8 @@ public:
                               int numberOfFrames, int skipFrames);
     // Channel player: about totalFramesPlay frames whatever the distance; then onComplete.
     static engine::Task Play(engine::Animation& animation, std::string clipName,
-                             float numberOfFrames, float frameCount, bool speedUp,
-                             bool doubleSpeed, OnComplete onComplete, int player);
+                             float numberOfFrames, float frameCount, bool speedUp, bool doubleSpeed,
+                             OnComplete onComplete, int player);
     // As the channel Play, keeping totalFramesPlay, and on channel 1 animSpeed1 too.
     static engine::Task PlayP(engine::Animation& animation, std::string clipName,
                               float numberOfFrames, float frameCount, bool speedUp,

@@ -18,9 +18,9 @@ public:
     engine::Ref<engine::Animator> _animtor;
     engine::Ref<engine::CanvasGroup> _cancvasGroup;
 
-    bool IsOpen() const;            // the animator's "IsOpen"
+    bool IsOpen() const;  // the animator's "IsOpen"
     void SetIsOpen(bool open);
-    void ResetObject();             // deactivates the panel's own object
+    void ResetObject();  // deactivates the panel's own object
 
     void Awake() override;
     void LateUpdate() override;

@@ -111,7 +111,8 @@ void MenuManager::Start() {
 void MenuManager::ShowMenu(Menu* menu) {
     const std::string_view from = game::NameOf(CurrentMenu.get());
     const std::string_view to = game::NameOf(menu);
-    if ((from == "BuildMode4" && to == "MainMenu") || (from == "BuildMode3" && to == "BuildMode4") ||
+    if ((from == "BuildMode4" && to == "MainMenu") ||
+        (from == "BuildMode3" && to == "BuildMode4") ||
         (from == "BuildMode4" && to == "BuildMode3"))
         SetStandField("AccessoriesMenager", "animatedTint", "false");
     if (!menu) return;

@@ -34,18 +34,18 @@ public:
     enum class TypeOfShoe { Sole = 0, Accessory, Heel, Inside, InSole, Metal, Outline, Outside };
     static std::string_view NameOf(TypeOfShoe slot);
 
-    engine::Ref<Menu> CurrentMenu;                   // the screen or overlay shown now
+    engine::Ref<Menu> CurrentMenu;  // the screen or overlay shown now
     engine::Ref<engine::Animator> backgroundAnimator;
-    bool READ_FROM_PROJECT_XML = true;               // read by the catalogue loader
+    bool READ_FROM_PROJECT_XML = true;  // read by the catalogue loader
     TypeOfShoe typeOfShoe = TypeOfShoe::Sole;
     engine::Ref<engine::Animator> popupAnimator;
     engine::Ref<engine::GameObject> popObj;
-    std::vector<std::string> disabledObjects;        // paths, switched off on creation
+    std::vector<std::string> disabledObjects;  // paths, switched off on creation
     bool sameButton = false;
     engine::Ref<engine::Animator> sharePictureAnimator;
-    engine::Ref<engine::Component> materialMenagerScript, modelMenagerScript,
-        audioMenagerScript, languageManagerScript, accessoriesMenagerScript;
-    engine::Ref<Menu> LastMenu;                      // the screen under the open overlays
+    engine::Ref<engine::Component> materialMenagerScript, modelMenagerScript, audioMenagerScript,
+        languageManagerScript, accessoriesMenagerScript;
+    engine::Ref<Menu> LastMenu;  // the screen under the open overlays
     engine::Ref<engine::Text> typeOfShoeTxt, groupNameTxt;
     std::map<std::string, engine::Ref<Menu>, std::less<>> previusMenu;  // the back map
     engine::Ref<engine::GameObject> priceFacebook;

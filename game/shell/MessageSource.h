@@ -13,8 +13,13 @@ namespace game {
 // The English texts of the numbered messages, the fallback for any message a language
 // document does not have.
 inline constexpr std::array<std::string_view, 7> kEnglishMessages = {
-    "SUCCESSFULLY LOGING", "IMAGE POSTED", "NO VIDEO", "REMOVE ALL?", "NO MORE MONEY",
-    "NO SPACE AROUND CURRENT ACCESSORY", ""};
+    "SUCCESSFULLY LOGING",
+    "IMAGE POSTED",
+    "NO VIDEO",
+    "REMOVE ALL?",
+    "NO MORE MONEY",
+    "NO SPACE AROUND CURRENT ACCESSORY",
+    ""};
 inline constexpr std::string_view kEnglishLogIn = "LOG IN";
 
 class MessageSource {

@@ -44,7 +44,9 @@ void StepBar::Awake() {
     line->color.a = 0.45f;
     for (int i = 1; i <= kSteps; ++i) {
         const bool now = i == step;
-        const engine::Color color = now ? Palette::accent : i < step ? Palette::ink : Palette::muted;
+        const engine::Color color = now        ? Palette::accent
+                                    : i < step ? Palette::ink
+                                               : Palette::muted;
         AddDot(transform(), "Step" + std::to_string(i), gap * (i - 0.5f),
                now ? height : height * 0.55f, color, "UI/Circle");
     }

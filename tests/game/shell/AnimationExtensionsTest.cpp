@@ -107,8 +107,8 @@ TEST_F(AnimationExtensionsTest, PlayFrameStepsAndWrapsTurningTheCardBySix) {
         CountingCard card;
         State().SetNormalizedTime(c.from);
         const int before = runner->finished;
-        runner->Run(
-            AnimationExtensions::PlayFrame(*animation, "Slide", c.numberOfFrames, c.frameCount, &card));
+        runner->Run(AnimationExtensions::PlayFrame(*animation, "Slide", c.numberOfFrames,
+                                                   c.frameCount, &card));
         EXPECT_NEAR(State().normalizedTime(), c.time, 1e-6);
         EXPECT_EQ(card.number, c.cardNumber);
         EXPECT_EQ(card.sets, c.cardNumber == 10 ? 0 : 1) << "through the setter";
@@ -183,7 +183,8 @@ TEST_F(AnimationExtensionsTest, PlayTimescaleWithoutItRunsOnRealTimeWhilePaused)
 
 TEST_F(AnimationExtensionsTest, ReverseRunsBackOnRealTimeAndStopsTheClipEachFrame) {
     int completions = 0;
-    runner->Run(AnimationExtensions::Reverse(*animation, "Slide", false, [&](bool) { ++completions; }));
+    runner->Run(
+        AnimationExtensions::Reverse(*animation, "Slide", false, [&](bool) { ++completions; }));
     EXPECT_FLOAT_EQ(ArmX(), 10);
     Runtime::StepFrames(15);
     EXPECT_NEAR(ArmX(), 7.5f, 0.01);
@@ -192,7 +193,8 @@ TEST_F(AnimationExtensionsTest, ReverseRunsBackOnRealTimeAndStopsTheClipEachFram
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(ArmX(), 0, 0.01);
 
-    runner->Run(AnimationExtensions::Reverse(*animation, "Slide", true, [&](bool) { ++completions; }));
+    runner->Run(
+        AnimationExtensions::Reverse(*animation, "Slide", true, [&](bool) { ++completions; }));
     EXPECT_EQ(runner->finished, 2) << "with time scale: nothing at all";
     EXPECT_EQ(completions, 1);
 }
@@ -217,9 +219,9 @@ TEST_F(AnimationExtensionsTest, ChannelPlaySpreadsAnyDistanceOverAboutTotalFrame
         State(c.clip).SetNormalizedTime(c.from);
         std::vector<bool> completions;
         const int before = runner->finished;
-        runner->Run(AnimationExtensions::Play(*animation, c.clip, c.numberOfFrames, 250, false,
-                                              false, [&](bool ok) { completions.push_back(ok); },
-                                              1));
+        runner->Run(AnimationExtensions::Play(
+            *animation, c.clip, c.numberOfFrames, 250, false, false,
+            [&](bool ok) { completions.push_back(ok); }, 1));
         EXPECT_TRUE(animation->IsPlaying(c.clip));
         EXPECT_FLOAT_EQ(State(c.clip).speed, 0) << "held while the run drives it";
         const int frames = StepUntilFinished(before + 1);
@@ -233,8 +235,8 @@ TEST_F(AnimationExtensionsTest, ChannelPlaySpreadsAnyDistanceOverAboutTotalFrame
 
 TEST_F(AnimationExtensionsTest, BrakeStopsAChannelAndPlayContinueHoldsItForItsRun) {
     int played = 0, continued = 0;
-    runner->Run(AnimationExtensions::Play(*animation, "Slide", 25, 250, false, false,
-                                          [&](bool) { ++played; }, 2));
+    runner->Run(AnimationExtensions::Play(
+        *animation, "Slide", 25, 250, false, false, [&](bool) { ++played; }, 2));
     Runtime::StepFrames(10);
     const float held = State().normalizedTime();
     EXPECT_GT(held, 0);
@@ -245,11 +247,11 @@ TEST_F(AnimationExtensionsTest, BrakeStopsAChannelAndPlayContinueHoldsItForItsRu
     EXPECT_FLOAT_EQ(State().normalizedTime(), held);
 
     // A continued run on channel 3 brakes the run already there, and lets go at its end.
-    runner->Run(AnimationExtensions::Play(*animation, "Slide", 25, 250, false, false,
-                                          [&](bool) { ++played; }, 3));
+    runner->Run(AnimationExtensions::Play(
+        *animation, "Slide", 25, 250, false, false, [&](bool) { ++played; }, 3));
     Runtime::StepFrames(5);
-    runner->Run(AnimationExtensions::PlayContinue(*animation, "Slide", 125, 25, 250, true, false,
-                                                  [&](bool) { ++continued; }, 3));
+    runner->Run(AnimationExtensions::PlayContinue(
+        *animation, "Slide", 125, 25, 250, true, false, [&](bool) { ++continued; }, 3));
     EXPECT_NEAR(State().normalizedTime(), 0.5f, 0.001) << "starts at somTime / frameCount";
     EXPECT_TRUE(AnimationExtensions::braker3);
     Runtime::StepFrames(3);

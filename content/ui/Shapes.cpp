@@ -99,4 +99,9 @@ Image MakeVerticalFade(int width, int height) {
     return Paint(width, height, 255, [&](float, float y) { return (y - 0.5f) / last; });
 }
 
+Image MakeHorizontalFade(int width, int height) {
+    const float last = static_cast<float>(std::max(width - 1, 1));
+    return Paint(width, height, 255, [&](float x, float) { return 1.0f - (x - 0.5f) / last; });
+}
+
 }  // namespace content::ui

@@ -30,5 +30,7 @@ Image MakeArc(int size, float stroke);
 Image MakeShadow(int size, int margin, float radius, float sigma, float core);
 // Alpha from 0 in the top row to 1 in the bottom row.
 Image MakeVerticalFade(int width, int height);
+// Alpha 1 in the left column to 0 in the right one.
+Image MakeHorizontalFade(int width, int height);
 
 }  // namespace content::ui

@@ -144,6 +144,7 @@ std::vector<UiPicture> DrawUiArt(const IconFont& font) {
     out.push_back(Plain("UI/Dot", MakeCircle(32)));
     out.push_back(Plain("UI/Spinner", MakeArc(128, 12)));
     out.push_back(Plain("UI/Fade", MakeVerticalFade(4, 256)));
+    out.push_back(Plain("UI/FadeLeft", MakeHorizontalFade(256, 4)));
     for (const auto& icon : IconNames())
         out.push_back(Plain(std::string("UI/Icons/") + icon.name,
                             WhiteFrom(font.Draw(icon.material, kIconPicture, kIconEm))));

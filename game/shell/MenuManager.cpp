@@ -144,8 +144,18 @@ void MenuManager::BackToLastMenu() {
     }
 }
 
+// The language component, or whichever component on the stand's camera gives the texts.
+const MessageSource* MenuManager::Messages() const {
+    if (auto* source = dynamic_cast<const MessageSource*>(languageManagerScript.get()))
+        return source;
+    if (engine::GameObject* camera = SceneCameraObject())
+        for (const auto& c : camera->components())
+            if (auto* source = dynamic_cast<const MessageSource*>(c.get())) return source;
+    return nullptr;
+}
+
 std::string MenuManager::MessageText(int n) const {
-    const auto* source = dynamic_cast<const MessageSource*>(languageManagerScript.get());
+    const MessageSource* source = Messages();
     if (source && n >= 0 && static_cast<std::size_t>(n) < source->Messages().size())
         return source->Messages()[static_cast<std::size_t>(n)];
     const bool known = n >= 0 && static_cast<std::size_t>(n) < kEnglishMessages.size();
@@ -169,7 +179,7 @@ void MenuManager::ShowAlertPanel(const std::string& message, bool showImage) {
 void MenuManager::ShowAlert(int messageID) {
     GlobalVariables::currentMessageID = messageID;
     if (messageID < 0) {
-        const auto* source = dynamic_cast<const MessageSource*>(languageManagerScript.get());
+        const MessageSource* source = Messages();
         ShowAlertPanel(source ? source->LogInText() : std::string(kEnglishLogIn), true);
     } else {
         ShowAlertPanel(MessageText(messageID), false);

@@ -27,6 +27,7 @@ class Text;
 namespace game {
 
 class Menu;
+class MessageSource;
 
 class MenuManager : public engine::Component {
 public:
@@ -88,6 +89,7 @@ public:
 private:
     void RunBackKey();
     void UpdateSlotLabel();
+    const MessageSource* Messages() const;
     // Message `n` of the current language, or its English text when the language has none.
     std::string MessageText(int n) const;
     void ShowAlertPanel(const std::string& message, bool showImage);

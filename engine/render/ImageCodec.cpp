@@ -70,8 +70,8 @@ bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     std::size_t size = 0;
     if (int e = spng_decoded_image_size(ctx.get(), format, &size)) return failed(e);
     std::vector<std::uint8_t> pixels(size);
-    if (int e = spng_decode_image(ctx.get(), pixels.data(), size, format,
-                                  alpha ? SPNG_DECODE_TRNS : 0))
+    if (int e =
+            spng_decode_image(ctx.get(), pixels.data(), size, format, alpha ? SPNG_DECODE_TRNS : 0))
         return failed(e);
     const std::size_t stride = static_cast<std::size_t>(ihdr.width) * channels;
     FlipRows(pixels, stride, ihdr.height);

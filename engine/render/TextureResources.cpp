@@ -39,8 +39,7 @@ std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::stri
     std::string problem;
     if (!texture->LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                             &problem)) {
-        Log::Error("texture '" + std::string(name) + "': " + key +
-                   " is no PNG or JPEG picture: " + problem);
+        Log::Error("texture '" + std::string(name) + "': " + key + ": " + problem);
         return nullptr;
     }
     texture->SetName(std::filesystem::path(name).filename().string());

@@ -36,12 +36,13 @@ std::string CheckAccessor(const tinygltf::Model& model, const tinygltf::Accessor
     if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
         return "buffer view " + std::to_string(a.bufferView) + " runs past its buffer";
     const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
-    if (stride < elementSize) return "byte stride " + std::to_string(stride) + " is below an element";
+    if (stride < elementSize)
+        return "byte stride " + std::to_string(stride) + " is below an element";
     // Subtractions only, each after the check that keeps it from wrapping.
-    const bool fits = a.count == 0 || (a.byteOffset <= view.byteLength &&
-                                       elementSize <= view.byteLength - a.byteOffset &&
-                                       (a.count - 1) <= (view.byteLength - a.byteOffset -
-                                                         elementSize) / stride);
+    const bool fits =
+        a.count == 0 ||
+        (a.byteOffset <= view.byteLength && elementSize <= view.byteLength - a.byteOffset &&
+         (a.count - 1) <= (view.byteLength - a.byteOffset - elementSize) / stride);
     if (!fits) return "accessor runs past its buffer view";
     out = {data.data() + view.byteOffset + (a.count ? a.byteOffset : 0), stride};
     return {};

@@ -64,8 +64,8 @@ namespace {
 
 using namespace engine;
 
-const std::filesystem::path kInputs = std::filesystem::path(HEELCRAFT_SOURCE_DIR) /
-                                      "tests" / "engine" / "fuzz" / "inputs";
+const std::filesystem::path kInputs =
+    std::filesystem::path(HEELCRAFT_SOURCE_DIR) / "tests" / "engine" / "fuzz" / "inputs";
 
 struct Case {
     const char* file;

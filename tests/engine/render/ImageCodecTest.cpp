@@ -163,10 +163,10 @@ TEST(ImageCodec, EncodedPicturesOfEveryFormatReadBackWhole) {
         EXPECT_EQ(back.format(), format);
         EXPECT_EQ(back.GetRawTextureData(), t.GetRawTextureData());
         // Others read the file the same way.
-        EXPECT_EQ(LargestDifference(DecodeWithStb(png),
-                                    DecodedImage{t.width(), t.height(), t.channels(),
-                                                 t.GetRawTextureData()}),
-                  0);
+        EXPECT_EQ(
+            LargestDifference(DecodeWithStb(png), DecodedImage{t.width(), t.height(), t.channels(),
+                                                               t.GetRawTextureData()}),
+            0);
     }
 }
 

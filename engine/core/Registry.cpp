@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -25,7 +27,10 @@ Table& Types() {
     return table;
 }
 
-// "1 2 3", "1,2,3" or, for four values, "#rrggbb" / "#rrggbbaa".
+constexpr int kOutOfRange = -2;
+
+// "1 2 3", "1,2,3" or, for four values, "#rrggbb" / "#rrggbbaa"; -1 when the text is no
+// list of numbers, kOutOfRange when a number is beyond a float.
 int ParseFloats(std::string_view s, float* out, int max) {
     s = TrimBlanks(s);
     if (!s.empty() && s.front() == '#' && max == 4 && (s.size() == 7 || s.size() == 9)) {
@@ -50,13 +55,20 @@ int ParseFloats(std::string_view s, float* out, int max) {
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != ',') ++j;
         double d;
         if (n >= max || !ParseNumber(s.substr(i, j - i), d)) return -1;
-        out[n++] = static_cast<float>(d);
+        if (!NumberToFloat(d, out[n])) return kOutOfRange;
+        ++n;
         i = j;
     }
     return n;
 }
 
 }  // namespace
+
+namespace detail {
+void ThrowNumberOutOfRange(double d) {
+    throw std::out_of_range(fmt::format("{} is out of range for this argument", d));
+}
+}  // namespace detail
 
 // --- Value ------------------------------------------------------------------------------
 
@@ -104,24 +116,32 @@ Object* Value::AsObject() const {
 
 // --- FieldInfo --------------------------------------------------------------------------
 
-bool FieldInfo::SetFromString(Component& c, std::string_view text) const {
+bool FieldInfo::SetFromString(Component& c, std::string_view text, std::string* problem) const {
+    auto refuse = [&](const char* why) {
+        if (problem) *problem = why;
+        return false;
+    };
     switch (type) {
         case FieldType::Int: {
             double d;
-            if (!ParseNumber(text, d) || d != static_cast<double>(static_cast<long long>(d)))
-                return false;
-            set(c, static_cast<int>(d));
+            int i = 0;
+            if (!ParseNumber(text, d)) return refuse("is not a whole number");
+            if (d != std::trunc(d)) return refuse("is not a whole number");
+            if (!NumberToInt(d, i)) return refuse("is out of range for a whole number");
+            set(c, i);
             return true;
         }
         case FieldType::Float: {
             double d;
-            if (!ParseNumber(text, d)) return false;
-            set(c, static_cast<float>(d));
+            float f = 0;
+            if (!ParseNumber(text, d)) return refuse("is not a number");
+            if (!NumberToFloat(d, f)) return refuse("is out of range for a number");
+            set(c, f);
             return true;
         }
         case FieldType::Bool: {
             bool b;
-            if (!ParseBool(text, b)) return false;
+            if (!ParseBool(text, b)) return refuse("is not a bool");
             set(c, b);
             return true;
         }
@@ -135,13 +155,17 @@ bool FieldInfo::SetFromString(Component& c, std::string_view text) const {
             // A single number fills every component (a uniform scale, a grey).
             if (n == 1) f[1] = f[2] = f[0];
             if (n == 1 && want == 4) f[3] = 1;
-            if (n != want && n != 1 && !(want == 4 && n == 3)) return false;
+            if (n == kOutOfRange) return refuse("has a number out of range");
+            if (n != want && n != 1 && !(want == 4 && n == 3))
+                return refuse(want == 2   ? "is not a 2-vector"
+                              : want == 3 ? "is not a 3-vector"
+                                          : "is not a 4-vector or colour");
             if (want == 2) set(c, Vector2(f[0], f[1]));
             else if (want == 3) set(c, Vector3(f[0], f[1], f[2]));
             else set(c, Vector4(f[0], f[1], f[2], f[3]));
             return true;
         }
-        case FieldType::Object: return false;
+        case FieldType::Object: return refuse("is an object path, set when the scene is wired");
     }
     return false;
 }
@@ -183,9 +207,7 @@ int FieldInfo::GetFloats(const Component& c, float out[4]) const {
 
 void FieldInfo::SetFloats(Component& c, const float in[4]) const {
     switch (type) {
-        case FieldType::Int:
-            set(c, static_cast<int>(in[0] >= 0 ? in[0] + 0.5f : in[0] - 0.5f));
-            break;
+        case FieldType::Int: set(c, RoundToIntSaturated(in[0])); break;
         case FieldType::Float: set(c, in[0]); break;
         case FieldType::Bool: set(c, in[0] > 0.5f); break;
         case FieldType::Vector2: set(c, Vector2(in[0], in[1])); break;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
+#include "engine/core/TextValues.h"
 
 namespace engine {
 
@@ -67,7 +69,8 @@ struct FieldInfo {
 
     // Parses text in the scene format ("1.5", "true", "0.5 0.3", "1 0 0 1") and sets it.
     // Returns false (setting nothing) when the text does not fit the field's type.
-    bool SetFromString(Component& c, std::string_view text) const;
+    // With `problem` given, a refusal says there what is wrong with the text.
+    bool SetFromString(Component& c, std::string_view text, std::string* problem = nullptr) const;
     std::string GetAsString(const Component& c) const;
     // For animation: the field as up to four floats (ints and bools included).
     int GetFloats(const Component& c, float out[4]) const;
@@ -138,6 +141,30 @@ namespace detail {
 template <class A>
 using Plain = std::remove_cvref_t<A>;
 
+[[noreturn]] void ThrowNumberOutOfRange(double d);
+
+// A call argument as a number type; throws std::out_of_range (the caller logs it) instead
+// of casting a value the type cannot hold. Whole-number types take the number truncated,
+// as a cast would.
+template <class P>
+P CheckedNumber(double d) {
+    if constexpr (std::is_same_v<P, float>) {
+        float f = 0;
+        if (!NumberToFloat(d, f)) ThrowNumberOutOfRange(d);
+        return f;
+    } else if constexpr (std::is_floating_point_v<P>) {
+        return static_cast<P>(d);
+    } else {
+        using N = typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>,
+                                              std::type_identity<P>>::type;
+        constexpr double lo = static_cast<double>(std::numeric_limits<N>::min());
+        // One past the largest value: a power of two, exact in a double for every width.
+        constexpr double end = 2.0 * static_cast<double>(std::numeric_limits<N>::max() / 2 + 1);
+        if (!(d > lo - 1.0 && d < end)) ThrowNumberOutOfRange(d);
+        return static_cast<P>(static_cast<N>(d));
+    }
+}
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -155,10 +182,8 @@ Plain<A> FromValue(const Value& v) {
         return P(keep);
     } else if constexpr (std::is_same_v<P, bool>) {
         return v.AsBool();
-    } else if constexpr (std::is_enum_v<P>) {
-        return static_cast<P>(static_cast<int>(v.AsNumber()));
-    } else if constexpr (std::is_arithmetic_v<P>) {
-        return static_cast<P>(v.AsNumber());
+    } else if constexpr (std::is_enum_v<P> || std::is_arithmetic_v<P>) {
+        return CheckedNumber<P>(v.AsNumber());
     } else if constexpr (std::is_pointer_v<P>) {
         using U = std::remove_cv_t<std::remove_pointer_t<P>>;
         Object* o = v.AsObject();
@@ -227,7 +252,8 @@ M FromFieldValue(const FieldValue& v) {
         else if (auto* f = std::get_if<float>(&v)) d = *f;
         else if (auto* b = std::get_if<bool>(&v)) d = *b;
         if constexpr (std::is_floating_point_v<M>) return static_cast<M>(d);
-        else return static_cast<M>(static_cast<long long>(d >= 0 ? d + 0.5 : d - 0.5));
+        // Saturated: a float far beyond int's range must not reach a cast.
+        else return static_cast<M>(RoundToIntSaturated(d));
     } else if constexpr (std::is_same_v<M, std::string> ||
                          std::is_same_v<M, std::optional<std::string>>) {
         if (auto* s = std::get_if<std::string>(&v)) return M(*s);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -32,6 +34,33 @@ bool ParseBool(std::string_view s, bool& out) {
     if (EqualsIgnoreCase(s, "true") || s == "1") return out = true, true;
     if (EqualsIgnoreCase(s, "false") || s == "0") return out = false, true;
     return false;
+}
+
+bool NumberToIntIn(double d, int lo, int hi, int& out) {
+    // The comparisons come first: they are false for NaN and hold the cast in range.
+    if (!(d >= lo && d <= hi) || d != std::trunc(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool NumberToInt(double d, int& out) {
+    return NumberToIntIn(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out);
+}
+
+bool NumberToFloat(double d, float& out) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!(d >= -kMax && d <= kMax)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+int RoundToIntSaturated(double d) {
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (std::isnan(d)) return 0;
+    const double r = std::round(d);
+    if (r <= kMin) return std::numeric_limits<int>::min();
+    if (r >= kMax) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
 }
 
 }  // namespace engine

@@ -7,15 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/GL.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/QualitySettings.h"
 
-// Private copies of the stb codecs: other modules may compile their own.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// A private copy of stb's resizer (it is fed only our own pixels): other modules may
+// compile their own.
 #define STB_IMAGE_RESIZE_STATIC
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -23,9 +19,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb_image.h>
 #include <stb_image_resize.h>
-#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace engine {
@@ -245,39 +239,20 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-    std::vector<std::uint8_t> out;
-    const int stride = width_ * channels();
-    // Files run from the top row; ours from the bottom: write with a negative stride.
-    stbi_write_png_compression_level = 6;
-    const std::uint8_t* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * stride;
-    auto sink = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-        auto* p = static_cast<const std::uint8_t*>(data);
-        bytes->insert(bytes->end(), p, p + size);
-    };
-    if (!stbi_write_png_to_func(sink, &out, width_, height_, channels(), lastRow, -stride))
-        throw std::runtime_error("Texture2D::EncodeToPNG failed");
-    return out;
+    return EncodePng(pixels_.data(), width_, height_, channels());
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* problem) {
+    DecodedImage image;
+    std::string why;
+    if (!DecodeImage(bytes, image, why)) {
+        if (problem) *problem = std::move(why);
         return false;
-    const int want = (n == 2 || n == 4) ? 4 : 3;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
-    if (!data) return false;
-    const std::size_t stride = static_cast<std::size_t>(w) * want;
-    pixels_.resize(stride * h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(data + static_cast<std::size_t>(h - 1 - y) * stride, stride,
-                    pixels_.data() + static_cast<std::size_t>(y) * stride);
-    stbi_image_free(data);
-    width_ = w;
-    height_ = h;
-    format_ = want == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    }
+    pixels_ = std::move(image.pixels);
+    width_ = image.width;
+    height_ = image.height;
+    format_ = image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     Changed();
     return true;
 }

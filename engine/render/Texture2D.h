@@ -79,9 +79,10 @@ public:
 
     // --- files ---------------------------------------------------------------------------
     std::vector<std::uint8_t> EncodeToPNG() const;
-    // Decodes a PNG or JPEG and takes its size and pixels (RGB24 for images without
-    // alpha, else RGBA32). False, with the texture unchanged, when the bytes are no image.
-    bool LoadImage(std::span<const std::uint8_t> bytes);
+    // Decodes a PNG or JPEG (ImageCodec.h) and takes its size and pixels (RGB24 for
+    // images without alpha, else RGBA32). False, with the texture unchanged and `problem`
+    // (if given) saying why, when the bytes are no picture or a picture too large.
+    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* problem = nullptr);
 
     // Size that reaches the GPU under the current master texture limit.
     int uploadWidth() const;

@@ -36,8 +36,10 @@ std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::stri
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(1, 1);
-    if (!texture->LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
-        Log::Error("texture '" + std::string(name) + "': " + key + " is no PNG or JPEG picture");
+    std::string problem;
+    if (!texture->LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                            &problem)) {
+        Log::Error("texture '" + std::string(name) + "': " + key + ": " + problem);
         return nullptr;
     }
     texture->SetName(std::filesystem::path(name).filename().string());

@@ -1,6 +1,7 @@
 #include "engine/scene/ModelLoader.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -22,6 +25,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Gltf.h"
+#include "engine/scene/GltfChecks.h"
 
 namespace engine {
 
@@ -39,8 +43,8 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 
 class Loader {
 public:
-    Loader(const tinygltf::Model& model, std::string file, Scene& scene)
-        : model_(model), file_(std::move(file)), scene_(scene) {
+    Loader(const tinygltf::Model& model, std::string file, std::size_t fileSize, Scene& scene)
+        : model_(model), file_(std::move(file)), fileSize_(fileSize), scene_(scene) {
         meshes_.resize(model.meshes.size());
         materials_.resize(model.materials.size() + 1);  // the last: primitives without one
     }
@@ -63,6 +67,8 @@ private:
         throw std::runtime_error(file_ + ": " + what);
     }
     void Warn(const std::string& what) const { Log::Warning(file_ + ": " + what); }
+    // A value the file has no right to (out of range): told as an error, the rest loads.
+    void Refuse(const std::string& what) const { Log::Error(file_ + ": " + what); }
 
     // A root under a live parent is built inactive and switched on by Build at the end.
     GameObject* BuildNode(int index, Transform* parent, bool isRoot, std::vector<bool>& seen);
@@ -88,6 +94,7 @@ private:
 
     const tinygltf::Model& model_;
     std::string file_;
+    std::size_t fileSize_;
     Scene& scene_;
     std::vector<LoadedMesh> meshes_;
     std::vector<std::shared_ptr<Material>> materials_;
@@ -172,26 +179,34 @@ GameObject* Loader::BuildNode(int index, Transform* parent, bool isRoot, std::ve
 void Loader::ApplyPlacement(const tinygltf::Node& node, Transform& t) const {
     Vector3 position(0), scale(1);
     Quaternion rotation(1, 0, 0, 0);
+    auto refuse = [&](const char* field) {
+        Fail("node '" + node.name + "': " + field + " has a number beyond a float");
+    };
+    float f[16];
     if (node.matrix.size() == 16) {
+        if (!gltf::FloatsOf(node.matrix, 16, f)) refuse("matrix");
         Matrix4 m;
-        for (int i = 0; i < 16; ++i)
-            m[i / 4][i % 4] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = f[i];
         Vector3 skew;
         Vector4 perspective;
         if (!glm::decompose(m, scale, rotation, position, skew, perspective))
             Fail("node '" + node.name + "' has a matrix that is not a placement");
     } else {
-        if (node.translation.size() == 3)
-            position = Vector3(node.translation[0], node.translation[1], node.translation[2]);
+        if (node.translation.size() == 3) {
+            if (!gltf::FloatsOf(node.translation, 3, f)) refuse("translation");
+            position = Vector3(f[0], f[1], f[2]);
+        }
         if (node.rotation.size() == 4) {
-            rotation = Quaternion(
-                static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]));
+            if (!gltf::FloatsOf(node.rotation, 4, f)) refuse("rotation");
+            rotation = Quaternion(f[3], f[0], f[1], f[2]);
             // Only rotations written loosely are touched, so ours come back bit for bit.
             if (std::abs(glm::dot(rotation, rotation) - 1.0f) > 1e-5f)
                 rotation = glm::normalize(rotation);
         }
-        if (node.scale.size() == 3) scale = Vector3(node.scale[0], node.scale[1], node.scale[2]);
+        if (node.scale.size() == 3) {
+            if (!gltf::FloatsOf(node.scale, 3, f)) refuse("scale");
+            scale = Vector3(f[0], f[1], f[2]);
+        }
     }
     t.SetLocalPosition(MirrorZ(position));
     t.SetLocalRotation(MirrorZ(rotation));
@@ -336,15 +351,21 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
         for (std::size_t i = 0; i < empty.ArrayLen(); ++i) {
             const tinygltf::Value& e = empty.Get(static_cast<int>(i));
             const tinygltf::Value& at = e.IsObject() ? e.Get("index") : tinygltf::Value();
-            if (!at.IsNumber() || at.GetNumberAsInt() < 0 ||
-                at.GetNumberAsInt() > static_cast<int>(subMeshes.size())) {
-                Warn(where + ": emptySubMeshes entry " + std::to_string(i) + " has no valid index");
+            int pos = 0, material = -1;
+            if (!gltf::IntIn(at, 0, static_cast<int>(subMeshes.size()), pos)) {
+                Refuse(where + ": emptySubMeshes entry " + std::to_string(i) +
+                       ": index is not a sub-mesh place");
                 continue;
             }
             const tinygltf::Value& m = e.Get("material");
-            const auto pos = static_cast<std::ptrdiff_t>(at.GetNumberAsInt());
+            if (m.IsNumber() &&
+                !gltf::IntIn(m, -1, static_cast<int>(model_.materials.size()) - 1, material)) {
+                Refuse(where + ": emptySubMeshes entry " + std::to_string(i) +
+                       ": material is not a material of the file");
+                material = -1;
+            }
             subMeshes.insert(subMeshes.begin() + pos, std::vector<std::uint32_t>());
-            materials.insert(materials.begin() + pos, m.IsNumber() ? m.GetNumberAsInt() : -1);
+            materials.insert(materials.begin() + pos, material);
         }
     }
 
@@ -375,20 +396,21 @@ std::shared_ptr<Material> Loader::MaterialAt(int index) {
     const tinygltf::Material& src = model_.materials[static_cast<std::size_t>(index)];
     slot = std::make_shared<Material>(src.name);
     const std::vector<double>& base = src.pbrMetallicRoughness.baseColorFactor;
-    if (base.size() == 4 && (base[0] != 1 || base[1] != 1 || base[2] != 1 || base[3] != 1))
-        slot->SetColor("_Color", Color(base[0], base[1], base[2], base[3]));
+    float c[4];
+    if (base.size() == 4 && (base[0] != 1 || base[1] != 1 || base[2] != 1 || base[3] != 1)) {
+        if (gltf::FloatsOf(base, 4, c)) slot->SetColor("_Color", Color(c[0], c[1], c[2], c[3]));
+        else Refuse("material '" + src.name + "': baseColorFactor has a number beyond a float");
+    }
     if (src.alphaMode == "BLEND") slot->SetTransparent(true);
 
     const tinygltf::Value& x = src.extras;
     if (!x.IsObject()) return slot;
     const std::string where = "material '" + src.name + "'";
     auto floats = [&](const tinygltf::Value& v, int n, float* out) {
-        if (n == 1 && v.IsNumber()) return out[0] = static_cast<float>(v.GetNumberAsDouble()), true;
+        if (n == 1 && v.IsNumber()) return gltf::FloatOf(v, out[0]);
         if (!v.IsArray() || static_cast<int>(v.ArrayLen()) != n) return false;
-        for (int i = 0; i < n; ++i) {
-            if (!v.Get(i).IsNumber()) return false;
-            out[i] = static_cast<float>(v.Get(i).GetNumberAsDouble());
-        }
+        for (int i = 0; i < n; ++i)
+            if (!gltf::FloatOf(v.Get(i), out[i])) return false;
         return true;
     };
     auto each = [&](const char* group, int n, auto&& set) {
@@ -398,8 +420,8 @@ std::shared_ptr<Material> Loader::MaterialAt(int index) {
             float f[4];
             if (floats(g.Get(key), n, f)) set(key, f);
             else
-                Warn(where + ": " + group + " '" + key + "' is not " + std::to_string(n) +
-                     " numbers");
+                Refuse(where + ": " + group + " '" + key + "' is not " + std::to_string(n) +
+                       " numbers a float holds");
         }
     };
     each("colors", 4, [&](const std::string& k, const float* f) {
@@ -420,8 +442,11 @@ std::shared_ptr<Material> Loader::MaterialAt(int index) {
                 slot->SetTextureOffset(key, {f[0], f[1]});
         }
     if (x.Get("transparent").IsBool()) slot->SetTransparent(x.Get("transparent").Get<bool>());
-    if (x.Get("renderQueue").IsNumber())
-        slot->SetRenderQueue(x.Get("renderQueue").GetNumberAsInt());
+    if (const tinygltf::Value& queue = x.Get("renderQueue"); queue.IsNumber()) {
+        int q = 0;
+        if (gltf::IntIn(queue, 0, std::numeric_limits<int>::max(), q)) slot->SetRenderQueue(q);
+        else Refuse(where + ": renderQueue is not a whole number 0 or more");
+    }
     return slot;
 }
 
@@ -430,9 +455,11 @@ void Loader::ApplyExtras(const tinygltf::Value& extras, GameObject& go, bool isR
     if (!extras.IsObject()) return;
     const tinygltf::Value& layer = extras.Get("layer");
     if (layer.IsNumber()) {
-        const int l = layer.GetNumberAsInt();
-        if (l >= 0 && l <= 31) go.SetLayer(l);
-        else Warn(where + ": layer " + std::to_string(l) + " is not in 0..31");
+        int l = 0;
+        if (gltf::IntIn(layer, 0, 31, l)) go.SetLayer(l);
+        else
+            Refuse(where + ": layer " + fmt::format("{}", layer.GetNumberAsDouble()) +
+                   " is not a layer 0..31");
     }
     const tinygltf::Value& tag = extras.Get("tag");
     if (tag.IsString()) go.SetTag(tag.Get<std::string>());
@@ -451,7 +478,11 @@ void Loader::ApplyExtras(const tinygltf::Value& extras, GameObject& go, bool isR
 
 void Loader::ApplyComponent(const tinygltf::Value& entry, GameObject& go,
                             std::vector<const Component*>& taken, const std::string& where) {
-    const tinygltf::Value& typeName = entry.IsObject() ? entry.Get("type") : tinygltf::Value();
+    // {"component": T, "fields": {..}}, or the older {"type": T, field: ..} that a field
+    // named "type" could not be written in.
+    const bool nested = entry.IsObject() && entry.Get("fields").IsObject();
+    const tinygltf::Value& typeName =
+        entry.IsObject() ? entry.Get(nested ? "component" : "type") : tinygltf::Value();
     if (!typeName.IsString()) {
         Warn(where + ": a component entry has no type");
         return;
@@ -476,17 +507,22 @@ void Loader::ApplyComponent(const tinygltf::Value& entry, GameObject& go,
     }
     taken.push_back(target);
     const std::string at = where + " " + name;
-    for (const std::string& key : entry.Keys()) {
-        if (key == "type") continue;
+    const tinygltf::Value& fields = nested ? entry.Get("fields") : entry;
+    for (const std::string& key : fields.Keys()) {
+        if (!nested && key == "type") continue;
         const FieldInfo* field = type->FindField(key);
         if (!field) Warn(at + ": no field '" + key + "'");
-        else SetField(*target, *field, entry.Get(key), at);
+        else SetField(*target, *field, fields.Get(key), at);
     }
 }
 
 void Loader::SetField(Component& c, const FieldInfo& f, const tinygltf::Value& v,
                       const std::string& where) {
     auto bad = [&] { Warn(where + ": field '" + f.name + "' cannot take that value"); };
+    auto outOfRange = [&](const tinygltf::Value& number) {
+        Refuse(where + ": field '" + f.name + "' cannot take that value: " +
+               fmt::format("{}", number.GetNumberAsDouble()) + " is out of range");
+    };
     if (f.type == FieldType::Object) {
         if (v.IsString())
             references_.push_back({Ref<Component>(&c), &f, v.Get<std::string>(), where});
@@ -494,16 +530,27 @@ void Loader::SetField(Component& c, const FieldInfo& f, const tinygltf::Value& v
         return;
     }
     if (v.IsString()) {
-        if (!f.SetFromString(c, v.Get<std::string>())) bad();
+        std::string problem;
+        if (!f.SetFromString(c, v.Get<std::string>(), &problem))
+            Refuse(where + ": field '" + f.name + "' cannot take that value: '" +
+                   v.Get<std::string>() + "' " + problem);
         return;
     }
+    int i = 0;
+    float x[4] = {0, 0, 0, 0};
     switch (f.type) {
         case FieldType::Int:
-            if (v.IsNumber()) return f.set(c, v.GetNumberAsInt());
+            if (v.IsNumber() && v.GetNumberAsDouble() != std::trunc(v.GetNumberAsDouble())) break;
+            if (v.IsNumber()) {
+                if (!gltf::IntIn(v, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), i))
+                    return outOfRange(v);
+                return f.set(c, i);
+            }
             if (v.IsBool()) return f.set(c, v.Get<bool>() ? 1 : 0);
             break;
         case FieldType::Float:
-            if (v.IsNumber()) return f.set(c, static_cast<float>(v.GetNumberAsDouble()));
+            if (v.IsNumber()) return gltf::FloatOf(v, x[0]) ? f.set(c, x[0]) : outOfRange(v);
             break;
         case FieldType::Bool:
             if (v.IsBool()) return f.set(c, v.Get<bool>());
@@ -514,10 +561,9 @@ void Loader::SetField(Component& c, const FieldInfo& f, const tinygltf::Value& v
         case FieldType::Vector4: {
             const int n = f.type == FieldType::Vector2 ? 2 : f.type == FieldType::Vector3 ? 3 : 4;
             if (!v.IsArray() || static_cast<int>(v.ArrayLen()) != n) break;
-            float x[4] = {0, 0, 0, 0};
-            for (int i = 0; i < n; ++i) {
-                if (!v.Get(i).IsNumber()) return bad();
-                x[i] = static_cast<float>(v.Get(i).GetNumberAsDouble());
+            for (int k = 0; k < n; ++k) {
+                if (!v.Get(k).IsNumber()) return bad();
+                if (!gltf::FloatOf(v.Get(k), x[k])) return outOfRange(v.Get(k));
             }
             if (n == 2) return f.set(c, Vector2(x[0], x[1]));
             if (n == 3) return f.set(c, Vector3(x[0], x[1], x[2]));
@@ -557,23 +603,12 @@ void Loader::ResolveReferences() {
 
 const unsigned char* Loader::AccessorData(const tinygltf::Accessor& a, std::size_t elementSize,
                                           std::size_t& stride, const std::string& what) const {
-    if (a.sparse.isSparse) Fail(what + ": sparse accessors are not supported");
-    if (a.bufferView < 0) return nullptr;  // all zeros
-    if (a.bufferView >= static_cast<int>(model_.bufferViews.size()))
-        Fail(what + ": buffer view " + std::to_string(a.bufferView) + " does not exist");
-    const tinygltf::BufferView& view = model_.bufferViews[static_cast<std::size_t>(a.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model_.buffers.size()))
-        Fail(what + ": buffer " + std::to_string(view.buffer) + " does not exist");
-    const std::vector<unsigned char>& data =
-        model_.buffers[static_cast<std::size_t>(view.buffer)].data;
-    stride = view.byteStride ? view.byteStride : elementSize;
-    // Every bound is checked before any product that could overflow.
-    const bool fits =
-        view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset &&
-        a.byteOffset <= view.byteLength && a.count <= view.byteLength &&
-        (a.count == 0 || a.byteOffset + stride * (a.count - 1) + elementSize <= view.byteLength);
-    if (!fits) Fail(what + ": accessor runs past its buffer");
-    return data.data() + view.byteOffset + a.byteOffset;
+    gltf::AccessorBytes bytes;
+    if (const std::string problem = gltf::CheckAccessor(model_, a, elementSize, fileSize_, bytes);
+        !problem.empty())
+        Fail(what + ": " + problem);
+    stride = bytes.stride;
+    return bytes.data;
 }
 
 std::vector<float> Loader::ReadFloats(int index, int& components, const std::string& what) const {
@@ -667,10 +702,11 @@ tinygltf::Model ParseGltf(const std::uint8_t* bytes, std::size_t size, const std
     return model;
 }
 
-GameObject* Build(const tinygltf::Model& model, const std::string& name, Transform* parent,
-                  Scene* scene) {
+// `fileSize` bounds what an accessor without a buffer view may describe.
+GameObject* Build(const tinygltf::Model& model, const std::string& name, std::size_t fileSize,
+                  Transform* parent, Scene* scene) {
     Scene& target = TargetScene(parent, scene, name);
-    Loader loader(model, name, target);
+    Loader loader(model, name, fileSize, target);
     return loader.Build(parent);
 }
 
@@ -693,13 +729,13 @@ GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scen
     // The parsed model holds its own copy of the geometry: the file's bytes go before the
     // meshes are made, so the two are never held together with them.
     bytes.reset();
-    return Build(model, glbPath, parent, scene);
+    return Build(model, glbPath, length, parent, scene);
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name, Transform* parent, Scene* scene) {
     TargetScene(parent, scene, name);
-    return Build(ParseGltf(bytes, size, name), name, parent, scene);
+    return Build(ParseGltf(bytes, size, name), name, size, parent, scene);
 }
 
 }  // namespace engine

@@ -9,15 +9,17 @@
 //
 // Node extras carry what glTF has no place for:
 //   {"layer": 11, "tag": "Shoe", "active": false, "meshRenderer": false,
-//    "components": [{"type": "MeshCollider", "enabled": false},
-//                   {"type": "BoxCollider", "center": [0, 0, 0], "size": [1, 1, 1]}]}
-// A component entry sets up the first component of its registered type on the object
-// that no earlier entry took (so it can configure the loader's own MeshRenderer), adding
-// one when there is none; its other keys are registered fields (numbers, bools, texts,
-// arrays for vectors, or text in the scene format). An object field takes a path that
-// starts at a root node's name ("Shoe/Heel") or, with a leading "/", a scene path.
-// "meshRenderer": false leaves a mesh node without a renderer (an invisible collider).
-// Mesh extras {"emptySubMeshes": [{"index": 1, "material": 0}]} keep empty sub-meshes,
+//    "components": [{"component": "MeshCollider", "fields": {"enabled": false}},
+//                   {"component": "BoxCollider",
+//                    "fields": {"center": [0, 0, 0], "size": [1, 1, 1]}}]}
+// (Older files write {"type": "MeshCollider", "enabled": false}: the type beside the
+// fields, where a field named "type" cannot go; they still load.) A component entry sets up the
+// first component of its registered type on the object that no earlier entry took (so it can
+// configure the loader's own MeshRenderer), adding one when there is none; its fields are
+// registered fields (numbers, bools, texts, arrays for vectors, or text in the scene format). An
+// object field takes a path that starts at a root node's name ("Shoe/Heel") or, with a leading "/",
+// a scene path. "meshRenderer": false leaves a mesh node without a renderer (an invisible
+// collider). Mesh extras {"emptySubMeshes": [{"index": 1, "material": 0}]} keep empty sub-meshes,
 // which glTF cannot hold, in their places. Material extras hold the material's properties:
 // {"colors": {"_Color1": [r, g, b, a]}, "floats": {..}, "vectors": {..},
 //  "textures": {"_Diffuse": {"scale": [u, v], "offset": [u, v]}}, "transparent": true,

@@ -130,8 +130,8 @@ tinygltf::Value Writer::ComponentEntry(const Component& c, bool impliedByMesh) c
                      " is not registered and is left out");
         return {};
     }
-    JsonObject entry;
-    entry["type"] = tinygltf::Value(type->name);
+    // Fields in an object of their own: a field may be called anything, "type" included.
+    JsonObject fields;
     std::set<std::string> written;
     for (const TypeInfo* t = type; t; t = t->base())
         for (const FieldInfo& f : t->fields) {
@@ -155,10 +155,13 @@ tinygltf::Value Writer::ComponentEntry(const Component& c, bool impliedByMesh) c
                     }
                 },
                 v);
-            if (json.Type() != tinygltf::NULL_TYPE) entry[f.name] = std::move(json);
+            if (json.Type() != tinygltf::NULL_TYPE) fields[f.name] = std::move(json);
         }
     // The filter and renderer of a mesh node come back by themselves.
-    if (impliedByMesh && entry.size() <= 2 && c.enabled()) return {};
+    if (impliedByMesh && fields.size() <= 1 && c.enabled()) return {};
+    JsonObject entry;
+    entry["component"] = tinygltf::Value(type->name);
+    entry["fields"] = tinygltf::Value(std::move(fields));
     return tinygltf::Value(std::move(entry));
 }
 

@@ -98,20 +98,6 @@ struct RootRecord {
     bool active;
 };
 
-const char* FieldTypeName(FieldType t) {
-    switch (t) {
-        case FieldType::Int: return "whole number";
-        case FieldType::Float: return "number";
-        case FieldType::Bool: return "bool";
-        case FieldType::String: return "text";
-        case FieldType::Vector2: return "2-vector";
-        case FieldType::Vector3: return "3-vector";
-        case FieldType::Vector4: return "4-vector or colour";
-        case FieldType::Object: return "object path";
-    }
-    return "value";
-}
-
 const char* KindName(Value::Kind k) {
     switch (k) {
         case Value::Kind::None: return "no argument";
@@ -428,11 +414,11 @@ struct SceneLoader::State {
                 if (!ParseBool(value, active))
                     Error(where, "active='" + std::string(value) + "' is not a bool");
             } else if (key == "layer") {
-                double layer = -1;
-                if (!ParseNumber(value, layer) || layer != static_cast<int>(layer) || layer < 0 ||
-                    layer > 31)
+                double number = -1;
+                int layer = 0;
+                if (!ParseNumber(value, number) || !NumberToIntIn(number, 0, 31, layer))
                     Error(where, "layer='" + std::string(value) + "' is not a layer 0..31");
-                else go->SetLayer(static_cast<int>(layer));
+                else go->SetLayer(layer);
             } else if (key == "tag") {
                 go->SetTag(std::string(value));
             } else {
@@ -486,9 +472,9 @@ struct SceneLoader::State {
                 continue;
             }
             try {
-                if (!field->SetFromString(*c, attr.value()))
-                    Error(where,
-                          key + "='" + attr.value() + "' is not a " + FieldTypeName(field->type));
+                std::string problem;
+                if (!field->SetFromString(*c, attr.value(), &problem))
+                    Error(where, key + "='" + attr.value() + "' " + problem);
             } catch (const std::exception& e) {
                 Error(where, key + "='" + attr.value() + "': " + e.what());
             }

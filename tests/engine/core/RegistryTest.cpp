@@ -115,6 +115,68 @@ TEST(Registry, FieldsFromText) {
     EXPECT_FLOAT_EQ(p->tint.a, 0.25f);
 }
 
+// Numbers a field's type cannot hold are refused before any conversion (a cast of them
+// would be undefined), and the field keeps its value; the edges themselves are taken.
+TEST(Registry, NumbersOutOfRangeAreRefusedAndLeaveTheFieldAlone) {
+    Scene scene;
+    Panel* p = GameObject::Create("P")->AddComponent<Panel>();
+    const TypeInfo* t = Registry::Of(*p);
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* problem;  // null: taken
+    };
+    const Case cases[] = {
+        {"count", "2147483647", nullptr},
+        {"count", "-2147483648", nullptr},
+        {"count", "2147483648", "is out of range for a whole number"},
+        {"count", "3e9", "is out of range for a whole number"},
+        {"count", "-1e30", "is out of range for a whole number"},
+        {"count", "1e400", "is not a whole number"},  // not a double either
+        {"count", "nan", "is not a whole number"},
+        {"count", "inf", "is out of range for a whole number"},
+        {"speed", "3.4e38", nullptr},
+        {"speed", "1e39", "is out of range for a number"},
+        {"speed", "-inf", "is out of range for a number"},
+        {"speed", "nan", "is out of range for a number"},
+        {"offset", "1 1e300 0", "has a number out of range"},
+        {"tint", "1e39", "has a number out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+        const FieldInfo* f = t->FindField(c.field);
+        const std::string before = f->GetAsString(*p);
+        std::string problem;
+        EXPECT_EQ(f->SetFromString(*p, c.text, &problem), c.problem == nullptr);
+        if (c.problem) {
+            EXPECT_EQ(problem, c.problem);
+            EXPECT_EQ(f->GetAsString(*p), before) << "the field keeps its value";
+        }
+    }
+}
+
+// A number argument the parameter cannot hold throws (the caller logs it) instead of
+// reaching the method as a wrapped or undefined value; animated floats saturate.
+TEST(Registry, CallArgumentsOutOfRangeThrowAndAnimatedIntsSaturate) {
+    Scene scene;
+    Panel* p = GameObject::Create("P")->AddComponent<Panel>();
+    p->count = 5;
+    EXPECT_THROW(Registry::Call(*p, "SetCount", Value(1e30)), std::out_of_range);
+    EXPECT_THROW(Registry::Call(*p, "SetCount", Value(std::string("3e9"))), std::out_of_range);
+    EXPECT_THROW(Registry::Call(*p, "SetSpeed", Value(1e300)), std::out_of_range);
+    EXPECT_EQ(p->count, 5);
+    EXPECT_TRUE(Registry::Call(*p, "SetCount", Value(-2147483648.0)));
+    EXPECT_EQ(p->count, -2147483647 - 1);
+
+    const FieldInfo* count = Registry::Of(*p)->FindField("count");
+    const float huge[4] = {3e38f, 0, 0, 0};
+    count->SetFloats(*p, huge);
+    EXPECT_EQ(p->count, 2147483647);
+    const float half[4] = {-2.5f, 0, 0, 0};
+    count->SetFloats(*p, half);
+    EXPECT_EQ(p->count, -3) << "halves round away from zero, as before";
+}
+
 TEST(Registry, SendMessageReachesTheNamedObject) {
     Scene scene;
     Panel* p = GameObject::Create("KorvaniCMS")->AddComponent<Panel>();

@@ -19,6 +19,7 @@
 #include "engine/scene/Gltf.h"
 #include "engine/scene/ModelLoader.h"
 #include "engine/scene/ModelWriter.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -402,6 +403,76 @@ TEST(ModelFile, ExtrasSetUpComponentsByName) {
         log.Contains("wall.glb: node 'Wall' ModelProbe: field 'count' cannot take that value"));
     EXPECT_TRUE(log.Contains("wall.glb: node 'Wall' ModelProbe: no field 'nothing'"));
     EXPECT_TRUE(log.Contains("field 'target': no object at 'Wall/Nowhere'"));
+}
+
+// Image has a field named "type", the key the writer once put a component's type under.
+TEST(ModelFile, AComponentWithAFieldNamedTypeRoundTrips) {
+    Scene scene;
+    GameObject* root = GameObject::Create("Badge");
+    auto* image = root->AddComponent<Image>();
+    image->SetImageType("filled");
+    image->fillMethod = Image::FillMethod::Vertical;
+    image->fillAmount = 0.25f;
+    const TypeInfo* type = Registry::Of(*image);
+    std::vector<std::string> written;
+    for (const FieldInfo& f : type->fields) written.push_back(f.GetAsString(*image));
+    ASSERT_EQ(image->imageType(), "filled");
+
+    const std::vector<std::uint8_t> bytes = SaveModelToMemory(*root);
+    Object::DestroyImmediate(root);
+    LogCapture log;
+    GameObject* back = Load(bytes);
+    auto* loaded = back->GetComponent<Image>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(back->GetComponents<Image>().size(), 1u);
+    for (std::size_t i = 0; i < type->fields.size(); ++i)
+        EXPECT_EQ(type->fields[i].GetAsString(*loaded), written[i]) << type->fields[i].name;
+    EXPECT_EQ(loaded->imageType(), "filled");
+    EXPECT_EQ(SaveModelToMemory(*back), bytes) << "written again, the same file";
+    EXPECT_TRUE(log.lines().empty()) << log.texts().front();
+}
+
+// Numbers in extras that the value they set cannot hold: a logged error naming the file,
+// the element and the field, and the value left as it was; the rest of the file loads.
+TEST(ModelFile, ExtrasNumbersOutOfRangeAreRefused) {
+    struct Case {
+        const char* extras;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"layer": 5.3e19})", "node 'Wall': layer 5.3e+19 is not a layer 0..31"},
+        {R"({"layer": -1})", "node 'Wall': layer -1 is not a layer 0..31"},
+        {R"({"components": [{"component": "ModelProbe", "fields": {"count": 3e9}}]})",
+         "node 'Wall' ModelProbe: field 'count' cannot take that value: 3000000000 is out of "
+         "range"},
+        {R"({"components": [{"component": "ModelProbe", "fields": {"count": "-1e30"}}]})",
+         "node 'Wall' ModelProbe: field 'count' cannot take that value: '-1e30' is out of range "
+         "for a whole number"},
+        {R"({"components": [{"component": "ModelProbe", "fields": {"weight": 1e300}}]})",
+         "node 'Wall' ModelProbe: field 'weight' cannot take that value: 1e+300 is out of range"},
+        {R"({"components": [{"component": "ModelProbe", "fields": {"offset": [0, 1e300, 0]}}]})",
+         "node 'Wall' ModelProbe: field 'offset' cannot take that value: 1e+300 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extras);
+        Scene scene;
+        tinygltf::Model m = RightHandedFile();
+        m.scenes[0].nodes = {0};
+        m.nodes[0].extras = Extras(c.extras);
+        LogCapture log;
+        GameObject* wall = Load(Encode(m), "wall.glb");
+        EXPECT_EQ(wall->layer(), 0);
+        if (auto* probe = wall->GetComponent<ModelProbe>()) {
+            EXPECT_EQ(probe->count, 0);
+            EXPECT_EQ(probe->weight, 0.0f);
+            EXPECT_EQ(probe->offset, Vector3(0));
+        }
+        bool found = false;
+        for (const LogLine& line : log.lines())
+            found |=
+                line.level == LogLevel::Error && line.text == std::string("wall.glb: ") + c.error;
+        EXPECT_TRUE(found) << (log.lines().empty() ? "nothing logged" : log.texts().front());
+    }
 }
 
 TEST(ModelFile, LoadsIntoTheSceneItIsGivenAndFromTheJsonForm) {

@@ -15,6 +15,7 @@
 #include "engine/platform/InputState.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
@@ -164,8 +165,12 @@ TEST_F(Menus, TheBackKeyFollowsTheBackMap) {
         driver.StepSeconds(0.5f);
         EXPECT_EQ(Current(), c.after);
         EXPECT_EQ(Last(), "") << "back on a screen leaves no overlay under it";
-        if (!c.log.empty()) EXPECT_TRUE(log.Contains(c.log)) << c.log;
-        EXPECT_EQ(log.Contains("StartCMSAction za Exit"), c.after == "MainMenu" && c.walk == std::vector<std::string>{"MainMenu"});
+        if (!c.log.empty()) {
+            EXPECT_TRUE(log.Contains(c.log)) << c.log;
+        }
+        const bool onMainMenu = c.walk == std::vector<std::string>{"MainMenu"};
+        EXPECT_EQ(log.Contains("StartCMSAction za Exit"), onMainMenu)
+            << "only the main menu's back key asks to exit";
         Walk({"MainMenu"});
     }
 }

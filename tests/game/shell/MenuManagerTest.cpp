@@ -54,7 +54,8 @@ std::string Screens() {
 }
 
 const std::string kScene = std::string(R"(<scene name="Menus">
-  <include file=")") + HEELCRAFT_ASSETS_DIR + R"(/scenes/game/Animations.xml"/>
+  <include file=")") + HEELCRAFT_ASSETS_DIR +
+                           R"(/scenes/game/Animations.xml"/>
   <object name="EventSystem"><EventSystem/></object>
   <object name="KorvaniCMS"><KorvaniCMS/></object>
   <object name="ShoeStandScene"><object name="HolderCamera"><object name="SceneCamera"/></object></object>
@@ -116,8 +117,9 @@ protected:
             ->enabled();
     }
     bool PopupOpen() const {
-        return GameObject::Find("UiCanvasMainMenu/Popup")->GetComponent<Animator>()->GetBool(
-            "IsOpen");
+        return GameObject::Find("UiCanvasMainMenu/Popup")
+            ->GetComponent<Animator>()
+            ->GetBool("IsOpen");
     }
 
     testing_support::TempDataFolder data;
@@ -134,8 +136,8 @@ TEST_F(Menus, TheFirstScreenOpensAloneAndTakesTouchesOnceOpen) {
     Walk({"BuildMode1"});
     EXPECT_FALSE(GameObject::Find("UiCanvasMainMenu/MainMenu"))
         << "a closed screen switches itself off at the end of its close";
-    EXPECT_TRUE(GameObject::Find("UiCanvasMainMenu/BuildMode1")->GetComponent<CanvasGroup>()
-                    ->interactable);
+    EXPECT_TRUE(
+        GameObject::Find("UiCanvasMainMenu/BuildMode1")->GetComponent<CanvasGroup>()->interactable);
 }
 
 // The back key from each screen, with what it asks of the native side on the way.
@@ -201,8 +203,8 @@ TEST_F(Menus, TheInputSwitchOffSilencesTheBackKey) {
 
 TEST_F(Menus, AlertsShowTheirMessageAndOnlyNumberedOnesAct) {
     struct Case {
-        int id;                 // -100: the text alert
-        bool language;          // with the short language on the stand
+        int id;         // -100: the text alert
+        bool language;  // with the short language on the stand
         std::string text;
         bool image;
         int messageIdAfter;
@@ -243,9 +245,9 @@ TEST_F(Menus, ThePopupClosesThreeSecondsAfterTheLastMessage) {
     EXPECT_TRUE(PopupOpen());
     driver.StepSeconds(2.0f);
     manager->ShowMessageOnPopup(0);
-    EXPECT_EQ(GameObject::Find("UiCanvasMainMenu/Popup/Panel/Message")->GetComponent<Text>()
-                  ->text(),
-              "SUCCESSFULLY LOGING");
+    EXPECT_EQ(
+        GameObject::Find("UiCanvasMainMenu/Popup/Panel/Message")->GetComponent<Text>()->text(),
+        "SUCCESSFULLY LOGING");
     driver.StepSeconds(2.5f);
     EXPECT_TRUE(PopupOpen()) << "the second message keeps it open";
     driver.StepSeconds(0.6f);
@@ -276,8 +278,8 @@ TEST_F(Menus, SlotButtonsTakeTheirTwoColoursAndTheLogInBadgeHides) {
     manager->SetColorsToButtons("Sole", {a});
     EXPECT_EQ(swatch(sole, "Color_2"), b) << "Outline and a one-colour list paint nothing";
 
-    GameObject* badge = GameObject::Create("Price", GameObject::FindIncludingInactive(
-                                                        "UiCanvasMainMenu/Options")->transform());
+    GameObject* badge = GameObject::Create(
+        "Price", GameObject::FindIncludingInactive("UiCanvasMainMenu/Options")->transform());
     manager->priceFacebook = badge;
     PlayerPrefs::SetString("FacebookLoged", "true");
     Walk({"Options"});

@@ -36,14 +36,13 @@ std::ostream& operator<<(std::ostream& os, const Letter& l) {
 
 // An isolated presentation form is the plain letter, as the font draws it.
 char32_t Isolated(char32_t c) {
-    if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE) !=
-        U_DT_ISOLATED)
+    if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE) != U_DT_ISOLATED)
         return c;
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
     UChar decomposed[8];
-    const int32_t n = unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(c), decomposed, 8,
-                                                 &status);
+    const int32_t n =
+        unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(c), decomposed, 8, &status);
     return U_SUCCESS(status) && n == 1 ? decomposed[0] : c;
 }
 
@@ -53,8 +52,8 @@ std::u32string MarksOf(char32_t c) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
     UChar decomposed[8];
-    const int32_t n = unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(c), decomposed, 8,
-                                                 &status);
+    const int32_t n =
+        unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(c), decomposed, 8, &status);
     if (U_FAILURE(status) || n <= 0) return std::u32string(1, c);
     std::u32string out;
     for (int32_t i = 0; i < n; ++i)
@@ -116,13 +115,10 @@ std::vector<Letter> LettersOfHarfBuzz(hb_font_t* font, const std::string& logica
 
 // Vocalised words, many of them with a vowel, shadda or sukun between lam and alef.
 const char* const kWords[] = {
-    "لَا",         "لَآ",        "لِأَنَّ",    "سَلَامٌ",     "كَلَامٌ",    "صَلَاةٌ",
-    "بِلَادٌ",     "غِلَافٌ",    "خِلَالَ",    "مَلَابِسُ",   "فَلَاحٌ",    "عِلَاجٌ",
-    "إِسْلَامِيٌّ", "عَلَّامَةٌ",  "أَهْلًا",    "الْأَلْوَانُ", "لِلْأَطْفَالِ", "لَآلِئُ",
-    "الْإِطَارُ",  "كِلَاهُمَا",  "لِمَاذَا",   "مَرْحَبًا",   "شُكْرًا",    "حِذَاءٌ",
-    "كَعْبٌ",      "جِلْدٌ",     "نَعْلٌ",     "فُسْتَانٌ",   "حَقِيبَةٌ",  "لُؤْلُؤٌ",
-    "تَصْمِيمٌ",   "أَصْدِقَاءُ", "زَهْرَةٌ",   "جَمِيلَةٌ",   "اِخْتَرْ",   "ظِلَالٌ",
-    "هِلَالٌ",     "طِلَاءٌ",    "مُلَاءَمَةٌ", "تَلَأْلَأَ",
+    "لَا",    "لَآ",     "لِأَنَّ",    "سَلَامٌ",  "كَلَامٌ", "صَلَاةٌ",    "بِلَادٌ",    "غِلَافٌ",  "خِلَالَ",   "مَلَابِسُ",
+    "فَلَاحٌ",  "عِلَاجٌ",   "إِسْلَامِيٌّ", "عَلَّامَةٌ", "أَهْلًا", "الْأَلْوَانُ", "لِلْأَطْفَالِ", "لَآلِئُ",  "الْإِطَارُ", "كِلَاهُمَا",
+    "لِمَاذَا", "مَرْحَبًا",  "شُكْرًا",   "حِذَاءٌ",  "كَعْبٌ",  "جِلْدٌ",     "نَعْلٌ",     "فُسْتَانٌ", "حَقِيبَةٌ",  "لُؤْلُؤٌ",
+    "تَصْمِيمٌ", "أَصْدِقَاءُ", "زَهْرَةٌ",   "جَمِيلَةٌ", "اِخْتَرْ", "ظِلَالٌ",    "هِلَالٌ",    "طِلَاءٌ",  "مُلَاءَمَةٌ", "تَلَأْلَأَ",
 };
 
 class AgainstHarfBuzz : public ::testing::TestWithParam<const char*> {

@@ -1,15 +1,18 @@
 #include "app/Play.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "app/DefaultScene.h"
+#include "app/GameStart.h"
 #include "app/MaterialSheet.h"
+#include "app/Restart.h"
 #include "app/ShoeShowcase.h"
+#include "app/StartupSummary.h"
 #include "engine/automation/Driver.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
@@ -20,11 +23,24 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace app {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The scenes go while the engine's registries still stand (not at exit), then the
+// graphics context.
+void EndPlay() {
+    Runtime::Quit();
+    SceneManager::UnloadAll();
+    Graphics::Detach();
+}
+
+}  // namespace
 
 int Play(const CommandLine& options) {
     // A script is checked whole before anything starts.
@@ -53,7 +69,7 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene(options.scene.empty() ? "Default" : options.scene);
+    Scene scene(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
         try {
             BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
@@ -71,7 +87,11 @@ int Play(const CommandLine& options) {
             return 1;
         }
     } else if (options.scene.empty()) {
-        BuildDefaultScene();
+        if (!StartGame()) {
+            Graphics::Detach();
+            return 1;
+        }
+        if (options.headless) std::fputs(StartupSummary().c_str(), stdout);
     } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene +
                                       ".xml")) {
         Log::Error("no scene '" + options.scene + "'");
@@ -81,13 +101,15 @@ int Play(const CommandLine& options) {
 
     if (script) {
         Driver driver;
+        // A restart in the script plays the game from its cold start again.
+        if (options.shoe.empty() && !options.materialSheet && options.scene.empty())
+            InstallRestart(driver, [] { StartGame(); });
         const ScriptResult result = script->Run(driver);
         if (!result.ok)
             Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
                        result.message);
         if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
-        Runtime::Quit();
-        Graphics::Detach();
+        EndPlay();
         return result.ok ? 0 : 1;
     }
 
@@ -108,8 +130,11 @@ int Play(const CommandLine& options) {
         else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
             std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
-    Runtime::Quit();
-    Graphics::Detach();
+    // What the last frame drew, for the start benchmark's bare partner.
+    if (options.headless)
+        std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
+                    Graphics::lastFrame().triangles);
+    EndPlay();
     return 0;
 }
 

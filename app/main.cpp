@@ -5,7 +5,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Play.h"
-#include "app/StartupSummary.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -28,14 +27,15 @@ int main(int argc, char** argv) {
     if (!options->assetsDir.empty()) engine::Resources::SetAssetsPath(options->assetsDir);
 
     engine::Log::Info(options->headless ? "Heelcraft (headless)" : "Heelcraft");
-    // A broken catalogue is logged and play goes on with what was read.
-    try {
-        game::SaveMenager::SetPlayer();
-        game::Parser::ParseXMLS();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
+    // The tools read the catalogue here; the game reads it as it starts (GameStart).
+    if (!options->shoe.empty() || options->materialSheet || !options->scene.empty()) {
+        try {
+            game::SaveMenager::SetPlayer();
+            game::Parser::ParseXMLS();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
+        }
     }
-    if (options->headless) std::fputs(app::StartupSummary().c_str(), stdout);
     const int status = app::Play(*options);
     engine::PlayerPrefs::Close();
     return status;

@@ -92,7 +92,7 @@ engine::GameObject* BuildStudio(engine::Transform* parent, const StudioOptions& 
     engine::GameObject* backdrop = engine::GameObject::Create("Backdrop", studio->transform());
     backdrop->AddComponent<engine::MeshFilter>()->SetSharedMesh(BuildBackdropMesh(o));
     auto material =
-        std::make_shared<engine::Material>(kBackdropMaterial, engine::Shader::Find("Lit"));
+        std::make_shared<engine::Material>(kBackdropMaterial, engine::Shader::Find("Backdrop"));
     material->SetColor("_Color", o.colour);
     backdrop->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     for (const StudioLight& l : kStudioLights) {

@@ -51,7 +51,7 @@ std::shared_ptr<engine::Mesh> BuildBackdropMesh(const StudioOptions& options = {
 
 // "Studio" with "Backdrop" and the three lights, under `parent` in the generator's tree.
 void AddStudio(ModelNode& parent, const StudioOptions& options = {});
-// The same as live objects; the backdrop is drawn with the "Lit" shader in its colour,
+// The same as live objects; the backdrop is drawn with the "Backdrop" shader in its colour,
 // and the scene's ambient light is set.
 engine::GameObject* BuildStudio(engine::Transform* parent, const StudioOptions& options = {});
 

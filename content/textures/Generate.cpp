@@ -1,7 +1,6 @@
 #include "content/textures/Generate.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -30,18 +29,6 @@ struct IconSet {
     std::vector<std::string> names;
     std::vector<Image> icons;
 };
-
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    auto temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) throw std::runtime_error(file.string() + ": cannot write");
-    }
-    std::filesystem::rename(temp, file);
-}
 
 // Pictures of ids or decorations no longer in the catalogue would still load (a folder
 // of icons is read whole), so the names this tool owns are removed unless just written.
@@ -150,7 +137,7 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
     for (const auto& set : iconSets) {
         const SpriteSheet sheet = PackSheet(set.names, set.icons);
         WritePng(out / (set.folder + ".png"), sheet.image);
-        WriteText(out / (set.folder + ".json"), AtlasJson(set.folder, sheet));
+        WriteFile(out / (set.folder + ".json"), AtlasJson(set.folder, sheet));
     }
 
     if (!options.preview.empty()) {

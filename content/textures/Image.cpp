@@ -33,18 +33,21 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-void WritePng(const std::filesystem::path& file, const Image& image) {
-    const auto bytes = EncodePng(image);
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::create_directories(file.parent_path());
     auto temp = file;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error(file.string() + ": cannot write");
     }
     std::filesystem::rename(temp, file);
+}
+
+void WritePng(const std::filesystem::path& file, const Image& image) {
+    const auto bytes = EncodePng(image);
+    WriteFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace content::textures

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace content::textures {
@@ -35,6 +36,8 @@ std::uint8_t ToByte(float v);
 
 // Writes through a temporary file renamed over the target, creating folders as needed.
 // Throws std::runtime_error naming the file when it cannot be written.
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+// The same for a picture.
 void WritePng(const std::filesystem::path& file, const Image& image);
 // The PNG bytes WritePng would write.
 std::vector<std::uint8_t> EncodePng(const Image& image);

@@ -1,13 +1,17 @@
 #include "engine/automation/Driver.h"
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -19,6 +23,15 @@ void Driver::Step(int frames) {
 void Driver::StepSeconds(float seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-4f));
     Step(frames < 1 ? 1 : frames);
+}
+
+bool Driver::WaitUntil(const std::function<bool()>& done, double seconds) {
+    const double frames = std::ceil(seconds / frameSeconds_ - 1e-4);
+    for (double ran = 0; !done(); ++ran) {
+        if (ran >= frames) return false;
+        Step();
+    }
+    return true;
 }
 
 void Driver::MoveTo(const Vector2& point) {
@@ -83,6 +96,27 @@ bool Driver::TapObject(std::string_view path) {
 void Driver::Screenshot(const std::string& file) {
     ScreenCapture::CaptureScreenshot(file);
     Step();
+}
+
+std::string Driver::Restart() {
+    if (!restart_) return "no restart handler is installed (the app installs one)";
+    if (Runtime::frameInProgress()) return "a restart cannot run inside a frame";
+    // The order of an exit: the quit notice, the scene going, then the last commit, so
+    // what OnDestroy writes is kept too.
+    Runtime::Quit();
+    SceneManager::TearDown();
+    PlayerPrefs::Close();
+    InputState::Reset();
+    Runtime::SetPaused(false);
+    Log::Info("Restart: the game starts again");
+    try {
+        restart_();
+    } catch (const std::exception& e) {
+        return std::string("the game did not start again: ") + e.what();
+    } catch (...) {
+        return "the game did not start again";
+    }
+    return {};
 }
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {

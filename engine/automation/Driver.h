@@ -1,10 +1,12 @@
 // Driver: plays the game as a person would, through the same input the platform feeds:
 // touches (the mouse as the one finger), keys, taps on objects found by path, frames and
-// seconds of play, screenshots. Tests and `heelcraft --headless --script FILE` use it.
+// seconds of play, screenshots, the app sent to the background and back, and a restart.
+// Tests and `heelcraft --headless --script FILE` use it.
 //
 // Screen points are pixels with y up from the bottom, as InputState reports them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,10 @@ public:
     void Step(int frames = 1);
     // Runs whole frames until at least `seconds` have passed.
     void StepSeconds(float seconds);
+    // Runs frames until `done` holds, checking before each; false once `seconds` of
+    // frames have run without it. Counted in the driver's frames, so a game that stops
+    // its time scale cannot make a wait last for ever.
+    bool WaitUntil(const std::function<bool()>& done, double seconds);
 
     void MoveTo(const Vector2& point);
     void Press(const Vector2& point);
@@ -45,8 +51,22 @@ public:
     // Writes a PNG of the next frame, running that frame.
     void Screenshot(const std::string& file);
 
+    // The engine knows nothing of the game, so the app says how the game starts: what
+    // it does after reading its command line (the start-up loads, the loading scene).
+    using RestartHandler = std::function<void()>;
+    void SetRestartHandler(RestartHandler startGame) { restart_ = std::move(startGame); }
+    bool hasRestartHandler() const { return static_cast<bool>(restart_); }
+    // Ends the game as a quit does and starts it again in this process, in this order:
+    // OnApplicationQuit to every component; the scenes torn down (OnDisable, OnDestroy;
+    // a new empty scene current); the preferences committed and closed, so the next
+    // read opens the data folder again; input released and the app in the foreground
+    // (nobody is told: the old scene is gone); then the handler. The wall clock and the
+    // data folder stay. Empty when done; else why not (no handler, or it threw).
+    std::string Restart();
+
 private:
     float frameSeconds_;
+    RestartHandler restart_;
 };
 
 // The key named as in scripts ("Escape", "Return", "Space", "LeftArrow", ...).

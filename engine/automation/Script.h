@@ -7,12 +7,28 @@
 //   tap-object PATH                (a UI element or a 3D object, by name or path)
 //   send OBJECT METHOD [TEXT]      (a registered method, as the native side calls it)
 //   screenshot FILE                log TEXT
-//   expect-object PATH             expect-log TEXT     (fail the play when not so)
+//   wait-for PATH [SECONDS]        (frames until PATH is active; fails after SECONDS, 5)
+//   pause         resume           (the app to the background and back, as a window's
+//                                   minimising or focus loss does; a repeat fails)
+//   clock YYYY-MM-DD HH:MM:SS      (pins the wall clock; the time is UTC)
+//   advance-clock SECONDS          (moves the pinned clock, back when negative; fails
+//                                   when the clock is not pinned: a play is repeatable)
+//   restart                        (ends the game as a quit does and starts it again on
+//                                   the same data folder, through the app's handler)
 //
-// Points are screen pixels, y up from the bottom. The whole script is checked before it
-// runs: a bad line stops nothing half-way.
+// Checks, which fail the play when not so:
+//   expect-object PATH             (active)            expect-inactive PATH (there, not)
+//   expect-log TEXT                (a line of the log since the play began contains it)
+//   expect-text PATH TEXT          (the Text on PATH, else the first below it, shows TEXT)
+//   expect-pref KEY VALUE          (the stored value as text: 1000, 0.5, guest)
+//   expect-file PATH               expect-no-file PATH (a file or folder in the data folder)
+//
+// Points are screen pixels, y up from the bottom; seconds are the driver's frames. TEXT and
+// VALUE are the rest of the line, compared exactly. Data-folder paths are relative and stay
+// inside it. The whole script is checked before it runs: a bad line stops nothing half-way.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +37,7 @@
 namespace engine {
 
 class Driver;
+class LogCapture;
 
 struct ScriptResult {
     bool ok = true;
@@ -41,11 +58,19 @@ private:
     struct Command {
         int line = 0;
         std::string name;
-        std::vector<float> numbers;
-        std::string word;    // a name or path (send: the object)
+        std::vector<double> numbers;
+        std::string word;    // a name or path (send: the object; expect-pref: the key)
         std::string method;  // send: the method
-        std::string text;    // the rest of the line for commands that take text
+        std::string text;    // the rest of the line for commands that take text;
+                             // expect-file, expect-no-file: the path without . and ..
+        std::chrono::system_clock::time_point time;  // clock
     };
+    // Reads the arguments after the command's name; the fault, or empty.
+    static std::string ReadArguments(std::string_view rest, Command& c);
+    // Plays one command; why it failed, or empty.
+    static std::string Execute(const Command& c, Driver& driver, const LogCapture& log);
+    static std::string Check(const Command& c, const LogCapture& log);
+
     std::vector<Command> commands_;
 };
 

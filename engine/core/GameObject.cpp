@@ -63,8 +63,10 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
         if (now) ActivateComponents();
         else DeactivateComponents();
     }
-    for (Transform* child : transform_->children())
-        child->gameObject()->RefreshActiveInHierarchy(activeInHierarchy_);
+    // Index loop: an Awake or OnEnable below may add children.
+    const std::vector<Transform*>& children = transform_->children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->gameObject()->RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::ActivateComponents() {

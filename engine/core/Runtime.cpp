@@ -18,6 +18,7 @@ struct Hooks {
     int nextId = 1;
     int targetFrameRate = -1;
     bool quitRequested = false;
+    bool paused = false;
     bool inFrame = false;
 
     void Rebuild() {
@@ -111,8 +112,12 @@ void Runtime::StepSeconds(float seconds, float deltaSeconds) {
 }
 
 void Runtime::SetPaused(bool paused) {
+    if (paused == State().paused) return;
+    State().paused = paused;
     if (Scene* scene = Scene::Current()) scene->BroadcastPause(paused);
 }
+
+bool Runtime::paused() { return State().paused; }
 
 void Runtime::Quit() {
     if (Scene* scene = Scene::Current())
@@ -128,6 +133,7 @@ void Runtime::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 void Runtime::ResetClock() {
     Time::Reset();
     State().quitRequested = false;
+    State().paused = false;
 }
 
 }  // namespace engine

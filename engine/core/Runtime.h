@@ -34,8 +34,12 @@ public:
     // True while Step runs (code called from inside a frame must not end the scene).
     static bool frameInProgress();
 
-    static void SetPaused(bool paused);  // OnApplicationPause to every component
-    static void Quit();                  // OnApplicationQuit to every component
+    // The app to the background (true) and back: OnApplicationPause to every component,
+    // once per change; a repeat is ignored. The window backend and play scripts both
+    // come through here, so they agree on whether the app is paused.
+    static void SetPaused(bool paused);
+    static bool paused();
+    static void Quit();  // OnApplicationQuit to every component
     static bool quitRequested();
     static void RequestQuit();
 
@@ -43,7 +47,8 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    // Clears the clock (frame count, time, time scale): a fresh run for tests.
+    // Clears the clock (frame count, time, time scale), the quit request and the pause:
+    // a fresh run for tests.
     static void ResetClock();
 };
 

@@ -152,8 +152,7 @@ void Scene::DestroyNow(GameObject* go) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) ReleaseObject(*it);
 }
 
-void Scene::ReleaseObject(GameObject* go) {
-    for (auto& c : go->components_) Unregister(c.get());
+std::unique_ptr<GameObject> Scene::TakeObject(GameObject* go) {
     const std::size_t index = go->sceneIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -161,8 +160,55 @@ void Scene::ReleaseObject(GameObject* go) {
         objects_[index]->sceneIndex_ = index;
     }
     objects_.pop_back();
+    return owned;
+}
+
+void Scene::ReleaseObject(GameObject* go) {
+    for (auto& c : go->components_) Unregister(c.get());
+    std::unique_ptr<GameObject> owned = TakeObject(go);
     owned->transform_->children_.clear();
     owned->transform_->parent_ = nullptr;
+}
+
+void Scene::MoveRoot(GameObject* root, Scene& to) {
+    if (&to == this || root->scene_ != this) return;
+    if (root->transform()->parent_) {
+        Log::Error("MoveRoot: '" + root->name() + "' is not a root object");
+        return;
+    }
+    RemoveRoot(root->transform());
+    to.AddRoot(root->transform());
+    std::vector<Transform*> stack{root->transform()};
+    while (!stack.empty()) {
+        GameObject* go = stack.back()->gameObject();
+        stack.pop_back();
+        for (Transform* child : go->transform()->children()) stack.push_back(child);
+        std::unique_ptr<GameObject> owned = TakeObject(go);
+        go->scene_ = &to;
+        go->sceneIndex_ = to.objects_.size();
+        to.objects_.push_back(std::move(owned));
+        for (auto& owned_c : go->components_) {
+            Component* c = owned_c.get();
+            if (dynamic_cast<Transform*>(c)) continue;
+            const bool waitsForStart =
+                std::find(pendingStart_.begin(), pendingStart_.end(), c) != pendingStart_.end();
+            Unregister(c);
+            c->sceneIndex_ = to.components_.size();
+            to.components_.push_back(c);
+            if (waitsForStart) to.pendingStart_.push_back(c);
+        }
+    }
+    const auto movedOwner = [&](const Component* c) {
+        return c && c->gameObject() && c->gameObject()->scene_ == &to;
+    };
+    for (auto& co : coroutines_)
+        if (movedOwner(co->owner_.get())) to.coroutines_.push_back(std::move(co));
+    std::erase(coroutines_, nullptr);
+    for (Invocation& inv : invocations_)
+        if (movedOwner(inv.owner.get())) {
+            to.invocations_.push_back(inv);
+            inv.cancelled = true;
+        }
 }
 
 void Scene::FlushDestroyed() {

@@ -54,6 +54,10 @@ public:
     void Unregister(Component* c);
     void RequestDestroy(Object* o);
     void DestroyNow(GameObject* go);
+    // Hands a root object, its children, their components, tasks and delayed calls over
+    // to `to` as they stand: nothing is woken, enabled or started again (an object kept
+    // across a scene load).
+    void MoveRoot(GameObject* root, Scene& to);
 
     Coroutine* Start(Component& owner, Task task, std::string name);
     void Stop(Coroutine* c);
@@ -78,6 +82,7 @@ public:
 
 private:
     void ReleaseObject(GameObject* go);
+    std::unique_ptr<GameObject> TakeObject(GameObject* go);
 
     std::string name_;
     Scene* previous_ = nullptr;

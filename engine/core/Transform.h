@@ -77,6 +77,10 @@ public:
     // Turns so that forward points at `target`.
     void LookAt(const Vector3& target, const Vector3& worldUp = {0, 1, 0});
 
+    // A new object described in a scene file sits on its parent's origin; a transform
+    // with its own notion of placement (a UI rectangle on its anchors) starts from that.
+    virtual void PlaceAsNew() {}
+
 protected:
     // Called after the parent changed.
     virtual void OnParentChanged() {}

@@ -45,7 +45,7 @@ public:
     virtual bool minimized() const { return false; }
     // The GL framebuffer a frame is drawn into (0 for a window's own).
     virtual unsigned framebuffer() const = 0;
-    // Shows the frame just drawn (swaps a window's buffers; nothing offscreen).
+    // Shows the frame just drawn (swaps a window's buffers; offscreen, waits for it).
     virtual void Present() = 0;
     // Makes this display's context current on the calling thread.
     virtual void MakeCurrent() = 0;

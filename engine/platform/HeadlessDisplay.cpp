@@ -71,7 +71,9 @@ public:
     int height() const override { return height_; }
     float dpi() const override { return 96.0f; }
     unsigned framebuffer() const override { return framebuffer_; }
-    void Present() override { glFlush(); }
+    // Waits for the frame, as a window's swap does: a software renderer left to queue
+    // flushed frames holds every one of them in memory.
+    void Present() override { glFinish(); }
     void MakeCurrent() override {
         if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
             Fail("eglMakeCurrent failed");

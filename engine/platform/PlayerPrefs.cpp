@@ -6,6 +6,8 @@
 #include <optional>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -193,6 +195,12 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     TheStore().Set(key, std::string(value));
+}
+
+std::optional<std::string> PlayerPrefs::GetText(std::string_view key) {
+    const Entry* e = TheStore().Find(key);
+    if (!e) return std::nullopt;
+    return std::visit([](const auto& v) { return fmt::format("{}", v); }, *e);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ public:
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
+
+    // The value of `key` as text, whatever its type: an int in decimals, a float in the
+    // shortest form that reads back the same ("0.1", "3", "-2.5"), a string as it is.
+    // None when the key is missing.
+    static std::optional<std::string> GetText(std::string_view key);
 
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

@@ -114,12 +114,6 @@ private:
                 static_cast<float>(height_) - static_cast<float>(y) * scale_};
     }
 
-    void SetPaused(bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        Runtime::SetPaused(paused);
-    }
-
     void Pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -148,9 +142,9 @@ private:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: Runtime::SetPaused(true); break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: Runtime::SetPaused(false); break;
                         default: break;
                     }
                     break;
@@ -164,7 +158,6 @@ private:
     int pump_ = 0;
     int width_ = 0, height_ = 0;
     float scale_ = 1.0f, dpi_ = 96.0f;
-    bool paused_ = false;
     bool minimized_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -83,19 +84,12 @@ void UploadTexture(const Texture2D& source, GLuint id) {
     }
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const void* pixels = t->GetRawTextureData().data();
+    GLenum internalFormat = GL_RGBA8, format = GL_RGBA;
     switch (t->format()) {
-        case TextureFormat::RGBA32:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, pixels);
-            break;
-        case TextureFormat::RGB24:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t->width(), t->height(), 0, GL_RGB,
-                         GL_UNSIGNED_BYTE, pixels);
-            break;
+        case TextureFormat::RGBA32: break;
+        case TextureFormat::RGB24: internalFormat = GL_RGB8, format = GL_RGB; break;
         case TextureFormat::Alpha8:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED,
-                         GL_UNSIGNED_BYTE, pixels);
+            internalFormat = GL_R8, format = GL_RED;
             // White with the stored value as alpha, as a glyph atlas wants.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -103,8 +97,27 @@ void UploadTexture(const Texture2D& source, GLuint id) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
             break;
     }
+    auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), width, height, 0,
+                     format, GL_UNSIGNED_BYTE, pixels);
+    };
+    upload(0, t->width(), t->height(), t->GetRawTextureData().data());
     const bool mips = source.mipChain();
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // The chain is made here, level from level: GL's own generation costs a software
+    // driver a program compile per texture format at the first texture that asks.
+    if (mips) {
+        MipLevel level{t->width(), t->height(), {}};
+        std::span<const std::uint8_t> above = t->GetRawTextureData();
+        const int levels = MipLevelsBelow(t->width(), t->height());
+        for (int i = 1; i <= levels; ++i) {
+            level = HalveMipLevel(above, level.width, level.height, t->channels());
+            upload(i, level.width, level.height, level.pixels.data());
+            above = level.pixels;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     switch (source.filterMode()) {
         case FilterMode::Point:

@@ -648,9 +648,7 @@ Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
     return *scene;
 }
 
-GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string& name,
-                  Transform* parent, Scene* scene) {
-    Scene& target = TargetScene(parent, scene, name);
+tinygltf::Model ParseGltf(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
     if (size > std::numeric_limits<unsigned int>::max())
         throw std::runtime_error(name + ": file too large");
     tinygltf::TinyGLTF context;
@@ -666,6 +664,12 @@ GameObject* Parse(const std::uint8_t* bytes, std::size_t size, const std::string
                                                              static_cast<unsigned int>(size), "");
     if (!parsed) throw std::runtime_error(name + ": not a readable glTF file: " + error);
     if (!warning.empty()) Log::Warning(name + ": " + warning);
+    return model;
+}
+
+GameObject* Build(const tinygltf::Model& model, const std::string& name, Transform* parent,
+                  Scene* scene) {
+    Scene& target = TargetScene(parent, scene, name);
     Loader loader(model, name, target);
     return loader.Build(parent);
 }
@@ -677,16 +681,25 @@ GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scen
     if (!in) throw std::runtime_error(glbPath + ": cannot be opened");
     // One sized read: going through a stream iterator took 200 ms for the 45 MB shoe.
     const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    // Left uninitialised: the read fills every byte, and clearing tens of megabytes first
+    // shows in the start-up.
+    const std::size_t length = size > 0 ? static_cast<std::size_t>(size) : 0;
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[std::max<std::size_t>(length, 1)]);
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length));
     if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
-    return Parse(bytes.data(), bytes.size(), glbPath, parent, scene);
+    TargetScene(parent, scene, glbPath);
+    const tinygltf::Model model = ParseGltf(bytes.get(), length, glbPath);
+    // The parsed model holds its own copy of the geometry: the file's bytes go before the
+    // meshes are made, so the two are never held together with them.
+    bytes.reset();
+    return Build(model, glbPath, parent, scene);
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name, Transform* parent, Scene* scene) {
-    return Parse(bytes, size, name, parent, scene);
+    TargetScene(parent, scene, name);
+    return Build(ParseGltf(bytes, size, name), name, parent, scene);
 }
 
 }  // namespace engine

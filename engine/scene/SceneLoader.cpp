@@ -390,8 +390,29 @@ struct SceneLoader::State {
         }
     }
 
+    // <object path=".."> adds to an object built before (one from an included model)
+    // instead of making a new one.
+    void ExtendObject(const Item& item, GameObject* parent) {
+        const pugi::xml_node& node = item.node;
+        const std::string_view path = TrimBlanks(node.attribute("path").value());
+        Slot& slot = slots[static_cast<std::size_t>(item.slot)];
+        GameObject* go = Resolve(path, parent);
+        if (!go) {
+            Error(At(*item.doc, node, "<object path=\"" + std::string(path) + "\">"),
+                  "no such object (it must come before)");
+            slot.failed = true;
+            return;
+        }
+        slot.object = go;
+        for (const pugi::xml_attribute& attr : node.attributes())
+            if (std::string_view(attr.name()) != "path")
+                Error(At(*item.doc, node, PathOf(go)),
+                      "'" + std::string(attr.name()) + "' cannot be set on an <object path=..>");
+    }
+
     void BuildObject(const Item& item, GameObject* parent) {
         const pugi::xml_node& node = item.node;
+        if (node.attribute("path")) return ExtendObject(item, parent);
         const char* name = node.attribute("name").as_string("GameObject");
         GameObject* go = scene->NewObject(name, parent ? parent->transform() : nullptr);
         slots[static_cast<std::size_t>(item.slot)].object = go;
@@ -435,6 +456,7 @@ struct SceneLoader::State {
         const int index = go.transform()->GetSiblingIndex();
         Component* added = go.AddComponent(type.name);
         if (isRoot) go.transform()->SetSiblingIndex(index);
+        go.transform()->PlaceAsNew();
         return added;
     }
 

@@ -13,7 +13,9 @@
 //     <clip name="PanelShow">...</clip>      assets, read by handlers (SceneAssets.h)
 //   </scene>
 //
-// Objects: name (default "GameObject"), layer 0..31, tag, active (default true). A
+// Objects: name (default "GameObject"), layer 0..31, tag, active (default true); or
+// path= alone, which adds the element's components and children to an object built
+// before it (for example one from an included model). A
 // <Transform> element sets the object's own transform; a Transform subtype such as
 // <RectTransform> replaces it in place. Field values are written as FieldInfo reads
 // them ("1.5", "true", "0.5 0.3", "1 0 0 1", "#ff8800"). Object fields take a path:

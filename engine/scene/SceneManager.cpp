@@ -18,6 +18,7 @@ struct Manager {
     int elementsPerFrame = 32;
     std::unique_ptr<Scene> owned;  // the scene the manager switched to last
     std::deque<std::shared_ptr<SceneLoadOperation>> queue;
+    std::vector<Ref<GameObject>> kept;  // DontDestroyOnLoad roots
     int hook = 0;
 };
 
@@ -82,6 +83,9 @@ public:
         std::unique_ptr<Scene> next = std::move(op.scene_);
         Scene* old = Scene::Current();
         if (old && old != next.get()) {
+            std::erase_if(m.kept, [](const Ref<GameObject>& go) { return !go; });
+            for (const Ref<GameObject>& go : m.kept)
+                if (go->scene() == old) old->MoveRoot(go.get(), *next);
             if (m.owned.get() == old) m.owned.reset();
             else ClearObjects(*old);
         }
@@ -170,6 +174,18 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex)
     return op;
 }
 
+void SceneManager::DontDestroyOnLoad(GameObject* root) {
+    if (!root) return;
+    if (root->transform()->parent()) {
+        Log::Warning("DontDestroyOnLoad: '" + root->name() +
+                     "' is not a root object; it goes with its scene");
+        return;
+    }
+    for (const Ref<GameObject>& go : State().kept)
+        if (go.get() == root) return;
+    State().kept.emplace_back(root);
+}
+
 Scene* SceneManager::activeScene() { return Scene::Current(); }
 
 void SceneManager::UnloadAll() {
@@ -182,7 +198,20 @@ void SceneManager::UnloadAll() {
         op->done_ = true;
     }
     m.queue.clear();
+    m.kept.clear();
     m.owned.reset();
+}
+
+bool SceneManager::TearDown() {
+    if (Runtime::frameInProgress()) {
+        Log::Error("SceneManager: the scene cannot be torn down inside a frame");
+        return false;
+    }
+    UnloadAll();
+    // A scene the app or a test owns stays alive, empty, under the new one.
+    if (Scene* current = Scene::Current()) ClearObjects(*current);
+    State().owned = std::make_unique<Scene>("Empty");
+    return true;
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // the current scene keeps running, then switches. Switching destroys the old scene
 // (OnDisable, OnDestroy) and makes the new one current; its objects are activated then,
 // so Awake and OnEnable run in the new scene and Start before its first Update.
-// Scenes can also be loaded by number through the build list the app sets.
+// Scenes can also be loaded by number through the build list the app sets. A root object
+// marked DontDestroyOnLoad is carried over into every scene switched to, as it stands.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class SceneLoader;
 
@@ -67,10 +69,21 @@ public:
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
 
+    // Keeps a root object (with its children) alive across scene switches: it moves into
+    // each new scene, without a second Awake or Start. A child object is refused with a
+    // warning, since its parent would go with the old scene.
+    static void DontDestroyOnLoad(GameObject* root);
+
     // The current scene.
     static Scene* activeScene();
-    // Ends every load and destroys the scenes the manager made (app exit, tests).
+    // Ends every load and destroys the scenes the manager made (app exit, tests); kept
+    // objects go with their scene.
     static void UnloadAll();
+    // What an app's exit leaves, for a new start in the same process: every load ended,
+    // the manager's scenes destroyed, every object of whatever scene is still current
+    // destroyed (OnDisable, OnDestroy), and a new empty scene current, which the next
+    // load replaces. Between frames only; false (nothing done) inside one.
+    static bool TearDown();
 };
 
 }  // namespace engine

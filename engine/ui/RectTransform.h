@@ -65,6 +65,8 @@ public:
     void SetSizeDelta(const Vector2& v);
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(const Vector2& v);
+    // A new element sits on its anchors: anchored position zero.
+    void PlaceAsNew() override { SetAnchoredPosition({0, 0}); }
     Vector2 offsetMin() const;  // lower-left corner from anchorMin
     void SetOffsetMin(const Vector2& v);
     Vector2 offsetMax() const;  // upper-right corner from anchorMax

@@ -26,7 +26,7 @@ public:
     static constexpr const char* kGlowMaterial = "GlowMaterial";
     static constexpr const char* kRhinestoneShader = "Rhinestone";
     static constexpr const char* kRingShader = "UnlitTransparent";
-    static constexpr const char* kBackdropShader = "Lit";
+    static constexpr const char* kBackdropShader = "Backdrop";
     static constexpr const char* kParticleShader = "Particle";
 
     // The colour a rhinestone of this template name (or placed copy, "<name>_<n>") is

@@ -91,9 +91,13 @@ void ShowCoinsPanel() {
 
 }  // namespace
 
-void SaveMenager::SetPlayer() {
+void SaveMenager::ShowBalanceLabel() {
     moneyText = engine::GameObject::FindIncludingInactive(kMoneyTextPath);
     ShowBalance();
+}
+
+void SaveMenager::SetPlayer() {
+    ShowBalanceLabel();
     isFirstStart = PlayerPrefs::GetInt("isFirstStartPlayer");
     if (isFirstStart != 0) {
         myMoney = PlayerPrefs::GetInt("myMoney");

@@ -34,6 +34,9 @@ public:
 
     // Reads the player record at start; the first start grants 1000 coins to "guest".
     static void SetPlayer();
+    // Finds the balance label of the current scene and shows the balance in it (the
+    // game scene is built after the player record was read).
+    static void ShowBalanceLabel();
     // Replaces the four lists with the ones in the store.
     static void GetPurchasedItems();
     // Stores and flushes the balance and shows it.

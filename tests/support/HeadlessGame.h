@@ -1,12 +1,14 @@
 // HeadlessGame: the game as a test plays it. A headless display of a chosen size, a fresh
 // temporary data folder (a first start), a pinned clock and fixed frame times, a scene
 // loaded from the build's assets, and the driver that taps, drags and presses keys.
-// Tests read what a player or a file would see: the log, objects, screenshots.
+// Tests read what a player or a file would see: the log, objects, screenshots. A test
+// that restarts the game says how it starts (SetRestart); the data folder stays.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "support/TempDataFolder.h"
 
 namespace testing_support {
@@ -44,6 +47,8 @@ public:
         engine::Graphics::Attach();
     }
     ~HeadlessGame() {
+        // Scenes the game loaded itself (the loading scene's load, a restart) go too.
+        engine::SceneManager::UnloadAll();
         scene_.reset();
         if (display_) engine::Graphics::Detach();
         engine::Clock::Reset();
@@ -65,6 +70,14 @@ public:
     engine::Driver& driver() { return driver_; }
     const engine::LogCapture& log() const { return log_; }
     const std::filesystem::path& dataFolder() const { return data_.path(); }
+
+    // What a restart runs once the engine has ended the game, e.g.
+    // [&] { game.LoadScene("Loading"); }. Without one, `restart` fails.
+    void SetRestart(std::function<void()> startGame) {
+        driver_.SetRestartHandler(std::move(startGame));
+    }
+    // Ends the game as a quit does and starts it again; empty when done, else why not.
+    std::string Restart() { return driver_.Restart(); }
 
     void Step(int frames = 1) { driver_.Step(frames); }
     void StepSeconds(float seconds) { driver_.StepSeconds(seconds); }

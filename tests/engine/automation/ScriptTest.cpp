@@ -64,6 +64,30 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"tap-object A B", "line 1: tap-object takes one name"},
         {"screenshot", "line 1: screenshot needs a text"},
         {"send Native", "line 1: send takes OBJECT METHOD [TEXT]"},
+        {"frames", "line 1: frames takes 1 number"},
+        {"expect-inactive", "line 1: expect-inactive takes one name"},
+        {"expect-inactive A B", "line 1: expect-inactive takes one name"},
+        {"expect-text Title", "line 1: expect-text takes PATH TEXT"},
+        {"expect-pref myMoney", "line 1: expect-pref takes KEY VALUE"},
+        {"expect-file", "line 1: expect-file takes one path"},
+        {"expect-file my designs", "line 1: expect-file takes one path"},
+        {"expect-file /etc/passwd", "line 1: '/etc/passwd' is not relative to the data folder"},
+        {"expect-no-file ../prefs.sqlite", "line 1: '../prefs.sqlite' leaves the data folder"},
+        {"expect-file a/./../../b", "line 1: 'a/./../../b' leaves the data folder"},
+        {"wait-for", "line 1: wait-for takes PATH [SECONDS]"},
+        {"wait-for Menu 1 2", "line 1: wait-for takes PATH [SECONDS]"},
+        {"wait-for Menu soon", "line 1: 'soon' is no number"},
+        {"wait-for Menu -1", "line 1: wait-for takes a time from 0 to 10000 s"},
+        {"seconds 1e9", "line 1: seconds takes a time from 0 to 10000 s"},
+        {"frames 2.5", "line 1: frames takes a whole number of frames up to 1000000"},
+        {"frames -1", "line 1: frames takes a whole number of frames up to 1000000"},
+        {"frames 1e12", "line 1: frames takes a whole number of frames up to 1000000"},
+        {"drag 1 2 3 4 0.5", "line 1: drag takes a whole number of frames up to 1000000"},
+        {"advance-clock", "line 1: advance-clock takes 1 number"},
+        {"advance-clock inf", "line 1: 'inf' is no number"},
+        {"advance-clock 1 day", "line 1: 'day' is no number"},
+        {"pause now", "line 1: pause takes nothing"},
+        {"restart please", "line 1: restart takes nothing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -71,10 +95,28 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         EXPECT_FALSE(Script::Parse(c.text, error));
         EXPECT_EQ(error, c.error);
     }
+    // A clock line names a real date and time of day, in that one form.
+    for (const char* bad : {"2025-02-29 10:00:00", "2024-13-01 10:00:00", "2024-00-10 10:00:00",
+                            "2024-01-01 24:00:00", "2024-01-01 10:60:00", "2024-01-01 10:00:60",
+                            "2024-1-01 10:00:00", "2024-01-01 10:00", "2024-01-01",
+                            "2024-01-01T10:00:00", "2024-01-01 10:00:00 UTC", "now"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_FALSE(Script::Parse(std::string("clock ") + bad, error));
+        EXPECT_EQ(error, "line 1: clock takes YYYY-MM-DD HH:MM:SS, a real date and time");
+    }
     std::string error;
-    const auto ok = Script::Parse("  # comment\nframes 3\n\tseconds 0.5\nkey Escape\n", error);
+    const auto ok = Script::Parse(
+        "  # comment\nframes 3\n\tseconds 0.5\nkey Escape\n"
+        "clock 2024-02-29 23:59:59\nadvance-clock -86400.5\nwait-for Menu\nwait-for Menu 0\n"
+        "expect-file designs/../prefs.sqlite\nexpect-no-file .\nexpect-text A  two  words \n"
+        "expect-pref user guest\nexpect-inactive A/B\npause\nresume\nrestart\n",
+        error);
     ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(ok->size(), 3u);
+    EXPECT_EQ(ok->size(), 15u);
+    EXPECT_FALSE(Script::Parse("frames 1\nrestart\nfly", error))
+        << "nothing runs from a bad script";
+    EXPECT_EQ(error, "line 3: unknown command 'fly'");
 }
 
 TEST_F(ScriptTest, TapsObjectsAndPointsPressesKeysAndCallsByName) {

@@ -27,6 +27,28 @@ public:
     bool asked = false;
 };
 
+// Counts its frames three ways: Update, a task, and a repeating delayed call.
+class Keeper : public Component {
+public:
+    void Awake() override { ++awakes; }
+    void Start() override {
+        ++starts;
+        StartCoroutine(CountFrames(), "CountFrames");
+        InvokeRepeating("Tick", 0, 0.001f);
+    }
+    void Update() override { ++updates; }
+    Task CountFrames() {
+        for (;;) {
+            co_await NextFrame();
+            ++taskFrames;
+        }
+    }
+    void Tick() { ++ticks; }
+    int awakes = 0, starts = 0, updates = 0, taskFrames = 0, ticks = 0;
+};
+
+ENGINE_REGISTER_COMPONENT(Keeper, Component) { type.Method("Tick", &Keeper::Tick); }
+
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +172,41 @@ TEST_F(SceneManagerTest, LoadFromInsideAFrameSwitchesAfterTheCallerIsDone) {
     EXPECT_EQ(boot.objectCount(), 0u);
     Runtime::Step(0.016f);
     EXPECT_TRUE(Logged("Start Two0"));
+}
+
+TEST_F(SceneManagerTest, KeptRootMovesIntoTheNextSceneAndGoesOnRunning) {
+    ASSERT_TRUE(SceneManager::LoadScene("First"));
+    GameObject* root = GameObject::Create("Keep");
+    GameObject* child = GameObject::Create("Child", root->transform());
+    auto* keeper = child->AddComponent<Keeper>();
+    GameObject* lone = GameObject::Create("Lone", GameObject::Create("Parent")->transform());
+    SceneManager::DontDestroyOnLoad(root);
+    {
+        LogCapture log;
+        SceneManager::DontDestroyOnLoad(lone);
+        EXPECT_TRUE(log.Contains("'Lone' is not a root object"));
+    }
+    Ref<GameObject> loneRef(lone);
+    Runtime::StepFrames(2);
+    const int updates = keeper->updates, taskFrames = keeper->taskFrames, ticks = keeper->ticks;
+
+    ASSERT_TRUE(SceneManager::LoadScene("Second"));
+    Scene* second = SceneManager::activeScene();
+    EXPECT_EQ(root->scene(), second);
+    EXPECT_EQ(child->scene(), second);
+    EXPECT_EQ(GameObject::Find("Keep/Child"), child);
+    EXPECT_FALSE(loneRef) << "a refused child goes with its scene";
+    Runtime::StepFrames(3);
+    EXPECT_EQ(keeper->awakes, 1);
+    EXPECT_EQ(keeper->starts, 1);
+    EXPECT_EQ(keeper->updates, updates + 3);
+    EXPECT_EQ(keeper->taskFrames, taskFrames + 3) << "its task came along";
+    EXPECT_EQ(keeper->ticks, ticks + 3) << "its delayed call came along";
+
+    ASSERT_TRUE(SceneManager::LoadScene("First"));
+    EXPECT_EQ(GameObject::Find("Keep/Child"), child) << "kept through every switch";
+    Runtime::Step(0.016f);
+    EXPECT_EQ(keeper->taskFrames, taskFrames + 4);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(StandLooksTest, RingBackdropAndGlitterGetTheirShaders) {
     };
     const Case cases[] = {
         {"SelectionRingMaterial", "UnlitTransparent"},
-        {"StudioBackdropMaterial", "Lit"},
+        {"StudioBackdropMaterial", "Backdrop"},
     };
     std::vector<std::shared_ptr<Material>> materials;
     for (const Case& c : cases) {

@@ -1,0 +1,30 @@
+# Runs one benchmark program briefly and fails unless every benchmark it ran reports
+# 0 for the counter "allocs/frame": cmake -DPROGRAM=... -DFILTER=... -P CheckAllocations.cmake
+execute_process(
+  COMMAND ${PROGRAM} --benchmark_filter=${FILTER} --benchmark_min_time=0.05
+          --benchmark_format=json
+  OUTPUT_VARIABLE json RESULT_VARIABLE status ERROR_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} failed (${status})")
+endif()
+string(JSON count ERROR_VARIABLE error LENGTH "${json}" benchmarks)
+if(error OR count EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} ran no benchmark matching '${FILTER}'")
+endif()
+math(EXPR last "${count} - 1")
+set(faults "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${json}" benchmarks ${i} name)
+  string(JSON allocs ERROR_VARIABLE missing GET "${json}" benchmarks ${i} "allocs/frame")
+  if(missing)
+    list(APPEND faults "${name}: no allocs/frame counter")
+  elseif(NOT allocs EQUAL 0)
+    list(APPEND faults "${name}: ${allocs} allocations a frame")
+  else()
+    message(STATUS "${name}: 0 allocations a frame")
+  endif()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

@@ -1,0 +1,72 @@
+#include "engine/platform/NativePlugin.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DesktopNativePlugin.h"
+
+namespace engine {
+
+namespace {
+
+struct Answer {
+    std::string receiver;
+    std::string method;
+    std::string text;
+    long long frame = 0;  // the frame it was posted in
+};
+
+struct Bridge {
+    std::unique_ptr<NativePlugin> plugin;
+    // Two lists swapped each frame: delivering allocates nothing once they have grown.
+    std::vector<Answer> queue, delivering;
+    int hook = 0;
+};
+
+Bridge& State() {
+    static Bridge b;
+    return b;
+}
+
+void Deliver() {
+    Bridge& b = State();
+    if (b.queue.empty()) return;
+    const long long frame = Time::frameCount();
+    b.delivering.clear();
+    std::swap(b.queue, b.delivering);
+    // An answer may cause requests whose answers land in the queue for the next frame.
+    for (Answer& a : b.delivering) {
+        if (a.frame == frame) {
+            b.queue.push_back(std::move(a));
+            continue;
+        }
+        SendMessage(a.receiver, a.method, a.text);
+    }
+    b.delivering.clear();
+}
+
+}  // namespace
+
+NativePlugin& NativePlugin::Current() {
+    Bridge& b = State();
+    if (!b.plugin) b.plugin = std::make_unique<DesktopNativePlugin>();
+    return *b.plugin;
+}
+
+void NativePlugin::Install(std::unique_ptr<NativePlugin> plugin) {
+    Bridge& b = State();
+    b.queue.clear();
+    b.plugin = std::move(plugin);
+}
+
+void NativePlugin::Post(std::string receiver, std::string method, std::string text) {
+    Bridge& b = State();
+    // Stays once added: a hook removed mid-phase would make the runtime skip the next one.
+    if (!b.hook) b.hook = Runtime::AddHook(Runtime::Phase::Input, [] { Deliver(); });
+    b.queue.push_back(
+        {std::move(receiver), std::move(method), std::move(text), Time::frameCount()});
+}
+
+std::size_t NativePlugin::pendingAnswers() { return State().queue.size(); }
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// NativePlugin: the phone-side plug-in the game talks to by text (adverts, named actions,
+// remote values). The game calls a named method of the plug-in with text arguments and
+// never waits; the plug-in answers later by calling a named method of a named scene
+// object with one text argument.
+//
+// Answers go through Post: they are delivered by SendMessage at the start of a later
+// frame (the input phase), never inside the call that caused them. On the desktop the
+// plug-in is DesktopNativePlugin; a phone port installs its own, tests a recorder.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class NativePlugin {
+public:
+    virtual ~NativePlugin() = default;
+
+    // The scene object named `receiver` is there to take answers (it has just been made).
+    virtual void Listen(std::string_view receiver) { (void)receiver; }
+    // A request of the game: `method` of the plug-in with text arguments.
+    virtual void Call(std::string_view method, const std::vector<std::string>& arguments) = 0;
+
+    // The installed plug-in; the desktop one until another is installed.
+    static NativePlugin& Current();
+    // Installs `plugin`; null goes back to a fresh desktop plug-in. Answers not yet
+    // delivered are dropped: they belonged to the plug-in that goes.
+    static void Install(std::unique_ptr<NativePlugin> plugin);
+
+    // Queues `method(text)` on the object named `receiver` for a later frame.
+    static void Post(std::string receiver, std::string method, std::string text);
+    // Answers queued and not yet delivered.
+    static std::size_t pendingAnswers();
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// MessageSource: where the alert and the popup take their texts: the numbered messages
+// and the log-in prompt of the current language. The language component provides them;
+// the menus read them through this interface, so the shell needs no localisation code.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// The English texts of the numbered messages, the fallback for any message a language
+// document does not have.
+inline constexpr std::array<std::string_view, 7> kEnglishMessages = {
+    "SUCCESSFULLY LOGING",
+    "IMAGE POSTED",
+    "NO VIDEO",
+    "REMOVE ALL?",
+    "NO MORE MONEY",
+    "NO SPACE AROUND CURRENT ACCESSORY",
+    ""};
+inline constexpr std::string_view kEnglishLogIn = "LOG IN";
+
+class MessageSource {
+public:
+    virtual ~MessageSource() = default;
+    virtual const std::vector<std::string>& Messages() const = 0;
+    virtual std::string LogInText() const = 0;
+};
+
+}  // namespace game

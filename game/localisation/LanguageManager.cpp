@@ -161,6 +161,9 @@ const LabelEntry kLabels[] = {
     {"liningObj", &LM::liningObj, &LM::lining},
     {"accessoryObj", &LM::accessoryObj, &LM::accessory},
     {"heelObj", &LM::heelObj, &LM::heel},
+    {"visitPageObj1", &LM::visitPageObj1, &LM::visitPage},
+    {"shareYourDesignWithFrieObj1", &LM::shareYourDesignWithFrieObj1, &LM::shareYourDesignWithFrie},
+    {"cancelObj1", &LM::cancelObj1, &LM::cancel},
 };
 
 engine::Transform* OptionsGrid() {
@@ -178,26 +181,16 @@ T* ComponentAt(engine::Transform* root, std::string_view path) {
 
 const std::vector<LanguageManager::Language>& LanguageManager::Languages() {
     static const std::vector<Language> table = {
-        {"Russian", "_rus", "ru"},
-        {"Turkey", "_tur", "tr"},
-        {"Serbia", "_srb", "sr"},
-        {"Germany", "_ger", "de"},
-        {"China", "_zh", "zh-Hant"},
-        {"SimplifiedChinese", "_szh", "zh-Hans"},
-        {"Spain", "_spa", "es"},
-        {"Greece", "_gre", "el"},
-        {"SaudiArabia", "_sau", "ar"},
-        {"UnitedKingdom", "_uk", "en-GB"},
-        {"Sweden", "_swe", "sv"},
-        {"Japan", "_jp", "ja"},
-        {"Poland", "_pol", "pl"},
-        {"Indonesia", "_id", "id"},
-        {"France", "_fr", "fr"},
-        {"SouthKorea", "_kor", "ko"},
-        {"Portugal", "_por", "pt-PT"},
-        {"America", "_usa", "en-US"},
-        {"Italy", "_ita", "it"},
-        {"Malesia", "_ms", "ms"},
+        {"Russian", "_rus", "ru"},     {"Turkey", "_tur", "tr"},
+        {"Serbia", "_srb", "sr"},      {"Germany", "_ger", "de"},
+        {"China", "_zh", "zh-Hant"},   {"SimplifiedChinese", "_szh", "zh-Hans"},
+        {"Spain", "_spa", "es"},       {"Greece", "_gre", "el"},
+        {"SaudiArabia", "_sau", "ar"}, {"UnitedKingdom", "_uk", "en-GB"},
+        {"Sweden", "_swe", "sv"},      {"Japan", "_jp", "ja"},
+        {"Poland", "_pol", "pl"},      {"Indonesia", "_id", "id"},
+        {"France", "_fr", "fr"},       {"SouthKorea", "_kor", "ko"},
+        {"Portugal", "_por", "pt-PT"}, {"America", "_usa", "en-US"},
+        {"Italy", "_ita", "it"},       {"Malesia", "_ms", "ms"},
     };
     return table;
 }
@@ -274,9 +267,8 @@ bool LanguageManager::ReadDocument(const std::string& path, const std::string& x
     for (int position = 0; position < kTextCount; ++position) {
         if (position >= static_cast<int>(texts.size())) {
             engine::Log::Error("Error XML parssing....");
-            engine::Log::Error("LanguageManager: " + path + " has " +
-                               std::to_string(texts.size()) + " texts of " +
-                               std::to_string(kTextCount));
+            engine::Log::Error("LanguageManager: " + path + " has " + std::to_string(texts.size()) +
+                               " texts of " + std::to_string(kTextCount));
             break;
         }
         std::string& text = texts[static_cast<std::size_t>(position)];
@@ -289,7 +281,8 @@ bool LanguageManager::ReadDocument(const std::string& path, const std::string& x
 }
 
 void LanguageManager::ShowTexts(const std::shared_ptr<engine::Font>& font) {
-    for (const LabelEntry& l : kLabels) SetStringToText(this->*l.text, (this->*l.label).get(), font);
+    for (const LabelEntry& l : kLabels)
+        SetStringToText(this->*l.text, (this->*l.label).get(), font);
     if (!listOfMessages.empty()) SetStringToText(listOfMessages[0], messagePopupObj.get(), font);
 }
 
@@ -325,8 +318,11 @@ void LanguageManager::RefreshOptionsMenu() {
     if (!list || !flag) return;
     for (engine::Transform* child : list->children()) {
         if (child->gameObject()->name() != key) continue;
-        if (auto* image = child->gameObject()->GetComponent<engine::Image>())
-            flag->sprite = image->sprite;
+        // The flag is the button's own image, or that of its child "Flag" when the
+        // button draws a card behind it.
+        auto* image = ComponentAt<engine::Image>(child, "Flag");
+        if (!image) image = child->gameObject()->GetComponent<engine::Image>();
+        if (image) flag->sprite = image->sprite;
         return;
     }
 }

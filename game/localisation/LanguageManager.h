@@ -46,43 +46,43 @@ public:
     std::string regularFont = "regular", fallBackFont = "fallback", koreanFont = "korean";
     std::string chosenLanguage = "_eng";
     std::string badLanguages = "_sau_rus_zh_szh_jp_gre_pol_tur_srb";  // the fall-back font
-    std::string badLanguages2 = "_kor";                                // the Korean font
+    std::string badLanguages2 = "_kor";                               // the Korean font
 
     // The texts, by document position; English until a document is loaded.
-    std::string newDesign = "NEW DESIGN";                                  // 0
-    std::string load = "LOAD";                                             // 1
-    std::string soundOn = "SOUND ON";                                      // 2
-    std::string soundOff = "SOUND OFF";                                    // 3
-    std::string languages = "LANGUAGES";                                   // 4
-    std::string rate = "RATE";                                             // 5
-    std::string logIn = "LOG IN";                                          // 6
-    std::string logOut = "LOG OUT";                                        // 7
-    std::string back = "BACK";                                             // 8
-    std::string exit = "EXIT";                                             // 9
-    std::string watchVideo = "WATCH VIDEO";                                // 10
-    std::string downloadInstall = "DOWNLOAD/INSTALL";                      // 11
-    std::string share = "SHARE";                                           // 12
-    std::string visitPage = "VISIT PAGE";                                  // 13
-    std::string dailyReward = "DAILY REWARD";                              // 14
-    std::string day1 = "DAY 1";                                            // 15
-    std::string day2 = "DAY 2";                                            // 16
-    std::string day3 = "DAY 3";                                            // 17
-    std::string day4 = "DAY 4";                                            // 18
-    std::string day5 = "DAY 5";                                            // 19
-    std::string chooseType = "CHOOSE TYPE";                                // 20
-    std::string choseHeels = "CHOOSE HEELS";                               // 21
-    std::string editPartsOfTheShoe = "EDIT PARTS OF THE SHOE";             // 22
-    std::string chooseColor = "CHOOSE COLOR";                              // 23
-    std::string removeLat = "REMOVE LAST";                                 // 24
-    std::string placeAccessories = "PLACE ACSESSORIES";                    // 25
-    std::string save = "SAVE";                                             // 26
-    std::string mainMenu = "MAIN MENU";                                    // 27
-    std::string rotate = "ROTATE";                                         // 28
-    std::string zoom = "ZOOM";                                             // 29
+    std::string newDesign = "NEW DESIGN";                                    // 0
+    std::string load = "LOAD";                                               // 1
+    std::string soundOn = "SOUND ON";                                        // 2
+    std::string soundOff = "SOUND OFF";                                      // 3
+    std::string languages = "LANGUAGES";                                     // 4
+    std::string rate = "RATE";                                               // 5
+    std::string logIn = "LOG IN";                                            // 6
+    std::string logOut = "LOG OUT";                                          // 7
+    std::string back = "BACK";                                               // 8
+    std::string exit = "EXIT";                                               // 9
+    std::string watchVideo = "WATCH VIDEO";                                  // 10
+    std::string downloadInstall = "DOWNLOAD/INSTALL";                        // 11
+    std::string share = "SHARE";                                             // 12
+    std::string visitPage = "VISIT PAGE";                                    // 13
+    std::string dailyReward = "DAILY REWARD";                                // 14
+    std::string day1 = "DAY 1";                                              // 15
+    std::string day2 = "DAY 2";                                              // 16
+    std::string day3 = "DAY 3";                                              // 17
+    std::string day4 = "DAY 4";                                              // 18
+    std::string day5 = "DAY 5";                                              // 19
+    std::string chooseType = "CHOOSE TYPE";                                  // 20
+    std::string choseHeels = "CHOOSE HEELS";                                 // 21
+    std::string editPartsOfTheShoe = "EDIT PARTS OF THE SHOE";               // 22
+    std::string chooseColor = "CHOOSE COLOR";                                // 23
+    std::string removeLat = "REMOVE LAST";                                   // 24
+    std::string placeAccessories = "PLACE ACSESSORIES";                      // 25
+    std::string save = "SAVE";                                               // 26
+    std::string mainMenu = "MAIN MENU";                                      // 27
+    std::string rotate = "ROTATE";                                           // 28
+    std::string zoom = "ZOOM";                                               // 29
     std::string shareYourDesignWithFrie = "SHARE YOUR DESIGN WITH FRIENDS";  // 30
     // 31, 32: read and not used
-    std::string zoomIn = "ZOOM IN";    // 33
-    std::string zoomOut = "ZOOM OUT";  // 34
+    std::string zoomIn = "ZOOM IN";        // 33
+    std::string zoomOut = "ZOOM OUT";      // 34
     std::string removeAll = "REMOVE ALL";  // 35
     // 36-42: listOfMessages 0-6
     std::string cancel = "CANCEL";                   // 43
@@ -115,6 +115,8 @@ public:
     engine::Ref<engine::Text> buyObj1, buyObj2, buyObj3, buyObj4;
     engine::Ref<engine::Text> soleObj, upperObj, insoleObj, metalPartsObj, liningObj;
     engine::Ref<engine::Text> accessoryObj, heelObj, messagePopupObj;
+    // Second copies of three texts on other screens ("TextShare", the share picture).
+    engine::Ref<engine::Text> visitPageObj1, shareYourDesignWithFrieObj1, cancelObj1;
 
     std::map<std::string, std::string> dicDugmeJezik;  // key -> suffix
 

@@ -20,10 +20,10 @@ namespace {
 // Texts a language writes exactly as English does; anything else equal to the British
 // document is English left over.
 const std::set<std::pair<std::string, int>> kSameAsEnglish = {
-    {"_ger", 44}, {"_fr", 44},  {"_ita", 44}, {"_por", 44}, {"_swe", 44}, {"_pol", 44},
-    {"_ms", 44},  {"_jp", 44},                                             // "OK"
-    {"_spa", 45}, {"_ita", 45},                                            // "NO"
-    {"_spa", 29}, {"_ita", 29}, {"_por", 29}, {"_id", 29},                 // "ZOOM"
+    {"_ger", 44}, {"_fr", 44},  {"_ita", 44}, {"_por", 44},
+    {"_swe", 44}, {"_pol", 44}, {"_ms", 44},  {"_jp", 44},  // "OK"
+    {"_spa", 45}, {"_ita", 45},                             // "NO"
+    {"_spa", 29}, {"_ita", 29}, {"_por", 29}, {"_id", 29},  // "ZOOM"
 };
 
 class EveryDocument : public ::testing::TestWithParam<LanguageManager::Language> {};
@@ -34,7 +34,8 @@ TEST_P(EveryDocument, HasEveryTextTranslatedAndNoneEmpty) {
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
     const auto english = DocumentTexts("_uk");
     ASSERT_EQ(english.size(), texts.size());
-    const bool isEnglish = language.suffix == std::string("_uk") || language.suffix == std::string("_usa");
+    const bool isEnglish =
+        language.suffix == std::string("_uk") || language.suffix == std::string("_usa");
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_FALSE(texts[i].find_first_not_of(" \t\n") == std::string::npos) << "position " << i;
         if (!isEnglish && !kSameAsEnglish.contains({language.suffix, static_cast<int>(i)})) {

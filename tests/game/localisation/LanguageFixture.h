@@ -53,8 +53,10 @@ inline std::string Label(const std::string& name) {
 }
 
 inline std::string LanguageButton(const std::string& key) {
-    return "<object name=\"" + key + "\"><RectTransform/><Image sprite=\"Flags/" + key +
-           "\"/><object name=\"Text\"><RectTransform/><Text/></object></object>";
+    return "<object name=\"" + key +
+           "\"><RectTransform/><Image/><object name=\"Flag\"><RectTransform/><Image "
+           "sprite=\"Flags/" +
+           key + "\"/></object><object name=\"Text\"><RectTransform/><Text/></object></object>";
 }
 
 // The texts of a shipped language document, by position; empty when it is missing.

@@ -73,13 +73,13 @@ struct FontCase {
 // ("_ger" and "_szh": a suffix inside a longer one must not match by accident, and
 // "_zh" does sit inside "_szh").
 const FontCase kFonts[] = {
-    {"Russian", "fallback"},    {"Turkey", "fallback"},   {"Serbia", "fallback"},
-    {"Germany", "regular"},     {"China", "fallback"},    {"SimplifiedChinese", "fallback"},
-    {"Spain", "regular"},       {"Greece", "fallback"},   {"SaudiArabia", "fallback"},
-    {"UnitedKingdom", "regular"}, {"Sweden", "regular"}, {"Japan", "fallback"},
-    {"Poland", "fallback"},     {"Indonesia", "regular"}, {"France", "regular"},
-    {"SouthKorea", "korean"},   {"Portugal", "regular"},  {"America", "regular"},
-    {"Italy", "regular"},       {"Malesia", "regular"},
+    {"Russian", "fallback"},      {"Turkey", "fallback"},   {"Serbia", "fallback"},
+    {"Germany", "regular"},       {"China", "fallback"},    {"SimplifiedChinese", "fallback"},
+    {"Spain", "regular"},         {"Greece", "fallback"},   {"SaudiArabia", "fallback"},
+    {"UnitedKingdom", "regular"}, {"Sweden", "regular"},    {"Japan", "fallback"},
+    {"Poland", "fallback"},       {"Indonesia", "regular"}, {"France", "regular"},
+    {"SouthKorea", "korean"},     {"Portugal", "regular"},  {"America", "regular"},
+    {"Italy", "regular"},         {"Malesia", "regular"},
 };
 
 TEST_F(LanguageTest, EveryLanguageSurvivesARestartWithItsTextsAndFont) {
@@ -91,13 +91,11 @@ TEST_F(LanguageTest, EveryLanguageSurvivesARestartWithItsTextsAndFont) {
         ASSERT_TRUE(row);
         const auto texts = DocumentTexts(row->suffix);
         ASSERT_EQ(texts.size(), 56u);
-        const std::pair<const char*, int> labels[] = {{"MainMenu/NewDesign", kNewDesign},
-                                                      {"MainMenu/Load", kLoad},
-                                                      {"BuildMode3/Title", kChooseColor},
-                                                      {"BuildMode3/Heel", kHeel},
-                                                      {"BuildMode3/Buy", kBuy},
-                                                      {"Alert/Ok", kOk},
-                                                      {"Popup/Message", kFirstMessage}};
+        const std::pair<const char*, int> labels[] = {
+            {"MainMenu/NewDesign", kNewDesign}, {"MainMenu/Load", kLoad},
+            {"BuildMode3/Title", kChooseColor}, {"BuildMode3/Heel", kHeel},
+            {"BuildMode3/Buy", kBuy},           {"Alert/Ok", kOk},
+            {"Popup/Message", kFirstMessage}};
         for (const auto& [path, position] : labels) {
             Text* label = LabelText(path);
             EXPECT_EQ(label->text(), texts[position]) << path;
@@ -135,7 +133,8 @@ TEST_F(LanguageTest, SoundToggleFlipsTheStoreTheButtonAndTheMusic) {
     AudioSource* click = At<AudioSource>("AudioSources/Button");
     ASSERT_TRUE(label && icon && soundButton && click && music());
     EXPECT_EQ(label->text(), de[kSoundOn]);
-    const auto on = Resources::LoadSprite("Flags/Sweden"), off = Resources::LoadSprite("Flags/Poland");
+    const auto on = Resources::LoadSprite("Flags/Sweden"),
+               off = Resources::LoadSprite("Flags/Poland");
 
     struct Step {
         const char* stored;
@@ -178,16 +177,16 @@ TEST_F(LanguageTest, CurrentLanguageFlagIsThatOfTheStoredLanguage) {
     Image* flag = At<Image>(std::string(kGrid) + "Languages/CurrentLanguage/Image");
     ASSERT_TRUE(flag && flag->sprite);
     const std::string list = std::string(kGrid) + "Languages/SCROLLholder/ScrollLanguages/Scroll/";
-    EXPECT_EQ(flag->sprite, At<Image>(list + "Italy")->sprite);
-    EXPECT_NE(flag->sprite, At<Image>(list + "Germany")->sprite);
+    EXPECT_EQ(flag->sprite, At<Image>(list + "Italy/Flag")->sprite);
+    EXPECT_EQ(flag->sprite, Resources::LoadSprite("Flags/Italy"));
     manager()->ClickOnLanguage("Germany");
-    EXPECT_EQ(flag->sprite, At<Image>(list + "Germany")->sprite);
+    EXPECT_EQ(flag->sprite, Resources::LoadSprite("Flags/Germany"));
 }
 
 TEST_F(LanguageTest, SwitchAsksTheListsToRebuildAndSkipsAbsentOnes) {
     StartGame();
-    Component* materials =
-        GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")->GetComponent("MaterialMenager");
+    Component* materials = GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
+                               ->GetComponent("MaterialMenager");
     ASSERT_TRUE(materials);
     const FieldInfo* refresh = materials->type()->FindField("refresh");
     ASSERT_TRUE(refresh);

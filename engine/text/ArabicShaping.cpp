@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/text/Utf8.h"
@@ -16,8 +17,27 @@ bool ArabicShaping::IsTashkeel(char32_t c) {
 
 namespace {
 
+bool IsAlef(char32_t c) { return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627; }
+
+// FriBidi joins lam and alef only when they touch, but a vowel on the lam (لَا) sits
+// between them. Moving the lam's marks behind the alef lets the ligature form; they
+// then ride on the ligature, which is where the font's own shaping puts them too.
+void MoveLamMarksPastAlef(std::u32string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != 0x0644) continue;
+        std::size_t alef = i + 1;
+        while (alef < line.size() && ArabicShaping::IsTashkeel(line[alef])) ++alef;
+        if (alef == i + 1 || alef == line.size() || !IsAlef(line[alef])) continue;
+        std::rotate(line.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    line.begin() + static_cast<std::ptrdiff_t>(alef),
+                    line.begin() + static_cast<std::ptrdiff_t>(alef) + 1);
+        i = alef;
+    }
+}
+
 std::u32string FixLine(std::u32string line) {
-    const auto n = static_cast<FriBidiStrIndex>(line.size());
+    MoveLamMarksPastAlef(line);
+    auto n = static_cast<FriBidiStrIndex>(line.size());
     if (n == 0) return line;
     std::vector<FriBidiChar> str(line.begin(), line.end());
     std::vector<FriBidiCharType> types(n);
@@ -34,14 +54,18 @@ std::u32string FixLine(std::u32string line) {
     fribidi_join_arabic(types.data(), n, levels.data(), joining.data());
     const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
     fribidi_shape(flags, levels.data(), n, joining.data(), str.data());
+    // A ligature leaves a zero-width no-break space where its alef was. Dropped before
+    // reordering, so the alef's marks follow the ligature as marks follow their letter.
+    FriBidiStrIndex kept = 0;
+    for (FriBidiStrIndex i = 0; i < n; ++i) {
+        if (str[i] == 0xFEFF) continue;
+        str[kept] = str[i], types[kept] = types[i], levels[kept] = levels[i];
+        ++kept;
+    }
+    n = kept;
     if (!fribidi_reorder_line(flags, types.data(), n, 0, base, levels.data(), str.data(), nullptr))
         return line;
-    std::u32string out;
-    out.reserve(line.size());
-    // A ligature leaves a zero-width no-break space where its second letter was.
-    for (FriBidiChar c : str)
-        if (c != 0xFEFF) out += static_cast<char32_t>(c);
-    return out;
+    return std::u32string(str.begin(), str.begin() + n);
 }
 
 }  // namespace

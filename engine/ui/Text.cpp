@@ -20,7 +20,8 @@ bool Same(const TextSettings& a, const TextSettings& b) {
     return a.font == b.font && a.size == b.size && a.color == b.color && a.bold == b.bold &&
            a.italic == b.italic && a.width == b.width && a.height == b.height &&
            a.alignment == b.alignment && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing &&
-           a.richText == b.richText && a.language == b.language && a.pixelScale == b.pixelScale;
+           a.richText == b.richText && a.bidi == b.bidi && a.language == b.language &&
+           a.pixelScale == b.pixelScale;
 }
 
 std::vector<std::shared_ptr<Texture2D>>& Pages() {
@@ -107,6 +108,7 @@ TextSettings Text::Settings(float width, float height, float size) const {
     s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
     s.lineSpacing = lineSpacing;
     s.richText = supportRichText;
+    s.bidi = bidi;
     s.language = language;
     s.pixelScale = Scale();
     return s;
@@ -257,6 +259,7 @@ ENGINE_REGISTER_COMPONENT(Text, Graphic) {
     type.Field("resizeTextMinSize", &Text::resizeTextMinSize);
     type.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
     type.Field("language", &Text::language);
+    type.Field("bidi", &Text::bidi);
     type.Method("SetText", &Text::SetText);
 }
 

@@ -47,6 +47,7 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     std::string language;  // BCP 47 hint for regional glyph forms ("ja", "ko", ...)
+    bool bidi = true;      // false: the text is already in display order (pre-shaped Arabic)
 
     // Scene files: the alignment by name ("MiddleCenter") or number.
     std::string alignmentName() const;

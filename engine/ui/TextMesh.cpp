@@ -27,6 +27,7 @@ TextMesh::TextMesh(const TextMesh& other)
       anchor(other.anchor),
       alignment(other.alignment),
       richText(other.richText),
+      bidi(other.bidi),
       color(other.color),
       text_(other.text_),
       fontName_(other.fontName_),
@@ -53,7 +54,7 @@ void TextMesh::Awake() {
 
 void TextMesh::Rebuild() {
     const Key key{text_,  font_.get(), fontSize, characterSize, lineSpacing,
-                  anchor, alignment,   richText, color};
+                  anchor, alignment,   richText, bidi,          color};
     if (!dirty_ && key == built_) return;
     built_ = key;
     dirty_ = false;
@@ -77,6 +78,7 @@ void TextMesh::Rebuild() {
         s.wrap = false;
         s.lineSpacing = lineSpacing;
         s.richText = richText;
+        s.bidi = bidi;
         // Sharp enough for a label that fills a good part of the screen.
         s.pixelScale = std::max(1.0f, 48.0f / s.size);
         layout = LayoutText(text_, s, Text::atlas());
@@ -145,6 +147,7 @@ ENGINE_REGISTER_COMPONENT(TextMesh, Component) {
     type.Field("anchor", &TextMesh::anchor);
     type.Field("alignment", &TextMesh::alignment);
     type.Field("richText", &TextMesh::richText);
+    type.Field("bidi", &TextMesh::bidi);
     type.Field("color", &TextMesh::color);
     type.Method("SetText", &TextMesh::SetText);
 }

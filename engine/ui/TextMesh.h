@@ -39,6 +39,7 @@ public:
     TextAnchor anchor = TextAnchor::UpperLeft;
     Alignment alignment = Alignment::Left;
     bool richText = true;
+    bool bidi = true;  // false: the text is already in display order (pre-shaped Arabic)
     Color color = Colors::white;
 
     // Rebuilds the mesh now if anything changed (LateUpdate does it every frame).
@@ -68,6 +69,7 @@ private:
         TextAnchor anchor = TextAnchor::UpperLeft;
         Alignment alignment = Alignment::Left;
         bool richText = true;
+        bool bidi = true;
         Color color{0};
         bool operator==(const Key&) const = default;
     };

@@ -32,6 +32,13 @@ const ShapingCase kCases[] = {
     {"DiacriticsDropped", "مَرْحَبًا", false, false, U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
     // a shadda between lam and alef does not stop the ligature once dropped
     {"DroppedShaddaStillLigates", "لّا", false, false, U"\uFEFB"},
+    // a vowel on the lam still ligates; the vowel follows the ligature
+    {"LamWithFathaStillLigates", "لَا", true, false, U"\uFEFB\u064E"},
+    // seen-fatha initial, lam-alef final with the lam's fatha, meem with dammatan
+    {"LamMarkInsideWord", "سَلَامٌ", true, false, U"\uFEE1\u064C\uFEFC\u064E\uFEB3\u064E"},
+    // the lam's marks go first, then the alef's own
+    {"LamAndAlefMarksBothKept", "لًاً", true, false, U"\uFEFB\u064B\u064B"},
+    {"LamShaddaFathaAlefMadda", "\u0644\u0651\u064E\u0622", true, false, U"\uFEF5\u0651\u064E"},
     {"EasternDigitsStayLeftToRight", "عدد 123", false, true,
      U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
     {"WesternDigitsStayLeftToRight", "عدد 123", false, false, U"123 \uFEA9\uFEAA\uFECB"},

@@ -101,3 +101,32 @@ TEST(ClickSound, TheShippedClickIsShortAndAudible) {
     EXPECT_LE(peak, 1.0f);
     EXPECT_LT(std::abs(clip->samples().back()), 0.02f) << "dies away before the end";
 }
+
+TEST(BackgroundMusic, TheShippedLoopIsSoftSteadyAndSeamless) {
+    const auto clip = LoadAudioClip("Sounds/Music");
+    ASSERT_NE(clip, nullptr) << "assets/Sounds/Music.wav";
+    EXPECT_GE(clip->length(), 8.0f);
+    EXPECT_LE(clip->length(), 16.0f);
+    const auto& s = clip->samples();
+    ASSERT_GT(s.size(), 2u);
+    float peak = 0, biggestStep = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+        if (i > 0) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(peak, 0.4f) << "background level, under the clicks";
+    // The jump from the last sample back to the first is no bigger than any inside.
+    EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
+    // Music all the way through: every half second carries sound, none stands out.
+    const std::size_t window = s.size() / static_cast<std::size_t>(clip->length() * 2);
+    float quietest = 1, loudest = 0;
+    for (std::size_t start = 0; start + window <= s.size(); start += window) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + window; ++i) sum += double(s[i]) * s[i];
+        const auto rms = static_cast<float>(std::sqrt(sum / window));
+        quietest = std::min(quietest, rms), loudest = std::max(loudest, rms);
+    }
+    EXPECT_GT(quietest, 0.02f);
+    EXPECT_LT(loudest, 2.5f * quietest);
+}

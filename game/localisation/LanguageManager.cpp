@@ -29,10 +29,6 @@ constexpr const char* kMusicObject = "KorvaniCMS";
 constexpr const char* kListsObject = "ShoeStandScene/HolderCamera/SceneCamera";
 constexpr int kFirstMessage = 36, kMessageCount = 7;
 
-const std::array<std::string, 6> kDefaultMessages = {
-    "SUCCESSFULLY LOGING", "IMAGE POSTED",  "NO VIDEO",
-    "REMOVE ALL?",         "NO MORE MONEY", "NO SPACE AROUND CURRENT ACCESSORY"};
-
 struct TextEntry {
     int position;
     const char* name;
@@ -212,7 +208,8 @@ void LanguageManager::Awake() {
 }
 
 void LanguageManager::Start() {
-    listOfMessages.assign(kDefaultMessages.begin(), kDefaultMessages.end());
+    // Messages 0-5; the seventh is reserved and first comes from a language document.
+    listOfMessages.assign(kEnglishMessages.begin(), kEnglishMessages.end() - 1);
     std::string lan = engine::PlayerPrefs::HasKey(kLanguageKey)
                           ? engine::PlayerPrefs::GetString(kLanguageKey)
                           : std::string(kDefaultLanguage);

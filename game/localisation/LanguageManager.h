@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/shell/MessageSource.h"
 
 namespace engine {
 class Font;
@@ -26,7 +27,7 @@ class Text;
 
 namespace game {
 
-class LanguageManager : public engine::Component {
+class LanguageManager : public engine::Component, public MessageSource {
 public:
     // The language table: button name (also the stored value) -> document suffix, and
     // the BCP 47 tag that picks the script's regional glyph forms in the shared fonts.
@@ -101,6 +102,10 @@ public:
 
     // The alert's and the popup's numbered messages; filled at start.
     std::vector<std::string> listOfMessages;
+
+    // What the alert and the popup show.
+    const std::vector<std::string>& Messages() const override { return listOfMessages; }
+    std::string LogInText() const override { return logIn; }
 
     // The labels (set from the scene); each shows the text its name starts with.
     engine::Ref<engine::Text> newDesignObj, loadObj, loadObj1, soundOnObj, languagesObj, rateObj;

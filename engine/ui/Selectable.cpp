@@ -27,6 +27,12 @@ void Selectable::ApplyTransition(bool instant) {
     const State state = currentState();
     if (!instant && state == shown_) return;
     shown_ = state;
+    const bool shrink = state == State::Pressed && pressedScale != 1;
+    if (shrink != scaledDown_) {
+        if (shrink) restScale_ = transform()->localScale();
+        transform()->SetLocalScale(shrink ? restScale_ * pressedScale : restScale_);
+        scaledDown_ = shrink;
+    }
     Graphic* g = targetGraphic.get();
     if (transition != Transition::ColorTint || !g) return;
     Color c = colors.normalColor;
@@ -85,6 +91,7 @@ ENGINE_REGISTER_COMPONENT(Selectable, Component) {
     type.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
     type.Field("transition", &Selectable::transition);
     type.Field("targetGraphic", &Selectable::targetGraphic);
+    type.Field("pressedScale", &Selectable::pressedScale);
     type.Property("normalColor", &Selectable::normalColor, &Selectable::SetNormalColor);
     type.Property("highlightedColor", &Selectable::highlightedColor,
                   &Selectable::SetHighlightedColor);

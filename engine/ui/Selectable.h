@@ -37,6 +37,9 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;
+    // The widget shrinks to this scale while pressed (1: it does not move), so a finger
+    // sees its press; the scale it had before comes back on release.
+    float pressedScale = 1;
 
     // The colour block's entries one by one, for scene files.
     Color normalColor() const { return colors.normalColor; }
@@ -78,6 +81,8 @@ private:
     bool interactable_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    bool scaledDown_ = false;
+    Vector3 restScale_{1};
     State shown_ = State::Normal;
 };
 

@@ -68,11 +68,13 @@ const std::vector<Shot>& Shots() {
         {"BuildMode3", "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\n"},
         {"BuildMode4", "tap-object /UiCanvasMainMenu/BuildMode3/NextButton\n"},
         {"InAppAndroid", "tap-object /UiCanvasMainMenu/Panel/Panel1/HolderMoneyAndroid\n"},
-        {"Options", "key Escape\nseconds 0.5\ntap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\n"},
-        {"DailyReward", "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-                        "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-                        "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-                        "tap-object /UiCanvasMainMenu/MainMenu/DailyRewardButton\n"},
+        {"Options",
+         "key Escape\nseconds 0.5\ntap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\n"},
+        {"DailyReward",
+         "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
+         "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
+         "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
+         "tap-object /UiCanvasMainMenu/MainMenu/DailyRewardButton\n"},
     };
     return shots;
 }
@@ -99,8 +101,9 @@ TEST(GameScreens, EveryScreenIsDrawnAtEachScreenShape) {
         ASSERT_TRUE(game.Play("wait-for /UiCanvasMainMenu/MainMenu 20").ok);
         for (const Shot& shot : Shots()) {
             const std::string file = (folder / (std::string(shot.name) + ".png")).string();
-            const ScriptResult r = game.Play(std::string(shot.open) + "wait-for /UiCanvasMainMenu/" +
-                                             shot.name + "\nseconds 0.35\nscreenshot " + file + "\n");
+            const ScriptResult r =
+                game.Play(std::string(shot.open) + "wait-for /UiCanvasMainMenu/" + shot.name +
+                          "\nseconds 0.35\nscreenshot " + file + "\n");
             ASSERT_TRUE(r.ok) << shot.name << " line " << r.line << ": " << r.message;
             EXPECT_TRUE(std::filesystem::exists(file));
         }
@@ -120,10 +123,15 @@ TEST(GameScreens, TheAlertAndThePopupAreDrawnOverAScreen) {
     Component* menus = canvas->GetComponent("MenuManager");
     ASSERT_NE(menus, nullptr);
     Registry::Call(*menus, "ShowAlert", Value(3));
-    ASSERT_TRUE(game.Play("seconds 0.6\nexpect-text /UiCanvasMainMenu/Alert/Panel/Panel/Message REMOVE ALL?\n"
-                          "screenshot " + (folder / "Alert.png").string() + "\n"
-                          "tap-object /UiCanvasMainMenu/Alert/Panel/CancelButton\nseconds 0.6\n"
-                          "expect-inactive /UiCanvasMainMenu/Alert\n").ok);
+    ASSERT_TRUE(
+        game.Play(
+                "seconds 0.6\nexpect-text /UiCanvasMainMenu/Alert/Panel/Panel/Message REMOVE ALL?\n"
+                "screenshot " +
+                (folder / "Alert.png").string() +
+                "\n"
+                "tap-object /UiCanvasMainMenu/Alert/Panel/CancelButton\nseconds 0.6\n"
+                "expect-inactive /UiCanvasMainMenu/Alert\n")
+            .ok);
     Registry::Call(*menus, "ShowMessageOnPopup", Value(5));
     EXPECT_TRUE(game.Play("seconds 0.5\nscreenshot " + (folder / "Popup.png").string() + "\n").ok);
 }

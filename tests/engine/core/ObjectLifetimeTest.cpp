@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -199,3 +201,38 @@ TEST_F(LifetimeTest, DestroyComponentAlone) {
     EXPECT_EQ(Journal::calls.back(), "J.OnDestroy");
     EXPECT_EQ(go->components().size(), 1u);
 }
+
+namespace {
+
+class Part : public Journal {
+public:
+    Part() { tagName = "part"; }
+};
+
+// Builds children of its own object when it wakes, as a UI component laying out its parts.
+class MakesChildren : public Component {
+public:
+    void Awake() override {
+        for (int i = 0; i < 40; ++i)
+            GameObject::Create("Part" + std::to_string(i), transform())->AddComponent<Part>();
+    }
+};
+
+TEST_F(LifetimeTest, ChildrenMadeWhileTheTreeWakesWakeOnceAndTheRestStillWake) {
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    GameObject* maker = GameObject::Create("Maker", root->transform());
+    maker->AddComponent<MakesChildren>();
+    GameObject* after = GameObject::Create("After", root->transform());
+    after->AddComponent<Journal>()->tagName = "after";
+    Journal::calls.clear();
+    root->SetActive(true);
+    const auto count = [](const std::string& call) {
+        return std::count(Journal::calls.begin(), Journal::calls.end(), call);
+    };
+    EXPECT_EQ(count("part.Awake"), 40) << "each new child wakes once";
+    EXPECT_EQ(count("after.Awake"), 1) << "the siblings after the maker still wake";
+    EXPECT_EQ(maker->transform()->childCount(), 40);
+}
+
+}  // namespace

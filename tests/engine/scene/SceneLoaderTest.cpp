@@ -396,3 +396,33 @@ TEST_F(SceneLoaderTest, IncludedModelsWakeWithTheSceneAndCanBeReferredTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object path= adds to what a model (here, an earlier file) built: its components and
+// children join the existing object; a path to nothing is an error naming the path.
+TEST_F(SceneLoaderTest, AnObjectPathAddsToAnObjectBuiltBefore) {
+    const fs::path dir = Folder();
+    Write(dir / "model.xml",
+          R"(<scene><object name="Stand"><object name="Camera"/></object></scene>)");
+    Write(dir / "game.xml", R"(<scene>
+          <include file="model.xml"/>
+          <object path="/Stand/Camera">
+            <LoaderProbe count="7" other="/Stand"/>
+            <object name="Lens"/>
+          </object>
+          <object path="/Stand/Nowhere"><LoaderProbe/></object>
+        </scene>)");
+    LogCapture log;
+    ASSERT_TRUE(SceneLoader::LoadFile((dir / "game.xml").string()));
+    EXPECT_EQ(scene.roots().size(), 1u) << "no second Stand";
+    LoaderProbe* probe = ProbeAt("/Stand/Camera");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_EQ(probe->other.get(), GameObject::Find("/Stand"));
+    EXPECT_NE(GameObject::Find("/Stand/Camera/Lens"), nullptr);
+    EXPECT_TRUE(log.Contains("/Stand/Nowhere")) << "the missing path is named";
+    EXPECT_EQ(GameObject::Find("/Stand")->transform()->childCount(), 1);
+}
+
+}  // namespace

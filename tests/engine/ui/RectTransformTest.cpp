@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneLoader.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -202,3 +203,28 @@ TEST_F(UiFixture, ScreenPointsMapIntoAScaledRectangle) {
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {480 + 49, 270}));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {480 + 51, 270}));
 }
+
+namespace {
+
+// A scene file's new element sits on its anchors, whatever the parent's pivot: an icon
+// with only a size is centred in a button pivoted on its corner.
+TEST(RectTransformFromScene, ANewElementSitsOnItsAnchors) {
+    engine::Scene scene;
+    ASSERT_TRUE(SceneLoader::LoadText(R"(<scene>
+      <object name="Canvas"><RectTransform/><Canvas referenceResolution="1920 1080"/>
+        <object name="Next">
+          <RectTransform anchorMin="1 0" anchorMax="1 0" pivot="1 0" sizeDelta="260 136"
+                         anchoredPosition="-48 56"/>
+          <object name="Icon"><RectTransform sizeDelta="84 84"/></object>
+        </object>
+      </object></scene>)"));
+    auto* button = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/Next")->transform());
+    auto* icon = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/Next/Icon")->transform());
+    ASSERT_TRUE(button && icon);
+    EXPECT_EQ(icon->anchoredPosition(), Vector2(0, 0));
+    const Vector2 centre = button->worldRect().center(), iconCentre = icon->worldRect().center();
+    EXPECT_NEAR(iconCentre.x, centre.x, 0.01f);
+    EXPECT_NEAR(iconCentre.y, centre.y, 0.01f);
+}
+
+}  // namespace

@@ -156,3 +156,22 @@ TEST_F(UiFixture, SettingTheSliderFromCodeNotifiesAndScenesDoNot) {
     slider->SetValue(2);  // clamped to the maximum
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 1}));
 }
+
+namespace {
+
+class PressedScale : public testing_ui::UiFixture {};
+
+TEST_F(PressedScale, AButtonShrinksWhileHeldAndComesBackToItsOwnScale) {
+    RectTransform* rt = Target("Ok", nullptr, {0.5f, 0.5f}, {0, 0}, {300, 120});
+    rt->SetLocalScale(Vector3(2));
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->pressedScale = 0.9f;
+    Frame();
+    const Vector2 centre = rt->worldRect().center();
+    Press(centre);
+    EXPECT_EQ(rt->localScale(), Vector3(1.8f));
+    Release(centre);
+    EXPECT_EQ(rt->localScale(), Vector3(2));
+}
+
+}  // namespace

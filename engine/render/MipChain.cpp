@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-// A private copy of the stb resizer: other modules may compile their own.
-#define STB_IMAGE_RESIZE_STATIC
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb_image_resize.h>
-#pragma GCC diagnostic pop
+#include "engine/render/PixelResize.h"
 
 namespace engine {
 
@@ -24,10 +15,8 @@ MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int heig
     level.width = std::max(1, width / 2);
     level.height = std::max(1, height / 2);
     level.pixels.resize(static_cast<std::size_t>(level.width) * level.height * channels);
-    stbir_resize_uint8_generic(pixels.data(), width, height, 0, level.pixels.data(), level.width,
-                               level.height, 0, channels, STBIR_ALPHA_CHANNEL_NONE, 0,
-                               STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR,
-                               nullptr);
+    ResizePixels(pixels.data(), width, height, level.pixels.data(), level.width, level.height,
+                 channels, -1, ResizeFilter::Box);
     return level;
 }
 

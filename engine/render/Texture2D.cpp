@@ -10,17 +10,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/QualitySettings.h"
 
-// A private copy of stb's resizer (it is fed only our own pixels): other modules may
-// compile their own.
-#define STB_IMAGE_RESIZE_STATIC
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb_image_resize.h>
-#pragma GCC diagnostic pop
+#include "engine/render/PixelResize.h"
 
 namespace engine {
 
@@ -191,13 +181,12 @@ bool Texture2D::Resize(int width, int height) {
     if (width < 1 || height < 1) return false;
     if (width == width_ && height == height_) return true;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * channels());
-    const int alpha = format_ == TextureFormat::RGBA32 ? 3 : STBIR_ALPHA_CHANNEL_NONE;
+    const int alpha = format_ == TextureFormat::RGBA32 ? 3 : -1;
     // Shrinking averages the covered area (no aliasing in thumbnails); growing is bilinear.
-    const stbir_filter filter =
-        width <= width_ && height <= height_ ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
-    stbir_resize_uint8_generic(pixels_.data(), width_, height_, 0, out.data(), width, height, 0,
-                               channels(), alpha, 0, STBIR_EDGE_CLAMP, filter,
-                               STBIR_COLORSPACE_LINEAR, nullptr);
+    const ResizeFilter filter =
+        width <= width_ && height <= height_ ? ResizeFilter::Box : ResizeFilter::Bilinear;
+    ResizePixels(pixels_.data(), width_, height_, out.data(), width, height, channels(), alpha,
+                 filter);
     pixels_ = std::move(out);
     width_ = width;
     height_ = height;

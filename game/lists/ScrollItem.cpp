@@ -43,7 +43,14 @@ bool IsAdvert(const engine::GameObject& go) {
 
 void ScrollItem::Awake() {
     isRotatedColors = false;
-    if (auto* camera = engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    FindScripts();
+}
+
+// A card built into a list that is not shown wakes only when the list opens; a tap
+// before that (a test, a script) finds the components itself.
+void ScrollItem::FindScripts() {
+    if (auto* camera =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
         modelMenagerScript = camera->GetComponent<ModelMenager>();
         materialMenagerScript = camera->GetComponent("MaterialMenager");
         accessoriesMenagerScript = camera->GetComponent<AccessoriesMenager>();
@@ -86,7 +93,8 @@ void ScrollItem::SetImageAndTextToButton(const PartOfShoe& part) {
                            : currentFrontSole ? "frontSoles"
                            : currentBackShoe  ? "backShoes"
                                               : "frontShoes";
-    const auto texture = engine::Resources::LoadTexture(PartPicturePath(category, kind, height, part.id));
+    const auto texture =
+        engine::Resources::LoadTexture(PartPicturePath(category, kind, height, part.id));
     gameObject()->SetName("Button_" + std::to_string(part.id));
     if (IsOwned(part)) {
         SetChildActive(*this, "Price", false);
@@ -149,6 +157,7 @@ void ScrollItem::onClick() {
     }
     if (engine::GameObject* selected = Child(*this, "Selected"))
         if (auto* img = selected->GetComponent<engine::Image>()) img->SetEnabled(true);
+    if (!modelMenagerScript) FindScripts();
     ModelMenager* model = modelMenagerScript.get();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!model || !shoe) return;
@@ -173,11 +182,10 @@ void ScrollItem::onBuyClick(const std::string& whatToSave) {
     // Parts only here; colours and decorations come with their own lists.
     if (whatToSave != "mod") return;
     const PartOfShoe* part = nullptr;
-    for (const PartOfShoe* p :
-         {static_cast<const PartOfShoe*>(currentBackShoe.get()),
-          static_cast<const PartOfShoe*>(currentBackSole.get()),
-          static_cast<const PartOfShoe*>(currentFrontShoe.get()),
-          static_cast<const PartOfShoe*>(currentFrontSole.get())})
+    for (const PartOfShoe* p : {static_cast<const PartOfShoe*>(currentBackShoe.get()),
+                                static_cast<const PartOfShoe*>(currentBackSole.get()),
+                                static_cast<const PartOfShoe*>(currentFrontShoe.get()),
+                                static_cast<const PartOfShoe*>(currentFrontSole.get())})
         if (p) part = p;
     if (!part) return;
     if (!SaveMenager::BuyItem(part->id, part->price, whatToSave)) return;

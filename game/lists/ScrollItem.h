@@ -40,7 +40,7 @@ public:
     void SetBackSole(std::shared_ptr<BackSole> part);
     void SetImageAndTextToButton(const PartOfShoe& part);
 
-    void onClick();                               // a parts button
+    void onClick();                                  // a parts button
     void onBuyClick(const std::string& whatToSave);  // its "Buy": "mod" buys the part
 
     // The part this button stands for, of the four kinds; null for another list.
@@ -53,6 +53,7 @@ public:
     void Awake() override;
 
 private:
+    void FindScripts();
     bool ForSale() const;
     void ShowOnSiblings(const char* child, bool show, bool image) const;
 };

@@ -64,7 +64,8 @@ void CopyDecorationsUnder(const char* rootName, float shoesHeight,
     for (const auto& h : holders) {
         if (!h || h->transform()->children().empty()) continue;
         root->transform()->SetLocalPosition({0, shoesHeight, 0});
-        engine::GameObject* copy = BareCopy(*h->transform()->children().front()->gameObject(), false);
+        engine::GameObject* copy =
+            BareCopy(*h->transform()->children().front()->gameObject(), false);
         copy->SetName(h->name());
         copy->transform()->SetParent(root->transform(), true);
         copy->transform()->SetLocalPosition(h->transform()->localPosition());
@@ -183,8 +184,10 @@ void Shoe::SetMaterialWinAndroid(engine::Material& material, const std::string& 
     }
     engine::Log::Info(fmt::format("idOfDiffuseTexture   {}", D));
     engine::Log::Info(fmt::format("idOfNormalTexture   {}", N));
-    material.SetTexture("_Diffuse", engine::Resources::LoadTexture(fmt::format("Textures/thumb_diffuse_{}", D)));
-    material.SetTexture("_Normal", engine::Resources::LoadTexture(fmt::format("Textures/thumb_normal_{}", N)));
+    material.SetTexture(
+        "_Diffuse", engine::Resources::LoadTexture(fmt::format("Textures/thumb_diffuse_{}", D)));
+    material.SetTexture("_Normal",
+                        engine::Resources::LoadTexture(fmt::format("Textures/thumb_normal_{}", N)));
     const auto tiles = ReturnMaterial(materialName);
     const engine::Vector2 tiling(tiles->diffuseTextureTileX, tiles->diffuseTextureTileY);
     material.SetTextureScale("_Diffuse", tiling);

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "app/GameStart.h"
-#include "app/MaterialSheet.h"
 #include "app/Restart.h"
-#include "app/ShoeShowcase.h"
 #include "app/StartupSummary.h"
+#include "content/studio/MaterialSheet.h"
+#include "content/studio/ShoeShowcase.h"
 #include "engine/automation/Driver.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
@@ -72,7 +72,7 @@ int Play(const CommandLine& options) {
     Scene scene(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
         try {
-            BuildShoeShowcase(options.shoe, *ParseShoeView(options.view));
+            studio::BuildShoeShowcase(options.shoe, *studio::ParseShoeView(options.view));
         } catch (const std::exception& e) {
             Log::Error(std::string("--shoe: ") + e.what());
             Graphics::Detach();
@@ -80,7 +80,7 @@ int Play(const CommandLine& options) {
         }
     } else if (options.materialSheet) {
         try {
-            BuildMaterialSheet();
+            studio::BuildMaterialSheet();
         } catch (const std::exception& e) {
             Log::Error(std::string("--material-sheet: ") + e.what());
             Graphics::Detach();

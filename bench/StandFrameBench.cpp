@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "app/ShoeShowcase.h"
+#include "content/studio/ShoeShowcase.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
@@ -66,7 +66,7 @@ void BM_StandFrame1080p(benchmark::State& state) {
                                            ("stand_frame_bench_" + std::to_string(getpid())));
         game::SaveMenager::SetPlayer();
         game::Parser::ParseXMLS();
-        app::BuildShoeShowcase("regular/HighHeels", app::ShoeView::Side);
+        studio::BuildShoeShowcase("regular/HighHeels", studio::ShoeView::Side);
         for (int i = 0; i < 5; ++i) Runtime::Step(1.0f / 60);
         const Graphics::Stats drawn = Graphics::lastFrame();
         std::vector<double> ms;

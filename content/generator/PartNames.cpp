@@ -4,10 +4,13 @@
 #include <tuple>
 
 #include "content/generator/ShoeScale.h"
+#include "game/model/PartObjectNames.h"
 
 namespace content {
 
 namespace {
+
+namespace names = game::part_names;
 
 class Collector {
 public:
@@ -46,31 +49,32 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
                                  &f, static_cast<int>(i), f.pointy};
                     if (boots) {
                         o.kind = PieceKind::BootUpper;
-                        o.name = f.objectName + H + f.parts[i];
+                        o.name = names::Boot(f.objectName, H, f.parts[i]);
                     } else {
-                        o.name = f.objectName + H + "Front" + f.parts[i];
+                        o.name = names::Front(f.objectName, H, f.parts[i]);
                     }
                     c.Add(o);
                 }
                 if (boots) continue;
                 for (int side = 0; side < 2; ++side) {
                     if (!(side ? anyRight : anyLeft)) continue;
-                    const std::string stem =
-                        f.objectName + H + (side ? "SideRight" : "SideLeft") + f.middleName;
-                    c.Add({H, f.groupName, "Middle", stem + "-Inside", PieceKind::MiddleInside, &f,
-                           0, f.pointy, side == 1});
-                    c.Add({H, f.groupName, "Middle", stem + "-Out", PieceKind::MiddleOut, &f, 0,
-                           f.pointy, side == 1});
+                    const bool right = side == 1;
+                    c.Add({H, f.groupName, "Middle",
+                           names::Side(f.objectName, H, right, f.middleName, true),
+                           PieceKind::MiddleInside, &f, 0, f.pointy, right});
+                    c.Add({H, f.groupName, "Middle",
+                           names::Side(f.objectName, H, right, f.middleName, false),
+                           PieceKind::MiddleOut, &f, 0, f.pointy, right});
                 }
                 if (anyLeft || anyRight)
                     for (std::size_t i = 0; i < f.partsMiddle.size(); ++i)
                         c.Add({H, f.groupName, "Front",
-                               f.objectName + H + "Front" + f.partsMiddle[i],
+                               names::Front(f.objectName, H, f.partsMiddle[i]),
                                PieceKind::MiddlePiece, &f, static_cast<int>(i), f.pointy});
             }
             for (const CataloguePart& b : backs)
                 for (std::size_t i = 0; i < b.parts.size(); ++i)
-                    c.Add({H, b.groupName, "Back", b.objectName + H + "Back" + b.parts[i],
+                    c.Add({H, b.groupName, "Back", names::Back(b.objectName, H, b.parts[i]),
                            PieceKind::BackUpper, &b, static_cast<int>(i)});
         }
 
@@ -81,26 +85,25 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
                 for (std::size_t i = 0; i < s.parts.size(); ++i)
                     for (bool pointy : {false, true})
                         c.Add({H, s.groupName, "Front",
-                               s.objectName + H + (pointy ? "FrontPointy" : "Front") + s.parts[i],
+                               names::FrontSole(s.objectName, H, s.parts[i], pointy),
                                PieceKind::PlatformSole, &s, static_cast<int>(i), pointy});
 
         for (const CataloguePart& b : cat.backSoles)
             for (std::size_t i = 0; i < b.parts.size(); ++i) {
                 const int idx = static_cast<int>(i);
                 if (high) {
-                    c.Add({H, b.groupName, "Back", b.objectName + H + "Back" + b.parts[i],
+                    c.Add({H, b.groupName, "Back", names::Back(b.objectName, H, b.parts[i]),
                            PieceKind::HeelOnly, &b, idx});
                 } else {
                     for (bool pointy : {false, true})
                         c.Add({H, b.groupName, "Back",
-                               b.objectName + H + (pointy ? "Pointy" : "") + b.parts[i],
+                               names::LowSole(b.objectName, H, b.parts[i], pointy),
                                PieceKind::SoleAndHeel, &b, idx, pointy});
                 }
                 // The sole without platform borrows the heel's part list.
                 for (bool pointy : {false, true})
                     c.Add({H, kBuiltInSoleGroup, "Front",
-                           std::string(kBuiltInSoleName) + H + (pointy ? "FrontPointy" : "Front") +
-                               b.parts[i],
+                           names::FrontSole(kBuiltInSoleName, H, b.parts[i], pointy),
                            PieceKind::BareSoleAndHeel, &b, idx, pointy});
             }
     }

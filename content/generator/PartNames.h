@@ -2,13 +2,15 @@
 // forms names from a catalogue part, a heel height and a few position words.
 //
 // Each entry also says what to build, so names and geometry come from one walk over
-// the catalogue. The rules are written up in content/README.md.
+// the catalogue. The names come from the game's own rules (game/model/PartObjectNames.h);
+// content/README.md writes them up.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "content/generator/Catalogue.h"
+#include "game/model/PartObjectNames.h"
 
 namespace content {
 
@@ -36,7 +38,7 @@ struct PartObject {
     bool pointy = false;
     bool outerSide = false;  // middle pieces: "SideRight"
 
-    std::string groupNode() const { return group + height + "Group"; }
+    std::string groupNode() const { return game::part_names::GroupNode(group, height); }
 };
 
 // In catalogue order; a name formed twice under one position node appears once.

@@ -8,6 +8,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/model/PartObjectNames.h"
+
 namespace content {
 
 struct HeelHeight {
@@ -22,18 +24,21 @@ struct HeelHeight {
 };
 
 inline constexpr std::array<HeelHeight, 3> kHeelHeights{{
-    {"HighHeels", 0.829f, 0.612f, 1.0f, 0.05f},
-    {"MediumHeels", 0.651f, 0.54f, 0.6f, 0.06f},
-    {"KittenHeels", 0.401f, 0.324f, 0.35f, 0.07f},
+    {"HighHeels", game::kModelHeights[0].y, game::kModelHeights[3].y, 1.0f, 0.05f},
+    {"MediumHeels", game::kModelHeights[1].y, game::kModelHeights[4].y, 0.6f, 0.06f},
+    {"KittenHeels", game::kModelHeights[2].y, game::kModelHeights[5].y, 0.35f, 0.07f},
 }};
+static_assert(game::kModelHeights[3].key == "HighHeelsNotPlatform" &&
+                  game::kModelHeights[5].key == "KittenHeelsNotPlatform",
+              "the lifts above read the height table by position");
 
 // Sole under the ball of a shoe without platform, and at the heel seat.
 inline constexpr float kSoleThickness = 0.085f;
 inline constexpr float kSeatSoleThickness = 0.06f;
 // The model's footprint is centred here in the model's frame, so the game's offset of
 // "Shoes" puts it on the turntable's axis.
-inline constexpr float kCenterX = -0.019f;
-inline constexpr float kCenterZ = 0.593f;
+inline constexpr float kCenterX = -game::kModelRootX;
+inline constexpr float kCenterZ = -game::kModelRootZ;
 
 const HeelHeight* FindHeelHeight(std::string_view name);
 

@@ -3,8 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/DefaultDesign.h"
-#include "app/ShoeShowcase.h"
+#include "content/studio/ShoeShowcase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -13,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
 #include "game/materials/SlotLooks.h"
+#include "game/model/DesignObjects.h"
 
 namespace content {
 
@@ -23,8 +23,8 @@ namespace {
 constexpr int kPartLayer = 11;
 
 // The design with the pictured part in place of the default one.
-app::DesignParts WithPart(const PartPicture& picture) {
-    app::DesignParts parts;
+game::DesignParts WithPart(const PartPicture& picture) {
+    game::DesignParts parts;
     const auto& p = picture.part;
     if (picture.category == "frontShoes")
         parts.frontShoe = std::dynamic_pointer_cast<const game::FrontShoe>(p);
@@ -41,10 +41,10 @@ app::DesignParts WithPart(const PartPicture& picture) {
 // the back; a front sole in profile (its thickness is the point); a heel from behind.
 Vector3 ViewFor(const PartPicture& picture) {
     if (picture.category == "frontShoes")
-        return picture.kind == "boots" ? app::ViewFrom(25, 14) : app::ViewFrom(38, 26);
-    if (picture.category == "backShoes") return app::ViewFrom(-48, 24);
-    if (picture.category == "frontSoles") return app::ViewFrom(12, 6);
-    return app::ViewFrom(-38, 10);
+        return picture.kind == "boots" ? studio::ViewFrom(25, 14) : studio::ViewFrom(38, 26);
+    if (picture.category == "backShoes") return studio::ViewFrom(-48, 24);
+    if (picture.category == "frontSoles") return studio::ViewFrom(12, 6);
+    return studio::ViewFrom(-38, 10);
 }
 
 // A front sole is framed with the heel: a sole without platform is one piece with it,
@@ -65,7 +65,7 @@ PictureStudio::PictureStudio(const std::string& modelPath, int size) : size_(siz
     // The pictures keep the plain light set of the lists, not the stand's studio.
     if (Transform* studio = stand_->transform()->Find("Studio"))
         studio->gameObject()->SetActive(false);
-    app::AddStudioLights();
+    studio::AddStudioLights();
     GameObject* go = GameObject::Create("PictureCamera");
     camera_ = go->AddComponent<Camera>();
     camera_->fieldOfView = 26;
@@ -78,9 +78,9 @@ PictureStudio::PictureStudio(const std::string& modelPath, int size) : size_(siz
 }
 
 Texture2D PictureStudio::Shoot(const PartPicture& picture) {
-    const app::DefaultDesign design =
-        app::FormDesign(picture.kind, picture.height, WithPart(picture));
-    if (const int missing = app::ShowDefaultDesign(*stand_, design))
+    const game::DesignObjects design =
+        game::FormDesign(picture.kind, picture.height, WithPart(picture));
+    if (const int missing = studio::ShowDesign(*stand_, design))
         throw std::runtime_error(picture.path + ": " + std::to_string(missing) +
                                  " part objects missing from the model");
 
@@ -90,7 +90,7 @@ Texture2D PictureStudio::Shoot(const PartPicture& picture) {
         if (into) into->Encapsulate(b);
         else into = b;
     };
-    for (const app::DesignObject& object : design.objects) {
+    for (const game::DesignObject& object : design.objects) {
         Transform* t = shoes->Find(object.path);
         Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr;
         if (!r) continue;
@@ -104,7 +104,7 @@ Texture2D PictureStudio::Shoot(const PartPicture& picture) {
     Bounds framed = *part;
     framed.extents =
         glm::max(part->extents, whole->extents * (picture.category == "backSoles" ? 0.7f : 0.55f));
-    app::FrameBounds(*camera_, framed, ViewFor(picture), 0.9f);
+    studio::FrameBounds(*camera_, framed, ViewFor(picture), 0.9f);
 
     Graphics::Render(*camera_);
     RenderTexture::SetActive(target_.get());

@@ -16,6 +16,10 @@
 #include "game/catalogue/PartOfShoe.h"
 #include "game/catalogue/SubstanceMaterial.h"
 
+namespace engine {
+class Material;
+}
+
 namespace game {
 
 class Shoe {
@@ -64,6 +68,24 @@ public:
     void SetMaterial(const SubstanceMaterial& mat);
     void SetModelRef(const ObjectRef& refModel);
     void RemoveModelRef(const ObjectRef& refModel);
+
+    // One slot's textures, tiling, colours and gloss into a material of the slot shader,
+    // and the slot's swatch on the colour screen. Tiling and gloss go through
+    // ReturnMaterial, so "Outline" gets (0, 0) and 0.
+    void SetMaterialWinAndroid(engine::Material& material, const std::string& materialName);
+
+    // --- The left/right pair of the finished design -------------------------------------
+    // Copies of the shown parts and decorations under "ShoeLeft"/"AccessLeft" and
+    // "ShoeRight"/"AccessRight", the left root mirrored, a shadow under each; a second
+    // call while the copies exist adds nothing.
+    void CopyRefsToLeftRight();
+    void ShowRefModels(const std::vector<ObjectRef>* listOfModels, bool show) const;
+    void ShowLeftRightShoe(bool show) const;
+    // The live design shown and the pair hidden (true), or the other way round.
+    void ShowReferentOfOriginalModels(bool show) const;
+    void DeleteRefModels(const std::vector<ObjectRef>& list) const;
+    // Discards the pair, so the next one is copied from the design as it is then.
+    void DeleteRefToRightLeft();
 };
 
 }  // namespace game

@@ -117,7 +117,9 @@ void MenuManager::ShowMenu(Menu* menu) {
         SetStandField("AccessoriesMenager", "animatedTint", "false");
     if (!menu) return;
     if (CurrentMenu) CurrentMenu->SetIsOpen(false);
-    if (to == "MainMenu" && backgroundAnimator) backgroundAnimator->SetBool("IsOpen", true);
+    // The main menu's soft light goes with it, so the build screens show the shoe clear.
+    if (backgroundAnimator && !IsOverlay(to))
+        backgroundAnimator->SetBool("IsOpen", to == "MainMenu");
     if (IsOverlay(to)) {
         if (!LastMenu) {
             LastMenu = CurrentMenu;

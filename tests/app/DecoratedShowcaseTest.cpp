@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ShoeShowcase.h"
+#include "content/studio/ShoeShowcase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -56,7 +56,7 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
     game::SaveMenager::Reset();
     game::SaveMenager::SetPlayer();
     game::Parser::ParseXMLS();
-    app::BuildShoeShowcase("regular/HighHeels", app::ShoeView::ThreeQuarter);
+    studio::BuildShoeShowcase("regular/HighHeels", studio::ShoeView::ThreeQuarter);
     GameObject* stand = GameObject::Find("ShoeStandScene");
     ASSERT_NE(stand, nullptr);
     // The model assembly switches on the colliders of the parts it shows.
@@ -134,7 +134,7 @@ TEST(DecoratedShowcase, GemsAndABowSitOnTheShoeInTheirOwnLooks) {
         created->GetChild(0)->gameObject()->GetComponentInChildren<MeshRenderer>()->bounds();
     for (MeshRenderer* r : created->gameObject()->GetComponentsInChildren<MeshRenderer>())
         placed.Encapsulate(r->bounds());
-    app::FrameBounds(*camera, placed, camera->transform()->position() - placed.center, 0.8f);
+    studio::FrameBounds(*camera, placed, camera->transform()->position() - placed.center, 0.8f);
     const auto close = game.Screenshot();
     ASSERT_TRUE(close);
     const auto closePng = close->EncodeToPNG();

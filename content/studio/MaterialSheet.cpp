@@ -1,9 +1,9 @@
-#include "app/MaterialSheet.h"
+#include "content/studio/MaterialSheet.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "app/ShoeShowcase.h"
+#include "content/studio/ShoeShowcase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -13,7 +13,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/materials/SlotLooks.h"
 
-namespace app {
+namespace studio {
 
 using namespace engine;
 
@@ -75,4 +75,4 @@ void BuildMaterialSheet() {
     go->transform()->LookAt({0, 0, 0});
 }
 
-}  // namespace app
+}  // namespace studio

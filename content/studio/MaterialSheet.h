@@ -2,11 +2,11 @@
 // shader under the studio lights, for judging the materials by eye (--material-sheet).
 #pragma once
 
-namespace app {
+namespace studio {
 
 // Builds the sheet in the current scene from the loaded catalogue: rows of balls in
 // catalogue order, the groups one after another. Throws std::runtime_error without
 // materials.
 void BuildMaterialSheet();
 
-}  // namespace app
+}  // namespace studio

@@ -1,11 +1,11 @@
-#include "app/ShoeShowcase.h"
+#include "content/studio/ShoeShowcase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "app/DefaultDesign.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/materials/SlotLooks.h"
 
-namespace app {
+namespace studio {
 
 using namespace engine;
 
@@ -57,7 +57,7 @@ Bounds ShownBounds(GameObject& root) {
 }
 
 // The contact shadow the game picks for this toe and height.
-void ShowShadow(GameObject& stand, const DefaultDesign& design) {
+void ShowShadow(GameObject& stand, const game::DesignObjects& design) {
     Transform* shadow = stand.transform()->Find("RotationHolder/Shadow");
     Renderer* r = shadow ? shadow->gameObject()->GetComponent<Renderer>() : nullptr;
     if (!r || !r->sharedMaterial()) return;
@@ -115,14 +115,14 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const std::size_t slash = kindAndHeight.find('/');
     if (slash == std::string::npos)
         throw std::invalid_argument("--shoe needs KIND/HEIGHT, not '" + kindAndHeight + "'");
-    const DefaultDesign design =
-        FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
+    const game::DesignObjects design =
+        game::FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     // Through the stand's scene file, which defines the clips the model's objects name.
     const std::string file = Resources::assetsPath() + "/scenes/ShoeStand.xml";
     if (!SceneLoader::LoadFile(file)) throw std::runtime_error("cannot load " + file);
     GameObject* stand = GameObject::FindIncludingInactive("ShoeStandScene");
     if (!stand) throw std::runtime_error(file + " holds no ShoeStandScene");
-    ShowDefaultDesign(*stand, design);
+    ShowDesign(*stand, design);
     game::SlotLooks::DressModel(*stand);
     ShowShadow(*stand, design);
     // The stand brings its studio (backdrop and lights); a model without one gets ours.
@@ -144,4 +144,24 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     FrameBounds(*camera, b, ViewDirection(view));
 }
 
-}  // namespace app
+int ShowDesign(engine::GameObject& stand, const game::DesignObjects& design) {
+    Transform* shoes = stand.transform()->Find("RotationHolder/Shoes");
+    if (!shoes) throw std::invalid_argument("'" + stand.name() + "' has no RotationHolder/Shoes");
+    for (auto* r : shoes->gameObject()->GetComponentsInChildren<Renderer>(true))
+        r->SetEnabled(false);
+    int missing = 0;
+    for (const game::DesignObject& object : design.objects) {
+        Transform* t = shoes->Find(object.path);
+        Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr;
+        if (!r) {
+            Log::Warning("studio: no part object Shoes/" + object.path);
+            ++missing;
+            continue;
+        }
+        r->SetEnabled(true);
+    }
+    shoes->SetLocalPosition(design.shoesPosition);
+    return missing;
+}
+
+}  // namespace studio

@@ -1,18 +1,21 @@
-// ShoeShowcase: the executable's studio for looking at the generated shoe model: the
-// default design of a kind at a heel height (DefaultDesign.h), lit by a studio light
-// set before a plain backdrop, framed close up from one of a few turns.
+// ShoeShowcase: the studio for looking at the generated shoe model (the executable's
+// --shoe view, the picture tool): a design of a kind at a heel height
+// (game/model/DesignObjects.h), lit by a studio light set before a plain backdrop,
+// framed close up from one of a few turns.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/model/DesignObjects.h"
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 
-namespace app {
+namespace studio {
 
 enum class ShoeView { Side, ThreeQuarter, Front, Top };
 
@@ -31,8 +34,12 @@ engine::Vector3 ViewFrom(float yawDegrees, float pitchDegrees);
 void FrameBounds(engine::Camera& camera, const engine::Bounds& bounds,
                  const engine::Vector3& towardsCamera, float fill = 0.9f);
 
+// Hides every part renderer under "ShoeStandScene"'s "Shoes", shows the design's objects
+// and places "Shoes". Returns the number of design objects that were missing.
+int ShowDesign(engine::GameObject& shoeStandScene, const game::DesignObjects& design);
+
 // Builds the studio in the current scene from <assets>/models/shoe.glb. `kindAndHeight`
 // is "regular/HighHeels" and the like. Throws std::exception with what is wrong.
 void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view);
 
-}  // namespace app
+}  // namespace studio

@@ -17,11 +17,11 @@ namespace engine {
 void ResizePixels(const std::uint8_t* source, int width, int height, std::uint8_t* target,
                   int targetWidth, int targetHeight, int channels, int alphaChannel,
                   ResizeFilter filter) {
-    stbir_resize_uint8_generic(source, width, height, 0, target, targetWidth, targetHeight, 0,
-                               channels, alphaChannel < 0 ? STBIR_ALPHA_CHANNEL_NONE : alphaChannel,
-                               0, STBIR_EDGE_CLAMP,
-                               filter == ResizeFilter::Box ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE,
-                               STBIR_COLORSPACE_LINEAR, nullptr);
+    stbir_resize_uint8_generic(
+        source, width, height, 0, target, targetWidth, targetHeight, 0, channels,
+        alphaChannel < 0 ? STBIR_ALPHA_CHANNEL_NONE : alphaChannel, 0, STBIR_EDGE_CLAMP,
+        filter == ResizeFilter::Box ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE,
+        STBIR_COLORSPACE_LINEAR, nullptr);
 }
 
 }  // namespace engine

@@ -48,21 +48,27 @@ std::shared_ptr<engine::Mesh> BuildBackdropMesh(const StudioOptions& o) {
     const auto profile = Profile(o);
     std::vector<engine::Vector3> positions, normals;
     std::vector<engine::Vector2> uvs;
+    // Columns across the width: the light is worked out per vertex, and one quad per row
+    // would show the diagonal where its two triangles interpolate differently.
+    constexpr std::uint32_t kColumns = 16;
     float run = 0;
     for (std::size_t i = 0; i < profile.size(); ++i) {
         if (i) run += std::hypot(profile[i].y - profile[i - 1].y, profile[i].z - profile[i - 1].z);
-        for (float x : {-o.halfWidth, o.halfWidth}) {
+        for (std::uint32_t c = 0; c <= kColumns; ++c) {
+            const float x = -o.halfWidth + 2 * o.halfWidth * static_cast<float>(c) / kColumns;
             positions.emplace_back(x, profile[i].y, profile[i].z);
             normals.push_back(profile[i].normal);
             uvs.emplace_back(x / 10.0f, run / 10.0f);
         }
     }
     std::vector<std::uint32_t> indices;
-    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i) {
-        const std::uint32_t a = i * 2, b = a + 1, c = a + 2, d = a + 3;
-        // Clockwise seen from the stand's side.
-        indices.insert(indices.end(), {a, c, d, a, d, b});
-    }
+    constexpr std::uint32_t kRow = kColumns + 1;
+    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
+        for (std::uint32_t c = 0; c < kColumns; ++c) {
+            const std::uint32_t a = i * kRow + c, b = a + 1, cc = a + kRow, d = cc + 1;
+            // Clockwise seen from the stand's side.
+            indices.insert(indices.end(), {a, cc, d, a, d, b});
+        }
     auto mesh = std::make_shared<engine::Mesh>("Backdrop");
     mesh->SetVertices(std::move(positions));
     mesh->SetNormals(std::move(normals));

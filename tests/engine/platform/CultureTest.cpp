@@ -80,8 +80,8 @@ TEST(Culture, EachCultureWritesItsGeneralPatternAndReadsItBack) {
         if (*c.pattern) {
             EXPECT_EQ(Culture::GeneralPattern(), c.pattern);
         }
-        for (const auto time : {kNoon, kNoon + std::chrono::hours(24 * 300 + 13) +
-                                           std::chrono::seconds(7)}) {
+        for (const auto time :
+             {kNoon, kNoon + std::chrono::hours(24 * 300 + 13) + std::chrono::seconds(7)}) {
             const std::string text = Culture::FormatGeneralDateTime(time);
             EXPECT_EQ(Culture::ParseGeneralDateTime(text), time) << text;
         }

@@ -21,14 +21,14 @@ TEST(UrlOpener, OnlyWebAndMailAddressesWithoutBlanksAreOpenable) {
         {"http://example.com", true},
         {"HTTPS://EXAMPLE.COM/a?b=c#d", true},
         {"mailto:privacy@heelcraft.example", true},
-        {"fb://page/12345", false},          // an app scheme
+        {"fb://page/12345", false},  // an app scheme
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"https://", false},                 // no host
+        {"https://", false},  // no host
         {"https:example.com", false},
         {"https:///path", false},
         {"mailto:", false},
-        {"https://a.example/x y", false},    // a blank: one argument must stay one
+        {"https://a.example/x y", false},  // a blank: one argument must stay one
         {"https://a.example/\n--help", false},
         {"-https://a.example", false},
         {"", false},

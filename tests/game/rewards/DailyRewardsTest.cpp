@@ -97,10 +97,10 @@ TEST(DailyRewards, ThePanelOffersTheDayTheStoredStreakAndTheClockCallFor) {
         r.Start();
         if (c.storedLevel) PlayerPrefs::SetInt("dailyRewadsLevel", *c.storedLevel);
         else PlayerPrefs::DeleteKey("dailyRewadsLevel");
-        PlayerPrefs::SetString("lastDailyRewards",
-                               c.storedDate.empty() ? engine::Culture::FormatGeneralDateTime(
-                                                          Clock::Now() - Hours(c.hoursAgo))
-                                                    : c.storedDate);
+        PlayerPrefs::SetString("lastDailyRewards", c.storedDate.empty()
+                                                       ? engine::Culture::FormatGeneralDateTime(
+                                                             Clock::Now() - Hours(c.hoursAgo))
+                                                       : c.storedDate);
         PlayerPrefs::Save();
         r.Start();
         EXPECT_EQ(r.PanelOpen(), c.dayOffered != 0);
@@ -184,8 +184,8 @@ TEST(DailyRewards, TheCountdownOpensThePanelWhileTheGameRuns) {
     REWARDS_GAME(r);
     r.Start();
     game::GlobalVariables::durationMultiPlicator = 4;  // a short day: frames, not hours
-    r.LeaveAndReturn();                                 // the check again, with it
-    Clock::Advance(std::chrono::seconds(5));            // the wall clock runs on meanwhile
+    r.LeaveAndReturn();                                // the check again, with it
+    Clock::Advance(std::chrono::seconds(5));           // the wall clock runs on meanwhile
     EXPECT_FALSE(r.PanelOpen());
     r.game().StepSeconds(5.0f);
     EXPECT_TRUE(r.PanelOpen()) << "due while the app stayed open";

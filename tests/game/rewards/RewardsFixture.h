@@ -29,7 +29,8 @@ using engine::Clock;
 
 inline const Clock::TimePoint kDay0 = Clock::TimePoint(std::chrono::seconds(1772366400));
 inline constexpr const char* kGrid = "UiCanvasMainMenu/DailyReward/Background/MenuHolder/MenuGrid";
-inline constexpr const char* kOffers = "UiCanvasMainMenu/InAppAndroid/Background/MenuHolder/MenuGrid";
+inline constexpr const char* kOffers =
+    "UiCanvasMainMenu/InAppAndroid/Background/MenuHolder/MenuGrid";
 
 inline std::chrono::system_clock::duration Hours(double h) {
     return std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -117,6 +118,6 @@ private:
 
 }  // namespace rewardstest
 
-#define REWARDS_GAME(r)                                 \
-    rewardstest::RewardsGame r;                         \
+#define REWARDS_GAME(r)         \
+    rewardstest::RewardsGame r; \
     if (!r.available()) GTEST_SKIP() << "no headless display"

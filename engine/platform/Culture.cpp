@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kInvariantPattern = "MM/dd/yyyy HH:mm:ss";
 
 struct State {
-    std::string setting;  // empty: the environment's
-    std::string name;     // in use
+    std::optional<std::string> setting;  // none: the environment's
+    std::string name;                    // in use
     bool resolved = false;
     std::string formatFor;  // the culture `format` was made for
     std::unique_ptr<icu::SimpleDateFormat> format;
@@ -67,8 +67,8 @@ std::unique_ptr<icu::SimpleDateFormat> MakeFormat(const std::string& name) {
         }
     }
     if (!format)
-        format = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString(kInvariantPattern), icu::Locale::getRoot(), status);
+        format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(kInvariantPattern),
+                                                         icu::Locale::getRoot(), status);
     if (U_FAILURE(status)) throw std::runtime_error("Culture: ICU cannot make a date format");
     format->setLenient(false);
     return format;
@@ -89,24 +89,24 @@ UDate ToUDate(Clock::TimePoint time) {
         std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
 }
 
+// "de_DE.UTF-8@euro" → "de_DE"; "C" and "POSIX" → "" (the invariant culture).
+std::string Normalised(std::string name) {
+    name = name.substr(0, name.find_first_of(".@"));
+    return name == "C" || name == "POSIX" ? std::string() : name;
+}
+
 }  // namespace
 
 std::string Culture::FromEnvironment() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string name(value);
-        name = name.substr(0, name.find_first_of(".@"));
-        if (name == "C" || name == "POSIX") return {};
-        return name;
-    }
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return Normalised(value);
     return {};
 }
 
 const std::string& Culture::Name() {
     State& s = Current();
     if (!s.resolved) {
-        s.name = s.setting.empty() ? FromEnvironment() : s.setting;
+        s.name = s.setting ? *s.setting : FromEnvironment();
         s.resolved = true;
     }
     return s.name;
@@ -114,7 +114,7 @@ const std::string& Culture::Name() {
 
 void Culture::Set(std::string name) {
     State& s = Current();
-    s.setting = std::move(name);
+    s.setting = name.empty() ? std::nullopt : std::optional<std::string>(Normalised(name));
     s.resolved = false;
 }
 
@@ -138,8 +138,7 @@ std::optional<Clock::TimePoint> Culture::ParseGeneralDateTime(std::string_view t
     if (input.isEmpty()) return std::nullopt;
     icu::ParsePosition position(0);
     const UDate date = Format().parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
-        return std::nullopt;
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
     return Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(
         std::chrono::duration<double, std::milli>(date)));
 }

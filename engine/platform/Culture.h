@@ -23,7 +23,8 @@ class Culture {
 public:
     // The locale name in use; empty for the invariant culture.
     static const std::string& Name();
-    // Sets the culture; an empty name goes back to the environment's.
+    // Sets the culture ("C" or "POSIX": the invariant one); an empty name goes back to the
+    // environment's.
     static void Set(std::string name);
     // The culture the environment names (see above); empty for the invariant one.
     static std::string FromEnvironment();

@@ -39,9 +39,8 @@ TEST(RewardsAndSharingPlay, TheRecordedPlayPassesFromTheLoadingScene) {
     StartTheGame();
 
     std::string error;
-    const auto script =
-        engine::Script::Load(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/RewardsAndSharing.play",
-                             error);
+    const auto script = engine::Script::Load(
+        std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/RewardsAndSharing.play", error);
     ASSERT_TRUE(script) << error;
     const engine::ScriptResult r = script->Run(game.driver());
     EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.message;

@@ -57,6 +57,14 @@ TEST(Culture, TheSettingComesFromTheEnvironmentWithCAndPosixInvariant) {
         Culture::Set({});
         EXPECT_EQ(Culture::Name(), c.culture) << (c.lang ? c.lang : "(no LANG)");
     }
+    Environment env;
+    env.Set("LANG", "de_DE.UTF-8");
+    Culture::Set("C");
+    EXPECT_EQ(Culture::Name(), "") << "a setting of C is the invariant culture";
+    Culture::Set("fr_FR.UTF-8");
+    EXPECT_EQ(Culture::Name(), "fr_FR");
+    Culture::Set({});
+    EXPECT_EQ(Culture::Name(), "de_DE") << "back to the environment's";
 }
 
 TEST(Culture, EachCultureWritesItsGeneralPatternAndReadsItBack) {

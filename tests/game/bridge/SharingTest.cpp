@@ -48,8 +48,9 @@ TEST_F(ShareTargets, EachTargetSendsItsPictureAndAnUnknownOneNothing) {
         if (c.picture) {
             ASSERT_EQ(recorder->requests.size(), 1u);
             EXPECT_EQ(recorder->requests[0].method, c.target);
-            EXPECT_EQ(recorder->requests[0].arguments,
-                      (std::vector<std::string>{Application::persistentDataPath() + c.picture, ""}));
+            EXPECT_EQ(
+                recorder->requests[0].arguments,
+                (std::vector<std::string>{Application::persistentDataPath() + c.picture, ""}));
         } else {
             EXPECT_TRUE(recorder->requests.empty());
         }
@@ -182,7 +183,8 @@ TEST(Sharing, ThePrivacyPanelShowsTheResourceAndClosesWithOptions) {
     EXPECT_EQ(label("LinkButton/Text"), link);
     EXPECT_EQ(label("EmailButton/Text"), email);
     EXPECT_EQ(label("Title"), "Privacy Policy");
-    const auto* group = GameObject::Find("UiCanvasMainMenu/PrivacyPolicy")->GetComponent<CanvasGroup>();
+    const auto* group =
+        GameObject::Find("UiCanvasMainMenu/PrivacyPolicy")->GetComponent<CanvasGroup>();
     EXPECT_EQ(group->alpha, 0.0f);
 
     NativePlugin::ClearOpenedURLs();

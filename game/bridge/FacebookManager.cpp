@@ -37,7 +37,8 @@ bool OverlayOpen() { return AnotherOverlayIsOpen() || CurrentMenuName() == "Dail
 std::string FacebookManager::PictureFor(std::string_view target) {
     for (const Target& t : kTargets)
         if (t.name == target)
-            return t.picture ? engine::Application::persistentDataPath() + t.picture : std::string();
+            return t.picture ? engine::Application::persistentDataPath() + t.picture
+                             : std::string();
     return {};
 }
 

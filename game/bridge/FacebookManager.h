@@ -26,7 +26,7 @@ public:
     static constexpr const char* kSquarePicture = "/SaveForShareInstagram.png";
     static constexpr const char* kWidePicture = "/SaveForShareFacebookTwiter.png";
 
-    std::string shareTo;                             // the target, also the plug-in's method
+    std::string shareTo;                                  // the target, also the plug-in's method
     engine::Ref<engine::Component> languageManagerSrpit;  // texts
     std::vector<std::string> permissions;
     engine::Ref<engine::GameObject> likeFacebook;  // the invitation to like the page

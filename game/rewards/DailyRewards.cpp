@@ -12,8 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
-#include "game/shell/MenuLookup.h"
 #include "game/shell/Menu.h"
+#include "game/shell/MenuLookup.h"
 #include "game/shell/MenuManager.h"
 #include "game/store/SaveMenager.h"
 

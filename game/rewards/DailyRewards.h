@@ -24,10 +24,11 @@ namespace game {
 class DailyRewards : public engine::Component {
 public:
     static constexpr const char* kPanel = "UiCanvasMainMenu/DailyReward";
-    static constexpr const char* kGrid = "UiCanvasMainMenu/DailyReward/Background/MenuHolder/MenuGrid";
+    static constexpr const char* kGrid =
+        "UiCanvasMainMenu/DailyReward/Background/MenuHolder/MenuGrid";
 
-    std::array<int, 5> arrWinCoins = {80, 120, 160, 200, 500};  // by level - 1
-    engine::Color claimColor{141 / 255.0f, 212 / 255.0f, 1.0f, 1.0f};  // today's "Claim"
+    std::array<int, 5> arrWinCoins = {80, 120, 160, 200, 500};               // by level - 1
+    engine::Color claimColor{141 / 255.0f, 212 / 255.0f, 1.0f, 1.0f};        // today's "Claim"
     engine::Color lockedColor{77 / 255.0f, 77 / 255.0f, 77 / 255.0f, 1.0f};  // the others
     // Shown while a reward waits, so a panel closed without claiming can be opened again.
     engine::Ref<engine::GameObject> rewardButton;

@@ -21,7 +21,7 @@ std::string_view CurrentMenuName() {
 
 bool AnotherOverlayIsOpen() {
     static constexpr std::array<std::string_view, 4> kOthers = {"InAppAndroid", "Options",
-                                                               "TextShare", "Alert"};
+                                                                "TextShare", "Alert"};
     const std::string_view current = CurrentMenuName();
     for (std::string_view o : kOthers)
         if (o == current) return true;

@@ -21,6 +21,8 @@ const char* CommandLine::Usage() {
            "  --data-dir D        the player's data folder (preferences, saved designs);\n"
            "                      default $HEELCRAFT_DATA_DIR, else ~/.local/share/heelcraft\n"
            "  --assets-dir A      the game's assets folder; default the build's assets\n"
+           "  --culture NAME      the culture of stored dates (de_DE, en_US, C for the\n"
+           "                      invariant one); default from LC_ALL, LC_TIME, LANG\n"
            "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
            "  --scene NAME        the scene to start in\n"
            "  --script FILE       play a script of touches, keys and checks, then exit (the\n"
@@ -56,6 +58,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.headless = true;
         } else if (arg == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
+        } else if (arg == "--culture") {
+            if (!value(cl.culture)) return std::nullopt;
         } else if (arg == "--assets-dir") {
             if (!value(cl.assetsDir)) return std::nullopt;
         } else if (arg == "--scene") {

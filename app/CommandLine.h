@@ -11,6 +11,7 @@ struct CommandLine {
     bool help = false;
     std::string dataDir;    // empty: $HEELCRAFT_DATA_DIR or ~/.local/share/heelcraft
     std::string assetsDir;  // empty: the build's assets folder
+    std::string culture;    // --culture NAME; empty: the environment's
     int width = 1280;       // --size WxH
     int height = 720;
     std::string scene;                   // --scene NAME

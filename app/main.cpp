@@ -7,6 +7,7 @@
 #include "app/Play.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "game/catalogue/Parser.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     }
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
     if (!options->assetsDir.empty()) engine::Resources::SetAssetsPath(options->assetsDir);
+    if (!options->culture.empty()) engine::Culture::Set(options->culture);
 
     engine::Log::Info(options->headless ? "Heelcraft (headless)" : "Heelcraft");
     // The tools read the catalogue here; the game reads it as it starts (GameStart).

@@ -95,6 +95,8 @@ const std::vector<IconName>& IconNames() {
         {"collapse", "expand_more"},
         {"info", "info"},
         {"touch", "touch_app"},
+        {"mail", "mail"},
+        {"policy", "security"},
     };
     return names;
 }

@@ -1,15 +1,25 @@
 #include "engine/platform/DesktopNativePlugin.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/FileSystem.h"
+
+extern char** environ;
 
 namespace engine {
 
@@ -20,6 +30,43 @@ std::string Quoted(std::string_view method, const std::vector<std::string>& argu
     for (std::size_t i = 0; i < arguments.size(); ++i)
         line += (i ? ", \"" : "\"") + arguments[i] + "\"";
     return line + ")";
+}
+
+constexpr std::array<std::string_view, 2> kShareMethods = {"ShareToAll", "ShareToTwitter"};
+
+bool WindowShown() {
+    const Display* display = Display::current();
+    return display && !display->headless();
+}
+
+// $XDG_PICTURES_DIR, else the user-dirs.dirs entry, else ~/Pictures; empty without a home.
+std::filesystem::path PicturesFolder() {
+    if (const char* set = std::getenv("XDG_PICTURES_DIR"); set && *set) return set;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path dirs =
+        std::filesystem::path(config && *config ? config : std::string(home) + "/.config") /
+        "user-dirs.dirs";
+    std::ifstream in(dirs);
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value.front() == '/') return value;
+    }
+    return std::filesystem::path(home) / "Pictures";
+}
+
+// "Heelcraft-2026-03-14-093000" on the local wall clock.
+std::string DatedName(Clock::TimePoint time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "Heelcraft-%Y-%m-%d-%H%M%S", &local);
+    return text;
 }
 
 void Answer(const char* method, std::string text) {
@@ -68,6 +115,8 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
         if (needs(2))
             Answer("ReturnedValueFromServer",
                    ReadValue(arguments[0], arguments[1]) + "#" + arguments[0] + "#" + arguments[1]);
+    } else if (IsShareMethod(method)) {
+        if (needs(1)) SharePicture(arguments[0]);
     } else if (method != "hideBanner" && method != "getNativeId") {
         Log::Warning("Native plug-in: no method '" + std::string(method) + "'");
     }
@@ -111,6 +160,67 @@ std::string DesktopNativePlugin::FormatServerTime(Clock::TimePoint time) {
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", utc.tm_mday, utc.tm_mon + 1,
                   utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool DesktopNativePlugin::IsShareMethod(std::string_view method) {
+    for (std::string_view m : kShareMethods)
+        if (m == method) return true;
+    return false;
+}
+
+std::filesystem::path DesktopNativePlugin::ShareFolder() {
+    const std::filesystem::path pictures =
+        WindowShown() ? PicturesFolder() : std::filesystem::path();
+    if (!pictures.empty()) return pictures / "Heelcraft";
+    return std::filesystem::path(Application::persistentDataPath()) / "shared";
+}
+
+std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::path& picture) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(picture, ec)) {
+        Log::Warning("Share: no picture at " + picture.string() + "; nothing shared");
+        return {};
+    }
+    try {
+        const std::string bytes = FileSystem::ReadFile(picture);
+        const std::filesystem::path folder = ShareFolder();
+        FileSystem::EnsureFolder(folder);
+        const std::string stem = DatedName(Clock::Now());
+        const std::string extension = picture.extension().string();
+        std::filesystem::path target = folder / (stem + extension);
+        for (int n = 2; std::filesystem::exists(target, ec); ++n)
+            target = folder / (stem + "-" + std::to_string(n) + extension);
+        FileSystem::WriteFileAtomic(target, bytes);
+        Log::Info("Share: the picture is in " + target.string());
+        return target;
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("Share: ") + e.what() + "; nothing shared");
+        return {};
+    }
+}
+
+bool DesktopNativePlugin::Launch(const std::string& url) {
+    if (!WindowShown()) {
+        Log::Info("OpenURL: " + url + " (no window: recorded, not opened)");
+        return false;
+    }
+    // Straight to the program with the address as its only argument: no shell reads it.
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ)) {
+        Log::Warning("OpenURL: cannot run xdg-open for " + url + ": " + std::strerror(error));
+        return false;
+    }
+    // Reaped beside the game, which never waits for the browser.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    Log::Info("OpenURL: " + url);
+    return true;
 }
 
 }  // namespace engine

@@ -13,6 +13,18 @@
 //   getValueFromServer(option, field) → ReturnedValueFromServer(value "#" option "#" field)
 //   startAction("Exit")             → asks the runtime to end the play (see below)
 //   hideBanner, getNativeId, startAction(other) → logged only
+//   ShareToAll(picture, text), ShareToTwitter(picture, text)
+//                                   → the picture copied into the share folder (below)
+//
+// Sharing: the desktop has no share sheet, so a shared picture is copied where the player
+// finds it: ~/Pictures/Heelcraft/ (the XDG pictures folder, from $XDG_PICTURES_DIR or
+// user-dirs.dirs), or the data folder's "shared/" when headless. The copy is named after
+// the local time ("Heelcraft-2026-03-14-093000.png", "-2" and on when taken), written
+// atomically, and its path is logged.
+//
+// URLs: with a window, an address that passed the checks (NativePlugin::OpenURL) is handed
+// to xdg-open, run directly with the address as its one argument (no shell); headless, or
+// with no display at all (logic tests), it is only recorded and logged.
 //
 // Remote values come from "native-values.txt" in the data folder, one value a line:
 // "OPTION FIELD VALUE" (the value is the rest of the line; "#" starts a comment line).
@@ -22,6 +34,7 @@
 // quits; headless, a running script still plays its remaining commands.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +57,17 @@ public:
     static std::string ReadValue(std::string_view option, std::string_view field);
     // "dd.MM.yyyy HH:mm:ss" of `time` in UTC.
     static std::string FormatServerTime(Clock::TimePoint time);
+
+    // The share methods this plug-in has.
+    static bool IsShareMethod(std::string_view method);
+    // Where shared pictures go now (see above); not created.
+    static std::filesystem::path ShareFolder();
+    // Copies `picture` into the share folder; the copy's path, or empty (logged) when
+    // there is no such picture or it cannot be written.
+    static std::filesystem::path SharePicture(const std::filesystem::path& picture);
+
+protected:
+    bool Launch(const std::string& url) override;
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ std::string GlobalVariables::serverTimePath;
 std::string GlobalVariables::visitPageUrl;
 std::string GlobalVariables::rateUrlANDROID;
 std::string GlobalVariables::rateUrlIOS;
+bool GlobalVariables::socialLogIn;
 
 namespace {
 // The static initialiser: the settings and the few fields with a start value.
@@ -71,6 +72,7 @@ void GlobalVariables::Reset() {
     visitPageUrl = links::kSocialPage;
     rateUrlANDROID = links::kStorePageAndroid;
     rateUrlIOS = links::kStorePageIOS;
+    socialLogIn = false;
 }
 
 }  // namespace game

@@ -51,6 +51,9 @@ public:
     static std::string visitPageUrl;
     static std::string rateUrlANDROID;
     static std::string rateUrlIOS;
+    // A social sign-in exists (a phone plug-in that has one). The desktop has none, so
+    // its log-in offers are not shown and count as used.
+    static bool socialLogIn;
 
     // Back to the values before anything ran (tests, a fresh start in one process).
     static void Reset();

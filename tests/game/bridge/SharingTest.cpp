@@ -188,7 +188,7 @@ TEST(Sharing, ThePrivacyPanelShowsTheResourceAndClosesWithOptions) {
     EXPECT_EQ(group->alpha, 0.0f);
 
     NativePlugin::ClearOpenedURLs();
-    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/MainMenu/OptionsButton"));
+    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/Panel/Panel1/OptionsButton"));
     r.game().StepSeconds(1.0f);
     ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/Options/Background/PrivacyButton"));
     r.game().Step(2);

@@ -169,7 +169,7 @@ TEST(DailyRewards, ClosedWithoutClaimingItWaitsOnTheMainMenuAndComesBackAtTheNex
 TEST(DailyRewards, DueWhileOptionsIsOpenItOpensOnlyAfterOptionsCloses) {
     REWARDS_GAME(r);
     r.Start();
-    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/MainMenu/OptionsButton"));
+    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/Panel/Panel1/OptionsButton"));
     r.game().StepSeconds(1.0f);
     Clock::Advance(Hours(25));
     r.LeaveAndReturn();

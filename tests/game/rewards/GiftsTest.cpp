@@ -103,7 +103,7 @@ TEST(Gifts, AGiftWhosePageWasOpenedBeforeAKillIsPaidAtTheNextStart) {
 TEST(Gifts, RatingTwiceOpensTheStorePageTwiceStoresRatedAppAndPaysNothing) {
     REWARDS_GAME(r);
     r.Start();
-    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/MainMenu/OptionsButton"));
+    ASSERT_TRUE(r.game().TapObject("UiCanvasMainMenu/Panel/Panel1/OptionsButton"));
     r.game().StepSeconds(1.0f);
     const std::string rate = "UiCanvasMainMenu/Options/Background/MenuHolder/MenuGrid/RateButton";
     ASSERT_TRUE(r.game().TapObject(rate));

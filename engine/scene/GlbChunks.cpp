@@ -131,7 +131,8 @@ std::optional<SoleBuffer> FindSoleBuffer(std::string_view json) {
 
 std::optional<GlbChunks> FindGlbChunks(const unsigned char* bytes, std::size_t size) {
     constexpr std::uint32_t kJson = 0x4E4F534A, kBin = 0x004E4942;
-    if (size < 20 || std::memcmp(bytes, "glTF", 4) != 0 || Word(bytes + 4) != 2) return std::nullopt;
+    if (size < 20 || std::memcmp(bytes, "glTF", 4) != 0 || Word(bytes + 4) != 2)
+        return std::nullopt;
     const std::size_t length = Word(bytes + 8), jsonLength = Word(bytes + 12);
     if (length > size || Word(bytes + 16) != kJson || jsonLength == 0) return std::nullopt;
     const std::size_t binHeader = 20 + jsonLength;  // cannot wrap: both are 32-bit

@@ -98,7 +98,8 @@ void GltfFile::Parse(const unsigned char* bytes, std::size_t size, const unsigne
     }
     if (!parsed) {
         parsed = ParseWhole(model_, bytes, size, error, warning);
-        for (const tinygltf::Buffer& b : model_.buffers) buffers_.push_back({b.data.data(), b.data.size()});
+        for (const tinygltf::Buffer& b : model_.buffers)
+            buffers_.push_back({b.data.data(), b.data.size()});
     }
     if (!parsed) throw std::runtime_error(name_ + ": not a readable glTF file: " + error);
     if (!warning.empty()) Log::Warning(name_ + ": " + warning);
@@ -239,7 +240,8 @@ std::vector<float> MeshWalk::Floats(const View& v, const std::string&) const {
     for (std::size_t e = 0; e < a.count; ++e)
         for (int k = 0; k < v.components; ++k) {
             const unsigned char* p = v.data + e * v.stride + static_cast<std::size_t>(k * v.size);
-            float& f = out[e * static_cast<std::size_t>(v.components) + static_cast<std::size_t>(k)];
+            float& f =
+                out[e * static_cast<std::size_t>(v.components) + static_cast<std::size_t>(k)];
             auto read = [&](auto typed, float normaliser) {
                 decltype(typed) x;
                 std::memcpy(&x, p, sizeof x);
@@ -320,11 +322,14 @@ void MeshWalk::AddVertices(const std::array<int, 5>& streams, const View& pos,
         },
         [&] { o.tangents.emplace_back(0); });
     anyUvs_ |= readInto(
-        3, 2, "TEXCOORD_0", [&](const float* f, int) { o.uv.push_back(FlipV(Vector2(f[0], f[1]))); },
+        3, 2, "TEXCOORD_0",
+        [&](const float* f, int) { o.uv.push_back(FlipV(Vector2(f[0], f[1]))); },
         [&] { o.uv.emplace_back(0); });
     anyColors_ |= readInto(
         4, 4, "COLOR_0",
-        [&](const float* f, int k) { o.colors.emplace_back(f[0], f[1], f[2], k == 4 ? f[3] : 1.0f); },
+        [&](const float* f, int k) {
+            o.colors.emplace_back(f[0], f[1], f[2], k == 4 ? f[3] : 1.0f);
+        },
         [&] { o.colors.push_back(Colors::white); });
     anyNormals_ |= hasNormals;
     anyTangents_ |= hasTangents;
@@ -386,7 +391,8 @@ MeshLayout MeshWalk::Run() {
         std::vector<std::uint32_t>* tris = nullptr;
         if (out_) tris = &out_->subMeshes.emplace_back(indexCount);
         for (std::size_t e = 0; e < indexCount; ++e) {
-            const std::uint32_t i = p.indices >= 0 ? Index(indices, e) : static_cast<std::uint32_t>(e);
+            const std::uint32_t i =
+                p.indices >= 0 ? Index(indices, e) : static_cast<std::uint32_t>(e);
             if (i >= count) Fail(what + ": index " + std::to_string(i) + " is past the vertices");
             // The mirror reverses the winding: (a, b, c) -> (a, c, b).
             if (tris) (*tris)[e % 3 == 0 ? e : e % 3 == 1 ? e + 1 : e - 1] = i + base;
@@ -423,14 +429,16 @@ void MeshWalk::AddEmptySubMeshes(MeshLayout& layout) {
             continue;
         }
         const tinygltf::Value& m = e.Get("material");
-        if (m.IsNumber() && !IntIn(m, -1, static_cast<int>(model_.materials.size()) - 1, material)) {
+        if (m.IsNumber() &&
+            !IntIn(m, -1, static_cast<int>(model_.materials.size()) - 1, material)) {
             Refuse(where_ + ": emptySubMeshes entry " + std::to_string(i) +
                    ": material is not a material of the file");
             material = -1;
         }
         layout.triangles.insert(layout.triangles.begin() + pos, 0);
         layout.materials.insert(layout.materials.begin() + pos, material);
-        if (out_) out_->subMeshes.insert(out_->subMeshes.begin() + pos, std::vector<std::uint32_t>());
+        if (out_)
+            out_->subMeshes.insert(out_->subMeshes.begin() + pos, std::vector<std::uint32_t>());
     }
 }
 
@@ -447,7 +455,9 @@ private:
 
 }  // namespace
 
-MeshLayout CheckMesh(const GltfFile& file, int index) { return MeshWalk(file, index, nullptr).Run(); }
+MeshLayout CheckMesh(const GltfFile& file, int index) {
+    return MeshWalk(file, index, nullptr).Run();
+}
 
 MeshStreams MakeMesh(const GltfFile& file, int index) {
     MeshStreams streams;

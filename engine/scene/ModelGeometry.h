@@ -44,7 +44,8 @@ public:
     void KeepGeometryOnly();
 
 private:
-    GltfFile(std::string name, std::size_t fileSize) : name_(std::move(name)), fileSize_(fileSize) {}
+    GltfFile(std::string name, std::size_t fileSize)
+        : name_(std::move(name)), fileSize_(fileSize) {}
     void Parse(const unsigned char* bytes, std::size_t size, const unsigned char* mapped);
 
     std::string name_;

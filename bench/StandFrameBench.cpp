@@ -1,6 +1,8 @@
 // A steady 1920 x 1080 frame of the shoe stand (the default high-heeled pump in its
 // studio) against the bare EGL program drawing the same triangles in as many draws, and
-// the allocations of that frame. Counters: ratio (goal <= 1.3), bare_ms, allocs/frame.
+// the allocations of that frame. The two alternate in rounds (the game's frames, then a
+// bare run of as many), so both meet the machine as busy; each figure is the median over
+// the rounds. Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -31,10 +33,14 @@ namespace {
 using namespace engine;
 using bench::allocations;
 
+constexpr int kRounds = 9;
+constexpr int kFramesPerRound = 40;
+
 // The bare program's median steady frame in ms; 0 when it cannot run.
 double BareFrameMs(int draws, long long triangles) {
-    const std::string command = std::string(BARE_EGL) + " --size 1920x1080 --frames 61 --times" +
-                                " --draws " + std::to_string(std::max(draws, 1)) + " --triangles " +
+    const std::string command = std::string(BARE_EGL) + " --size 1920x1080 --times" + " --frames " +
+                                std::to_string(kFramesPerRound + 1) + " --draws " +
+                                std::to_string(std::max(draws, 1)) + " --triangles " +
                                 std::to_string(std::max(triangles, 2LL));
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return 0;
@@ -69,33 +75,43 @@ void BM_StandFrame1080p(benchmark::State& state) {
         studio::BuildShoeShowcase("regular/HighHeels", studio::ShoeView::Side);
         for (int i = 0; i < 5; ++i) Runtime::Step(1.0f / 60);
         const Graphics::Stats drawn = Graphics::lastFrame();
-        std::vector<double> ms;
-        ms.reserve(100000);
-        const long long before = allocations.load();
+        std::vector<double> ms, game, bare, ratio;
+        ms.reserve(kFramesPerRound);
+        long long allocs = 0, frames = 0;
         for (auto _ : state) {
+            const long long before = allocations.load();
             const auto start = std::chrono::steady_clock::now();
             Runtime::Step(1.0f / 60);  // the headless display waits for each frame
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+            allocs += allocations.load() - before;
+            ++frames;
+            if (static_cast<int>(ms.size()) < kFramesPerRound) continue;
+            state.PauseTiming();
+            game.push_back(Median(ms));
+            ms.clear();
+            bare.push_back(BareFrameMs(drawn.drawCalls, drawn.triangles));
+            ratio.push_back(bare.back() > 0 ? game.back() / bare.back() : 0);
+            state.ResumeTiming();
         }
-        const double allocs = static_cast<double>(allocations.load() - before);
-        const double frame = Median(ms);
-        // The bare program runs after the game's frames, on a machine as busy.
-        const double bare = BareFrameMs(drawn.drawCalls, drawn.triangles);
-        state.counters["allocs/frame"] = allocs / static_cast<double>(ms.size());
+        state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+        state.counters["rounds"] = static_cast<double>(ratio.size());
+        state.counters["frame_ms"] = Median(game);
+        state.counters["bare_ms"] = Median(bare);
+        state.counters["ratio"] = Median(ratio);
         state.counters["triangles"] = static_cast<double>(drawn.triangles);
         state.counters["draws"] = drawn.drawCalls;
-        state.counters["frame_ms"] = frame;
-        state.counters["bare_ms"] = bare;
-        state.counters["ratio"] = bare > 0 ? frame / bare : 0;
     }
     Graphics::Detach();
     PlayerPrefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(Application::persistentDataPath(), ec);
 }
-BENCHMARK(BM_StandFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StandFrame1080p)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRounds* kFramesPerRound);
 
 }  // namespace
 

@@ -10,9 +10,7 @@
 #include <string.h>
 #include <time.h>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <spng.h>
 
 typedef struct {
     int width, height;
@@ -166,19 +164,36 @@ static void BarePrintMedian(double* seconds, int frames) {
     printf("frame_ms: %.3f\n", 1000.0 * seconds[1 + (frames - 1) / 2]);
 }
 
-/* Reads the frame back as RGB and writes it as a PNG, top row first, as a screenshot is. */
+/* Reads the frame back as RGB and writes it as a PNG, top row first, as a screenshot is:
+ * through libspng at the game's settings (level 3, no filter), so the floor encodes alike. */
 static int BareWritePng(const char* path, int width, int height) {
     const size_t stride = (size_t)width * 4;
     unsigned char* rgba = malloc(stride * (size_t)height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    unsigned char* rgb = malloc((size_t)width * 3 * (size_t)height);
-    for (size_t i = 0; i < (size_t)width * height; ++i) memcpy(rgb + 3 * i, rgba + 4 * i, 3);
+    const size_t rowBytes = (size_t)width * 3;
+    unsigned char* rgb = malloc(rowBytes * (size_t)height);
+    for (int y = 0; y < height; ++y) /* GL's rows run from the bottom */
+        for (int x = 0; x < width; ++x)
+            memcpy(rgb + (size_t)y * rowBytes + 3 * (size_t)x,
+                   rgba + (size_t)(height - 1 - y) * stride + 4 * (size_t)x, 3);
     free(rgba);
-    stbi_write_png_compression_level = 6;
-    const int rowBytes = width * 3;
-    const int ok = stbi_write_png(path, width, height, 3,
-                                  rgb + (size_t)rowBytes * (size_t)(height - 1), -rowBytes);
+    int ok = 0;
+    FILE* file = fopen(path, "wb");
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (file && ctx) {
+        struct spng_ihdr ihdr = {0};
+        ihdr.width = (uint32_t)width, ihdr.height = (uint32_t)height;
+        ihdr.bit_depth = 8, ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+        spng_set_png_file(ctx, file);
+        spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 3);
+        spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+        ok = spng_set_ihdr(ctx, &ihdr) == 0 &&
+             spng_encode_image(ctx, rgb, rowBytes * (size_t)height, SPNG_FMT_PNG,
+                               SPNG_ENCODE_FINALIZE) == 0;
+    }
+    spng_ctx_free(ctx);
+    if (file && fclose(file) != 0) ok = 0;
     free(rgb);
     if (!ok) fprintf(stderr, "bare: cannot write %s\n", path);
     return ok;

@@ -246,16 +246,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The game to its main menu in a window, once the game has its scene.
+    // The game to its main menu in a window (SDL's offscreen driver: no display needed),
+    // from its cold start through the loading scene, against the bare window program.
     if (fs::exists(fs::path(assets) / "scenes" / "Game.xml")) {
         const fs::path script = work / "menu.txt";
-        std::ofstream(script) << "frames 2\nexpect-object /UiCanvasMainMenu/MainMenu\n";
+        // The loading scene builds the game scene over its frames; the run ends on the first
+        // frame the main menu is open.
+        std::ofstream(script) << "wait-for /UiCanvasMainMenu/MainMenu 30\n";
         const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
         const auto p = Paired(pairs, gameArgs({"--script", script.string()}),
                               bareArgs(BARE_SDL, 1, 2, {}), env);
         if (p) {
             const Figure f = Medians(*p, Seconds);
-            Print("start_main_menu", "s", f.game, f.bare, f.ratio, "< 2", f.ratio < 2.0);
+            Print("start_main_menu", "s", f.game, f.bare, f.ratio, "<= 2", f.ratio <= 2.0);
         } else {
             PrintMissing("start_main_menu", "a run failed"), ++failures;
         }

@@ -1,44 +1,147 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+// Area-weighted, shared by vertices at the same index.
+std::vector<Vector3> SmoothNormals(const std::vector<Vector3>& vertices,
+                                   const std::vector<std::vector<std::uint32_t>>& subMeshes) {
+    std::vector<Vector3> n(vertices.size(), Vector3(0));
+    for (auto& sub : subMeshes)
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+            const Vector3& a = vertices[sub[i]];
+            const Vector3& b = vertices[sub[i + 1]];
+            const Vector3& c = vertices[sub[i + 2]];
+            // Left-handed, clockwise front faces: (b - a) x (c - a) points out.
+            const Vector3 face = glm::cross(b - a, c - a);
+            n[sub[i]] += face;
+            n[sub[i + 1]] += face;
+            n[sub[i + 2]] += face;
+        }
+    for (Vector3& v : n) {
+        const float len = glm::length(v);
+        v = len > 1e-12f ? v / len : Vector3(0, 1, 0);
+    }
+    return n;
+}
+
+}  // namespace
+
+const std::vector<Vector3>& Mesh::vertices() const {
+    Resident();
+    return vertices_;
+}
+const std::vector<Vector3>& Mesh::normals() const {
+    Resident();
+    return normals_;
+}
+const std::vector<Vector4>& Mesh::tangents() const {
+    Resident();
+    return tangents_;
+}
+const std::vector<Vector2>& Mesh::uv() const {
+    Resident();
+    return uv_;
+}
+const std::vector<Color>& Mesh::colors() const {
+    Resident();
+    return colors_;
+}
+
+void Mesh::SetDeferred(std::shared_ptr<const MeshSource> source, const Bounds& bounds,
+                       int vertexCount, std::vector<int> subMeshTriangles) {
+    Clear();
+    source_ = std::move(source);
+    bounds_ = bounds;
+    deferredVertices_ = std::max(vertexCount, 0);
+    deferredTriangles_ = std::move(subMeshTriangles);
+    if (!source_) deferredTriangles_.clear();
+}
+
+void Mesh::MakeStreams() const {
+    // Taken first, so whatever the source reads of this mesh finds it resident.
+    const std::shared_ptr<const MeshSource> source = std::move(source_);
+    MeshStreams s;
+    try {
+        s = source->Make();
+    } catch (const std::exception& e) {
+        Log::Error("Mesh '" + name_ + "': its geometry cannot be made: " + e.what());
+        s = {};
+    }
+    const std::size_t n = s.vertices.size();
+    bool sound =
+        static_cast<int>(n) == deferredVertices_ && s.subMeshes.size() == deferredTriangles_.size();
+    for (std::size_t i = 0; sound && i < s.subMeshes.size(); ++i) {
+        sound = static_cast<int>(s.subMeshes[i].size()) == 3 * deferredTriangles_[i];
+        for (std::uint32_t v : s.subMeshes[i]) sound = sound && v < n;
+    }
+    for (std::size_t size : {s.normals.size(), s.tangents.size(), s.uv.size(), s.colors.size()})
+        sound = sound && (size == 0 || size == n);
+    if (!sound) {
+        if (!s.vertices.empty())
+            Log::Error("Mesh '" + name_ + "': its geometry does not match its counts; left empty");
+        // Empty, with the sub-meshes in their places, so what was counted stays drawable.
+        s = {};
+        s.subMeshes.resize(deferredTriangles_.size());
+    }
+    if (s.smoothNormals) s.normals = SmoothNormals(s.vertices, s.subMeshes);
+    vertices_ = std::move(s.vertices);
+    normals_ = std::move(s.normals);
+    tangents_ = std::move(s.tangents);
+    uv_ = std::move(s.uv);
+    colors_ = std::move(s.colors);
+    subMeshes_ = std::move(s.subMeshes);
+}
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
+    Resident();
     vertices_ = std::move(v);
     RecalculateBounds();
     Changed();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
+    Resident();
     normals_ = std::move(n);
     Changed();
 }
 void Mesh::SetTangents(std::vector<Vector4> t) {
+    Resident();
     tangents_ = std::move(t);
     Changed();
 }
 void Mesh::SetUVs(std::vector<Vector2> uv) {
+    Resident();
     uv_ = std::move(uv);
     Changed();
 }
 void Mesh::SetColors(std::vector<Color> c) {
+    Resident();
     colors_ = std::move(c);
     Changed();
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    Resident();
     subMeshes_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
     Changed();
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
     static const std::vector<std::uint32_t> none;
+    Resident();
     if (subMesh < 0 || subMesh >= subMeshCount()) return none;
     return subMeshes_[static_cast<std::size_t>(subMesh)];
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     if (subMesh < 0) throw std::out_of_range("Mesh::SetTriangles: negative sub-mesh");
+    Resident();
     if (indices.size() % 3 != 0)
         throw std::invalid_argument("Mesh::SetTriangles: index count is not a multiple of 3");
     for (std::uint32_t i : indices)
@@ -51,6 +154,11 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
 }
 
 int Mesh::triangleCount() const {
+    if (source_) {
+        long long deferred = 0;
+        for (int t : deferredTriangles_) deferred += t;
+        return static_cast<int>(deferred);
+    }
     std::size_t n = 0;
     for (auto& s : subMeshes_) n += s.size() / 3;
     return static_cast<int>(n);
@@ -58,6 +166,7 @@ int Mesh::triangleCount() const {
 
 int Mesh::SubMeshOfTriangle(int triangle) const {
     if (triangle < 0) return -1;
+    Resident();
     for (int s = 0; s < subMeshCount(); ++s) {
         const int n = static_cast<int>(subMeshes_[static_cast<std::size_t>(s)].size() / 3);
         if (triangle < n) return s;
@@ -67,6 +176,7 @@ int Mesh::SubMeshOfTriangle(int triangle) const {
 }
 
 void Mesh::RecalculateBounds() {
+    Resident();
     if (vertices_.empty()) {
         bounds_ = {};
         return;
@@ -80,27 +190,13 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> n(vertices_.size(), Vector3(0));
-    for (auto& sub : subMeshes_)
-        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
-            const Vector3& a = vertices_[sub[i]];
-            const Vector3& b = vertices_[sub[i + 1]];
-            const Vector3& c = vertices_[sub[i + 2]];
-            // Left-handed, clockwise front faces: (b - a) x (c - a) points out.
-            const Vector3 face = glm::cross(b - a, c - a);
-            n[sub[i]] += face;
-            n[sub[i + 1]] += face;
-            n[sub[i + 2]] += face;
-        }
-    for (Vector3& v : n) {
-        const float len = glm::length(v);
-        v = len > 1e-12f ? v / len : Vector3(0, 1, 0);
-    }
-    normals_ = std::move(n);
+    Resident();
+    normals_ = SmoothNormals(vertices_, subMeshes_);
     Changed();
 }
 
 void Mesh::RecalculateTangents() {
+    Resident();
     const std::size_t count = vertices_.size();
     if (uv_.size() != count || normals_.size() != count) return;
     std::vector<Vector3> tan(count, Vector3(0)), bit(count, Vector3(0));
@@ -141,6 +237,9 @@ void Mesh::RecalculateTangents() {
 }
 
 void Mesh::Clear() {
+    source_.reset();
+    deferredVertices_ = 0;
+    deferredTriangles_.clear();
     vertices_.clear();
     normals_.clear();
     tangents_.clear();

@@ -4,6 +4,10 @@
 // A mesh has sub-meshes, each a list of triangle indices drawn with the renderer's
 // material of the same index. Every change bumps version(); the renderer re-uploads and
 // mesh colliders rebuild their hierarchy when it moves. Meshes are shared by pointer.
+//
+// A mesh may also be deferred: it knows its bounds and counts, and a MeshSource makes its
+// streams on the first read of them. A model's parts that are never shown then cost only
+// their compact form in the file; making the streams is not a change (the version stays).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,25 @@
 
 namespace engine {
 
+// What a deferred mesh is made of, made when first read.
+struct MeshStreams {
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<std::vector<std::uint32_t>> subMeshes;
+    bool smoothNormals = false;  // normals to be made from the triangles (as Recalculate)
+};
+
+class MeshSource {
+public:
+    virtual ~MeshSource() = default;
+    // The streams, every one as long as the vertices or empty, with the vertex and
+    // triangle counts the mesh was deferred with. Throws when they cannot be made.
+    virtual MeshStreams Make() const = 0;
+};
+
 class Mesh {
 public:
     explicit Mesh(std::string name = {}) : name_(std::move(name)) {}
@@ -23,20 +46,24 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     // --- vertex streams (all the same length as vertices, or empty) ---------------------
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
-    const std::vector<Vector4>& tangents() const { return tangents_; }  // w: bitangent sign
-    const std::vector<Vector2>& uv() const { return uv_; }
-    const std::vector<Color>& colors() const { return colors_; }
+    const std::vector<Vector3>& vertices() const;
+    const std::vector<Vector3>& normals() const;
+    const std::vector<Vector4>& tangents() const;  // w: bitangent sign
+    const std::vector<Vector2>& uv() const;
+    const std::vector<Color>& colors() const;
     void SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> n);
     void SetTangents(std::vector<Vector4> t);
     void SetUVs(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const {
+        return source_ ? deferredVertices_ : static_cast<int>(vertices_.size());
+    }
 
     // --- sub-meshes ---------------------------------------------------------------------
-    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    int subMeshCount() const {
+        return static_cast<int>(source_ ? deferredTriangles_.size() : subMeshes_.size());
+    }
     void SetSubMeshCount(int count);
     // Triangle indices of one sub-mesh (three per triangle).
     const std::vector<std::uint32_t>& GetTriangles(int subMesh) const;
@@ -47,6 +74,14 @@ public:
     int triangleCount() const;
     // Sub-mesh of a triangle numbered across all sub-meshes in order; -1 when out of range.
     int SubMeshOfTriangle(int triangle) const;
+
+    // --- deferred geometry --------------------------------------------------------------
+    // Drops the streams; `source` makes them when first read. Counts and bounds are known
+    // now: the vertex count and each sub-mesh's triangle count.
+    void SetDeferred(std::shared_ptr<const MeshSource> source, const Bounds& bounds,
+                     int vertexCount, std::vector<int> subMeshTriangles);
+    // False while the streams of a deferred mesh have not been made.
+    bool resident() const { return !source_; }
 
     // --- derived data -------------------------------------------------------------------
     const Bounds& bounds() const { return bounds_; }
@@ -65,14 +100,24 @@ public:
 
 private:
     void Changed() { ++version_; }
+    // Makes a deferred mesh's streams (a read of them is the first use).
+    void Resident() const {
+        if (source_) MakeStreams();
+    }
+    void MakeStreams() const;
 
     std::string name_;
-    std::vector<Vector3> vertices_;
-    std::vector<Vector3> normals_;
-    std::vector<Vector4> tangents_;
-    std::vector<Vector2> uv_;
-    std::vector<Color> colors_;
-    std::vector<std::vector<std::uint32_t>> subMeshes_;
+    // Mutable: a deferred mesh fills them on its first read, which changes nothing seen.
+    mutable std::vector<Vector3> vertices_;
+    mutable std::vector<Vector3> normals_;
+    mutable std::vector<Vector4> tangents_;
+    mutable std::vector<Vector2> uv_;
+    mutable std::vector<Color> colors_;
+    mutable std::vector<std::vector<std::uint32_t>> subMeshes_;
+    mutable std::shared_ptr<const MeshSource> source_;
+    // A deferred mesh's counts: vertices, then each sub-mesh's triangles.
+    int deferredVertices_ = 0;
+    std::vector<int> deferredTriangles_;
     Bounds bounds_;
     std::uint64_t version_ = 1;
 };

@@ -18,8 +18,9 @@ std::string CheckWithoutView(const tinygltf::Accessor& a, std::size_t elementSiz
 
 }  // namespace
 
-std::string CheckAccessor(const tinygltf::Model& model, const tinygltf::Accessor& a,
-                          std::size_t elementSize, std::size_t fileSize, AccessorBytes& out) {
+std::string CheckAccessor(const tinygltf::Model& model, const std::vector<BufferBytes>& buffers,
+                          const tinygltf::Accessor& a, std::size_t elementSize,
+                          std::size_t fileSize, AccessorBytes& out) {
     if (a.sparse.isSparse) return "sparse accessors are not supported";
     if (elementSize == 0) return "unsupported accessor type";
     if (a.bufferView < 0) {
@@ -29,11 +30,10 @@ std::string CheckAccessor(const tinygltf::Model& model, const tinygltf::Accessor
     if (static_cast<std::size_t>(a.bufferView) >= model.bufferViews.size())
         return "buffer view " + std::to_string(a.bufferView) + " does not exist";
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
-    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= buffers.size())
         return "buffer " + std::to_string(view.buffer) + " does not exist";
-    const std::vector<unsigned char>& data =
-        model.buffers[static_cast<std::size_t>(view.buffer)].data;
-    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+    const BufferBytes& data = buffers[static_cast<std::size_t>(view.buffer)];
+    if (view.byteOffset > data.size || view.byteLength > data.size - view.byteOffset)
         return "buffer view " + std::to_string(a.bufferView) + " runs past its buffer";
     const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
     if (stride < elementSize)
@@ -44,7 +44,7 @@ std::string CheckAccessor(const tinygltf::Model& model, const tinygltf::Accessor
         (a.byteOffset <= view.byteLength && elementSize <= view.byteLength - a.byteOffset &&
          (a.count - 1) <= (view.byteLength - a.byteOffset - elementSize) / stride);
     if (!fits) return "accessor runs past its buffer view";
-    out = {data.data() + view.byteOffset + (a.count ? a.byteOffset : 0), stride};
+    out = {data.data + view.byteOffset + (a.count ? a.byteOffset : 0), stride};
     return {};
 }
 

@@ -22,12 +22,20 @@ struct AccessorBytes {
     std::size_t stride = 0;
 };
 
-// Checks the accessor's count, stride and offsets against its buffer view and buffer.
+// A buffer's bytes, wherever they are held (tinygltf's copy, or the file's mapping).
+struct BufferBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+// Checks the accessor's count, stride and offsets against its buffer view and buffer
+// (`buffers`, one for each of the model's).
 // An accessor without a view costs the file no bytes, so its count is held to the file's
 // size: no accessor describes more bytes than the file has. Returns what is wrong, or an
 // empty text with `out` set.
-std::string CheckAccessor(const tinygltf::Model& model, const tinygltf::Accessor& accessor,
-                          std::size_t elementSize, std::size_t fileSize, AccessorBytes& out);
+std::string CheckAccessor(const tinygltf::Model& model, const std::vector<BufferBytes>& buffers,
+                          const tinygltf::Accessor& accessor, std::size_t elementSize,
+                          std::size_t fileSize, AccessorBytes& out);
 
 // A number as an int in lo..hi; false when it is no number, not whole or out of range.
 bool IntIn(const tinygltf::Value& v, int lo, int hi, int& out);

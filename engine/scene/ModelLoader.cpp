@@ -1,11 +1,8 @@
 #include "engine/scene/ModelLoader.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -26,27 +23,20 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Gltf.h"
 #include "engine/scene/GltfChecks.h"
+#include "engine/scene/ModelGeometry.h"
 
 namespace engine {
 
 namespace {
 
-using gltf::FlipV;
-using gltf::MirrorTangent;
 using gltf::MirrorZ;
-
-// Embedded images are not decoded here; textures come from resources.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-               const unsigned char*, int, void*) {
-    return true;
-}
 
 class Loader {
 public:
-    Loader(const tinygltf::Model& model, std::string file, std::size_t fileSize, Scene& scene)
-        : model_(model), file_(std::move(file)), fileSize_(fileSize), scene_(scene) {
-        meshes_.resize(model.meshes.size());
-        materials_.resize(model.materials.size() + 1);  // the last: primitives without one
+    Loader(std::shared_ptr<const gltf::GltfFile> file, Scene& scene)
+        : gltf_(std::move(file)), model_(gltf_->model()), file_(gltf_->name()), scene_(scene) {
+        meshes_.resize(model_.meshes.size());
+        materials_.resize(model_.materials.size() + 1);  // the last: primitives without one
     }
 
     GameObject* Build(Transform* parent);
@@ -85,16 +75,9 @@ private:
                   const std::string& where);
     void ResolveReferences();
 
-    // Elements of an accessor as floats, `components` per element (normalised integers
-    // scaled to 0..1 or -1..1).
-    std::vector<float> ReadFloats(int accessor, int& components, const std::string& what) const;
-    std::vector<std::uint32_t> ReadIndices(int accessor, const std::string& what) const;
-    const unsigned char* AccessorData(const tinygltf::Accessor& a, std::size_t elementSize,
-                                      std::size_t& stride, const std::string& what) const;
-
+    std::shared_ptr<const gltf::GltfFile> gltf_;
     const tinygltf::Model& model_;
     std::string file_;
-    std::size_t fileSize_;
     Scene& scene_;
     std::vector<LoadedMesh> meshes_;
     std::vector<std::shared_ptr<Material>> materials_;
@@ -228,160 +211,17 @@ void Loader::AddMesh(const tinygltf::Node& node, GameObject& go, const std::stri
     go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
 }
 
+// The mesh is checked and counted now; its streams are made when first read (a part of
+// the model that is never shown is never made).
 const Loader::LoadedMesh& Loader::MeshAt(int index) {
     LoadedMesh& loaded = meshes_[static_cast<std::size_t>(index)];
     if (loaded.mesh) return loaded;
-    const tinygltf::Mesh& src = model_.meshes[static_cast<std::size_t>(index)];
-    const std::string where =
-        "mesh '" + (src.name.empty() ? std::to_string(index) : src.name) + "'";
-
-    std::vector<Vector3> positions, normals;
-    std::vector<Vector4> tangents;
-    std::vector<Vector2> uvs;
-    std::vector<Color> colors;
-    bool normalsComplete = true, tangentsComplete = true;
-    bool anyNormals = false, anyTangents = false, anyUvs = false, anyColors = false;
-    std::vector<std::vector<std::uint32_t>> subMeshes;
-    // Primitives that share their vertex accessors share the vertices (as the writer
-    // writes sub-meshes of one mesh).
-    std::vector<std::pair<std::array<int, 5>, std::uint32_t>> vertexRanges;
-
-    auto attribute = [](const tinygltf::Primitive& p, const char* name) {
-        auto it = p.attributes.find(name);
-        return it == p.attributes.end() ? -1 : it->second;
-    };
-    for (std::size_t pi = 0; pi < src.primitives.size(); ++pi) {
-        const tinygltf::Primitive& p = src.primitives[pi];
-        const std::string what = where + " primitive " + std::to_string(pi);
-        if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES) {
-            Warn(what + ": only triangle lists are loaded; left out");
-            continue;
-        }
-        const std::array<int, 5> streams = {attribute(p, "POSITION"), attribute(p, "NORMAL"),
-                                            attribute(p, "TANGENT"), attribute(p, "TEXCOORD_0"),
-                                            attribute(p, "COLOR_0")};
-        if (streams[0] < 0) Fail(what + " has no POSITION");
-
-        std::uint32_t base = 0, count = 0;
-        bool shared = false;
-        for (auto& [key, start] : vertexRanges)
-            if (key == streams) {
-                base = start;
-                count = static_cast<std::uint32_t>(
-                    model_.accessors[static_cast<std::size_t>(streams[0])].count);
-                shared = true;
-            }
-        if (!shared) {
-            int n = 0;
-            const std::vector<float> pos = ReadFloats(streams[0], n, what + " POSITION");
-            if (n != 3) Fail(what + ": POSITION is not a 3D vector");
-            base = static_cast<std::uint32_t>(positions.size());
-            count = static_cast<std::uint32_t>(pos.size() / 3);
-            if (positions.size() + count > std::numeric_limits<std::uint32_t>::max())
-                Fail(what + ": too many vertices");
-            positions.reserve(positions.size() + count);
-            for (std::size_t i = 0; i < pos.size(); i += 3)
-                positions.push_back(MirrorZ(Vector3(pos[i], pos[i + 1], pos[i + 2])));
-            // Streams this primitive lacks are filled so every stream stays the same length.
-            auto readInto = [&](int stream, int want, const char* name, auto&& add, auto&& fill) {
-                if (streams[stream] < 0) {
-                    for (std::uint32_t i = 0; i < count; ++i) fill();
-                    return false;
-                }
-                int k = 0;
-                const std::vector<float> f = ReadFloats(streams[stream], k, what + " " + name);
-                if (f.size() / static_cast<std::size_t>(k) != count)
-                    Fail(what + ": " + name + " has a different count from POSITION");
-                if (k != want && !(want == 4 && k == 3 && stream == 4))
-                    Fail(what + ": " + name + " has " + std::to_string(k) + " components");
-                for (std::size_t i = 0; i < f.size(); i += static_cast<std::size_t>(k))
-                    add(&f[i], k);
-                return true;
-            };
-            const bool hasNormals = readInto(
-                1, 3, "NORMAL",
-                [&](const float* f, int) { normals.push_back(MirrorZ(Vector3(f[0], f[1], f[2]))); },
-                [&] { normals.emplace_back(0); });
-            const bool hasTangents = readInto(
-                2, 4, "TANGENT",
-                [&](const float* f, int) {
-                    tangents.push_back(MirrorTangent(Vector4(f[0], f[1], f[2], f[3])));
-                },
-                [&] { tangents.emplace_back(0); });
-            anyUvs |= readInto(
-                3, 2, "TEXCOORD_0",
-                [&](const float* f, int) { uvs.push_back(FlipV(Vector2(f[0], f[1]))); },
-                [&] { uvs.emplace_back(0); });
-            anyColors |= readInto(
-                4, 4, "COLOR_0",
-                [&](const float* f, int k) {
-                    colors.emplace_back(f[0], f[1], f[2], k == 4 ? f[3] : 1.0f);
-                },
-                [&] { colors.push_back(Colors::white); });
-            anyNormals |= hasNormals;
-            anyTangents |= hasTangents;
-            normalsComplete &= hasNormals;
-            tangentsComplete &= hasTangents;
-            vertexRanges.emplace_back(streams, base);
-        }
-
-        std::vector<std::uint32_t> indices;
-        if (p.indices >= 0) {
-            indices = ReadIndices(p.indices, what + " indices");
-        } else {
-            indices.resize(count);
-            for (std::uint32_t i = 0; i < count; ++i) indices[i] = i;
-        }
-        if (indices.size() % 3 != 0) Fail(what + ": index count is not a multiple of 3");
-        for (std::uint32_t& i : indices) {
-            if (i >= count) Fail(what + ": index " + std::to_string(i) + " is past the vertices");
-            i += base;
-        }
-        for (std::size_t i = 0; i < indices.size(); i += 3)
-            std::swap(indices[i + 1], indices[i + 2]);
-        subMeshes.push_back(std::move(indices));
-        meshes_[static_cast<std::size_t>(index)].materials.push_back(p.material);
-    }
-
-    // Sub-meshes that were empty when written go back to their places.
-    const tinygltf::Value& empty =
-        src.extras.IsObject() ? src.extras.Get("emptySubMeshes") : tinygltf::Value();
-    std::vector<int>& materials = meshes_[static_cast<std::size_t>(index)].materials;
-    if (empty.IsArray()) {
-        for (std::size_t i = 0; i < empty.ArrayLen(); ++i) {
-            const tinygltf::Value& e = empty.Get(static_cast<int>(i));
-            const tinygltf::Value& at = e.IsObject() ? e.Get("index") : tinygltf::Value();
-            int pos = 0, material = -1;
-            if (!gltf::IntIn(at, 0, static_cast<int>(subMeshes.size()), pos)) {
-                Refuse(where + ": emptySubMeshes entry " + std::to_string(i) +
-                       ": index is not a sub-mesh place");
-                continue;
-            }
-            const tinygltf::Value& m = e.Get("material");
-            if (m.IsNumber() &&
-                !gltf::IntIn(m, -1, static_cast<int>(model_.materials.size()) - 1, material)) {
-                Refuse(where + ": emptySubMeshes entry " + std::to_string(i) +
-                       ": material is not a material of the file");
-                material = -1;
-            }
-            subMeshes.insert(subMeshes.begin() + pos, std::vector<std::uint32_t>());
-            materials.insert(materials.begin() + pos, material);
-        }
-    }
-
-    auto mesh = std::make_shared<Mesh>(src.name);
-    mesh->SetVertices(std::move(positions));
-    if (anyUvs) mesh->SetUVs(std::move(uvs));
-    if (anyColors) mesh->SetColors(std::move(colors));
-    mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
-    for (std::size_t s = 0; s < subMeshes.size(); ++s)
-        mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s));
-    // glTF asks for normals to be computed where a file leaves them out.
-    if (normalsComplete && anyNormals) mesh->SetNormals(std::move(normals));
-    else mesh->RecalculateNormals();
-    if (tangentsComplete && anyTangents) mesh->SetTangents(std::move(tangents));
-    meshes_[static_cast<std::size_t>(index)].mesh = std::move(mesh);
-    return meshes_[static_cast<std::size_t>(index)];
+    gltf::MeshLayout layout = gltf::CheckMesh(*gltf_, index);
+    loaded.mesh = std::make_shared<Mesh>(model_.meshes[static_cast<std::size_t>(index)].name);
+    loaded.mesh->SetDeferred(gltf::MeshSourceOf(gltf_, index), layout.bounds, layout.vertices,
+                             std::move(layout.triangles));
+    loaded.materials = std::move(layout.materials);
+    return loaded;
 }
 
 std::shared_ptr<Material> Loader::MaterialAt(int index) {
@@ -601,80 +441,6 @@ void Loader::ResolveReferences() {
     }
 }
 
-const unsigned char* Loader::AccessorData(const tinygltf::Accessor& a, std::size_t elementSize,
-                                          std::size_t& stride, const std::string& what) const {
-    gltf::AccessorBytes bytes;
-    if (const std::string problem = gltf::CheckAccessor(model_, a, elementSize, fileSize_, bytes);
-        !problem.empty())
-        Fail(what + ": " + problem);
-    stride = bytes.stride;
-    return bytes.data;
-}
-
-std::vector<float> Loader::ReadFloats(int index, int& components, const std::string& what) const {
-    if (index < 0 || index >= static_cast<int>(model_.accessors.size()))
-        Fail(what + ": accessor " + std::to_string(index) + " does not exist");
-    const tinygltf::Accessor& a = model_.accessors[static_cast<std::size_t>(index)];
-    components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
-    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-    if (components < 1 || components > 4 || size < 1) Fail(what + ": unsupported accessor type");
-    std::size_t stride = 0;
-    const auto elementSize = static_cast<std::size_t>(components * size);
-    const unsigned char* data = AccessorData(a, elementSize, stride, what);
-    std::vector<float> out(a.count * static_cast<std::size_t>(components), 0.0f);
-    if (!data) return out;
-    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elementSize) {
-        std::memcpy(out.data(), data, out.size() * sizeof(float));  // the common case
-        return out;
-    }
-    for (std::size_t e = 0; e < a.count; ++e)
-        for (int k = 0; k < components; ++k) {
-            const unsigned char* p = data + e * stride + static_cast<std::size_t>(k * size);
-            float& f = out[e * static_cast<std::size_t>(components) + static_cast<std::size_t>(k)];
-            auto read = [&](auto typed, float normaliser) {
-                decltype(typed) x;
-                std::memcpy(&x, p, sizeof x);
-                f = a.normalized ? std::max(static_cast<float>(x) / normaliser, -1.0f)
-                                 : static_cast<float>(x);
-            };
-            switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_BYTE: read(std::int8_t{}, 127.0f); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: read(std::uint8_t{}, 255.0f); break;
-                case TINYGLTF_COMPONENT_TYPE_SHORT: read(std::int16_t{}, 32767.0f); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: read(std::uint16_t{}, 65535.0f); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-                    read(std::uint32_t{}, 4294967295.0f);
-                    break;
-                default: Fail(what + ": unsupported component type");
-            }
-        }
-    return out;
-}
-
-std::vector<std::uint32_t> Loader::ReadIndices(int index, const std::string& what) const {
-    if (index < 0 || index >= static_cast<int>(model_.accessors.size()))
-        Fail(what + ": accessor " + std::to_string(index) + " does not exist");
-    const tinygltf::Accessor& a = model_.accessors[static_cast<std::size_t>(index)];
-    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-    if (a.type != TINYGLTF_TYPE_SCALAR ||
-        (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
-        Fail(what + ": indices must be unsigned integers");
-    std::size_t stride = 0;
-    const unsigned char* data = AccessorData(a, static_cast<std::size_t>(size), stride, what);
-    std::vector<std::uint32_t> out(a.count, 0);
-    if (!data) return out;
-    for (std::size_t e = 0; e < a.count; ++e) {
-        const unsigned char* p = data + e * stride;
-        if (size == 1) out[e] = p[0];
-        else if (size == 2) out[e] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-        else std::memcpy(&out[e], p, 4);
-    }
-    return out;
-}
-
 // Where the objects go: the parent's scene, else the one given, else the current one.
 Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
     if (parent) scene = parent->gameObject()->scene();
@@ -683,59 +449,24 @@ Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
     return *scene;
 }
 
-tinygltf::Model ParseGltf(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
-    if (size > std::numeric_limits<unsigned int>::max())
-        throw std::runtime_error(name + ": file too large");
-    tinygltf::TinyGLTF context;
-    context.SetImageLoader(&SkipImage, nullptr);
-    tinygltf::Model model;
-    std::string error, warning;
-    // A binary starts with its magic; anything else is read as the JSON form.
-    const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
-    const bool parsed = binary ? context.LoadBinaryFromMemory(&model, &error, &warning, bytes,
-                                                              static_cast<unsigned int>(size))
-                               : context.LoadASCIIFromString(&model, &error, &warning,
-                                                             reinterpret_cast<const char*>(bytes),
-                                                             static_cast<unsigned int>(size), "");
-    if (!parsed) throw std::runtime_error(name + ": not a readable glTF file: " + error);
-    if (!warning.empty()) Log::Warning(name + ": " + warning);
-    return model;
-}
-
-// `fileSize` bounds what an accessor without a buffer view may describe.
-GameObject* Build(const tinygltf::Model& model, const std::string& name, std::size_t fileSize,
-                  Transform* parent, Scene* scene) {
-    Scene& target = TargetScene(parent, scene, name);
-    Loader loader(model, name, fileSize, target);
-    return loader.Build(parent);
+GameObject* Build(std::shared_ptr<gltf::GltfFile> file, Transform* parent, Scene* scene) {
+    Scene& target = TargetScene(parent, scene, file->name());
+    GameObject* root = Loader(file, target).Build(parent);
+    file->KeepGeometryOnly();
+    return root;
 }
 
 }  // namespace
 
 GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scene) {
-    std::ifstream in(glbPath, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error(glbPath + ": cannot be opened");
-    // One sized read: going through a stream iterator took 200 ms for the 45 MB shoe.
-    const std::streamoff size = in.tellg();
-    // Left uninitialised: the read fills every byte, and clearing tens of megabytes first
-    // shows in the start-up.
-    const std::size_t length = size > 0 ? static_cast<std::size_t>(size) : 0;
-    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[std::max<std::size_t>(length, 1)]);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length));
-    if (size < 0 || !in) throw std::runtime_error(glbPath + ": cannot be read");
     TargetScene(parent, scene, glbPath);
-    const tinygltf::Model model = ParseGltf(bytes.get(), length, glbPath);
-    // The parsed model holds its own copy of the geometry: the file's bytes go before the
-    // meshes are made, so the two are never held together with them.
-    bytes.reset();
-    return Build(model, glbPath, length, parent, scene);
+    return Build(gltf::GltfFile::Open(glbPath), parent, scene);
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name, Transform* parent, Scene* scene) {
     TargetScene(parent, scene, name);
-    return Build(ParseGltf(bytes, size, name), name, size, parent, scene);
+    return Build(gltf::GltfFile::FromMemory(bytes, size, name), parent, scene);
 }
 
 }  // namespace engine

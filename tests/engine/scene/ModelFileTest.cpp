@@ -344,6 +344,53 @@ tinygltf::Model RightHandedFile() {
     return m;
 }
 
+// The parts of a model are counted at load and made when first read, from the file's own
+// bytes (mapped, for a file) or a copy of the caller's, which may go at once.
+TEST(ModelFile, MeshesAreCountedAtLoadAndMadeOnFirstRead) {
+    Scene scene;
+    Tree tree;
+    const std::vector<std::uint8_t> bytes = SaveModelToMemory(*tree.root);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("heelcraft-lazy-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shoe.glb").string();
+    SaveModel(*tree.root, path);
+
+    auto fromMemory = [&] {
+        std::vector<std::uint8_t> copy = bytes;
+        GameObject* root = LoadModelFromMemory(copy.data(), copy.size(), "copy.glb");
+        std::fill(copy.begin(), copy.end(), 0);  // the caller's bytes are gone
+        return root;
+    };
+    auto fromFile = [&] {
+        GameObject* root = LoadModel(path);
+        std::filesystem::remove_all(dir);  // the mapping keeps what the meshes need
+        return root;
+    };
+    for (auto load :
+         {std::function<GameObject*()>(fromMemory), std::function<GameObject*()>(fromFile)}) {
+        GameObject* root = load();
+        const auto mesh =
+            root->transform()->Find("Part")->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_FALSE(mesh->resident()) << "nothing read yet";
+        EXPECT_EQ(mesh->vertexCount(), tree.mesh->vertexCount());
+        EXPECT_EQ(mesh->subMeshCount(), 3);
+        EXPECT_EQ(mesh->triangleCount(), tree.mesh->triangleCount());
+        ExpectNear(mesh->bounds().center, tree.mesh->bounds().center, "bounds centre");
+        ExpectNear(mesh->bounds().extents, tree.mesh->bounds().extents, "bounds extents");
+        EXPECT_FALSE(mesh->resident()) << "counts and bounds need no streams";
+
+        EXPECT_EQ(mesh->vertices(), tree.mesh->vertices());
+        EXPECT_TRUE(mesh->resident());
+        EXPECT_EQ(mesh->normals(), tree.mesh->normals());
+        EXPECT_EQ(mesh->uv().size(), 4u);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(mesh->GetTriangles(s), tree.mesh->GetTriangles(s)) << s;
+        Object::DestroyImmediate(root);
+    }
+}
+
 TEST(ModelFile, RightHandedFilesAreMirroredIntoOurAxes) {
     Scene scene;
     LogCapture log;

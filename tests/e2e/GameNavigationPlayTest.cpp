@@ -74,7 +74,7 @@ const std::vector<Shot>& Shots() {
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-         "tap-object /UiCanvasMainMenu/MainMenu/DailyRewardButton\n"},
+         "advance-clock 90000\npause\nresume\n"},  // a day later, a reward waits
     };
     return shots;
 }

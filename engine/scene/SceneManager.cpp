@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <chrono>
 #include <deque>
 
 #include "engine/core/Log.h"
@@ -16,7 +17,8 @@ namespace {
 struct Manager {
     std::vector<std::string> buildList;
     int elementsPerFrame = 32;
-    std::unique_ptr<Scene> owned;  // the scene the manager switched to last
+    double frameBudgetSeconds = 0;  // 0: one batch of elementsPerFrame a frame
+    std::unique_ptr<Scene> owned;   // the scene the manager switched to last
     std::deque<std::shared_ptr<SceneLoadOperation>> queue;
     std::vector<Ref<GameObject>> kept;  // DontDestroyOnLoad roots
     int hook = 0;
@@ -96,6 +98,17 @@ public:
         op.done_ = true;
     }
 
+    // Batches of elements until the frame's budget is spent (at least one batch), so a
+    // load takes as few frames as the frame rate allows. True once built.
+    static bool StepWithinBudget(SceneLoader& loader, const Manager& m) {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::duration<double>(m.frameBudgetSeconds);
+        do {
+            if (loader.Step(m.elementsPerFrame)) return true;
+        } while (Clock::now() < end);
+        return false;
+    }
+
     static void Tick() {
         Manager& m = State();
         while (!m.queue.empty()) {
@@ -104,7 +117,7 @@ public:
                 m.queue.pop_front();
                 continue;
             }
-            if (!op->loader_->built() && !op->loader_->Step(m.elementsPerFrame)) break;
+            if (!op->loader_->built() && !StepWithinBudget(*op->loader_, m)) break;
             if (!op->allowSceneActivation) break;
             m.queue.pop_front();
             SwitchTo(*op);
@@ -137,6 +150,10 @@ const std::vector<std::string>& SceneManager::buildList() { return State().build
 
 void SceneManager::SetElementsPerFrame(int count) { State().elementsPerFrame = std::max(1, count); }
 int SceneManager::elementsPerFrame() { return State().elementsPerFrame; }
+
+void SceneManager::SetFrameBudget(double seconds) {
+    State().frameBudgetSeconds = std::max(0.0, seconds);
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     std::shared_ptr<SceneLoadOperation> op = SceneManagerDriver::Begin(name);

@@ -58,6 +58,9 @@ public:
     // Elements built per frame by asynchronous loads.
     static void SetElementsPerFrame(int count);
     static int elementsPerFrame();
+    // With a budget, an asynchronous load builds batches of elementsPerFrame until that
+    // much of the frame is spent (one batch at least); 0 (the default) is one batch.
+    static void SetFrameBudget(double seconds);
 
     // Builds the scene now. Between frames it becomes current at once; called from
     // inside a frame (a button, a task) the switch waits for that frame's render phase,

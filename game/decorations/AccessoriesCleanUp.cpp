@@ -105,7 +105,8 @@ void AccessoriesMenager::RemoveAccessoriesForFSole(const FrontSole* oldPart,
         if (!newPlatform && high) {
             oldNames.push_back(names::Front(o, H, p));
             const auto& heel = PiecesOf(back);
-            if (back && !heel.empty()) oldNames.push_back(names::Back(ObjectName(back), H, heel.front()));
+            if (back && !heel.empty())
+                oldNames.push_back(names::Back(ObjectName(back), H, heel.front()));
         } else if (!newPlatform) {
             oldNames.push_back(o + H + p);
         } else if (high) {

@@ -109,7 +109,8 @@ void AccessoriesMenager::Zoom(bool zoom) {
         FOV = static_cast<float>(zoomINAccessory);
         return;
     }
-    if (IsBoots() && front) FOV = front->large ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
+    if (IsBoots() && front)
+        FOV = front->large ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
     else FOV = static_cast<float>(zoomOUTAccessory);
     if (screen == "BuildMode2" && !lastSelectedAccess) endFocusModelPosition = CenterPosition();
 }

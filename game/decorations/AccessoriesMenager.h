@@ -43,11 +43,11 @@ public:
     float FOV = 28;           // target field of view, degrees
     bool zoomed = false, zooming = false, zoomIN = false;
     engine::Ref<engine::GameObject> rotationHolder;
-    int zoomINBoot = 32, zoomOUTBoot = 58, zoomINShoe = 17, zoomOUTShoe = 28,
-        zoomINAccessory = 7, zoomOUTAccessory = 28;
+    int zoomINBoot = 32, zoomOUTBoot = 58, zoomINShoe = 17, zoomOUTShoe = 28, zoomINAccessory = 7,
+        zoomOUTAccessory = 28;
 
     // --- Camera -------------------------------------------------------------------------
-    void Zoom(bool zoom);                          // true zooms in
+    void Zoom(bool zoom);  // true zooms in
     void SetModelFocus(bool focus) { modelFocus = focus; }
     void SetFocus(const std::string& nameOfPart);  // aim goal: the anchor of a parts list
     void ResetPostionsOfCeneters();                // aim points back to the centre

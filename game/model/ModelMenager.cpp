@@ -135,7 +135,8 @@ engine::Transform* ModelMenager::ShowDisableModel(std::string_view groupName,
     if (!show) {
         for (engine::Transform* child : node->children()) {
             engine::GameObject* c = child->gameObject();
-            if (auto* collider = c->GetComponent<engine::MeshCollider>()) collider->SetEnabled(false);
+            if (auto* collider = c->GetComponent<engine::MeshCollider>())
+                collider->SetEnabled(false);
             if (auto* r = c->GetComponent<engine::Renderer>()) r->SetEnabled(false);
             shoe.DeleteRefToRightLeft();
             shoe.RemoveModelRef(c);
@@ -211,7 +212,8 @@ void ModelMenager::SetHeightOfHeels(const std::string& height) {
     ClearModel();
     shoe.heightOfHeels = height;
     TranslateModelByY(height);
-    if (auto* button = engine::GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode2/BackShoe"))
+    if (auto* button =
+            engine::GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode2/BackShoe"))
         button->SetActive(shoe.typeOfShoes != "boots");
     if (accessoriesMenagerScript) accessoriesMenagerScript->ResetPostionsOfCeneters();
 }
@@ -235,7 +237,8 @@ void ModelMenager::TranslateModelByY(const std::string& key) {
     }
     const engine::Vector3 v = it->second;
     if (shoes_) shoes_->transform()->SetLocalPosition(v);
-    if (auto* d = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations"))
+    if (auto* d =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations"))
         d->transform()->SetLocalPosition({0, v.y, 0});
 }
 
@@ -279,7 +282,8 @@ void ModelMenager::ResetSelection(std::shared_ptr<BackShoe> bShoe, std::shared_p
 }
 
 void ModelMenager::SetShadow() {
-    auto* shadow = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Shadow");
+    auto* shadow =
+        engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Shadow");
     auto* r = shadow ? shadow->GetComponent<engine::Renderer>() : nullptr;
     if (!r) return;
     r->SetEnabled(true);
@@ -288,7 +292,8 @@ void ModelMenager::SetShadow() {
     const bool high = Height() == kHighHeels;
     const std::string name = std::string("Shadows/") + (high ? "ShadowHigh" : "ShadowKitten") +
                              "Sole" + (pointy ? "Pointy" : "");
-    if (auto m = r->sharedMaterial()) m->SetTexture("_MainTex", engine::Resources::LoadTexture(name));
+    if (auto m = r->sharedMaterial())
+        m->SetTexture("_MainTex", engine::Resources::LoadTexture(name));
 }
 
 void ModelMenager::DisableRotationOfModel(bool disable) {
@@ -313,7 +318,8 @@ ENGINE_REGISTER_COMPONENT(ModelMenager, engine::Component) {
     type.Field("refresh", &ModelMenager::refresh);
     type.Method("SetTypeOfShoes", &ModelMenager::SetTypeOfShoes);
     type.Method("SetHeightOfHeels", &ModelMenager::SetHeightOfHeels);
-    type.Method("ResetSelection", static_cast<void (ModelMenager::*)()>(&ModelMenager::ResetSelection));
+    type.Method("ResetSelection",
+                static_cast<void (ModelMenager::*)()>(&ModelMenager::ResetSelection));
     type.Method("ClearModel", &ModelMenager::ClearModel);
     type.Method("TranslateModelByY", &ModelMenager::TranslateModelByY);
     type.Method("SetShadow", &ModelMenager::SetShadow);

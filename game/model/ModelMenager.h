@@ -62,7 +62,7 @@ public:
     // Returns the shown object's transform, else the centre anchor's (null without one).
     engine::Transform* ShowDisableModel(std::string_view groupName, std::string_view position,
                                         std::string_view objectName, bool show);
-    void ClearModel();                         // hides the current design's parts
+    void ClearModel();                               // hides the current design's parts
     void TranslateModelByY(const std::string& key);  // "Shoes" by the height table
     void SetShadow();
     void DisableRotationOfModel(bool disable);  // true lets the player turn the model
@@ -102,7 +102,7 @@ private:
     std::string Height() const;
     void PutOnDefaultDesign();
 
-    engine::Ref<engine::GameObject> shoes_;           // "Shoes"
+    engine::Ref<engine::GameObject> shoes_;             // "Shoes"
     std::set<std::string, std::less<>> missingLogged_;  // part objects not in the model
 };
 

@@ -31,8 +31,10 @@ void GiveButtonItsPart(ScrollItem& item, const std::string& category,
                        const std::shared_ptr<PartOfShoe>& part) {
     if (category == "backShoes") item.SetBackShoe(std::dynamic_pointer_cast<BackShoe>(part));
     else if (category == "backSoles") item.SetBackSole(std::dynamic_pointer_cast<BackSole>(part));
-    else if (category == "frontShoes") item.SetFrontShoe(std::dynamic_pointer_cast<FrontShoe>(part));
-    else if (category == "frontSoles") item.SetFrontSole(std::dynamic_pointer_cast<FrontSole>(part));
+    else if (category == "frontShoes")
+        item.SetFrontShoe(std::dynamic_pointer_cast<FrontShoe>(part));
+    else if (category == "frontSoles")
+        item.SetFrontSole(std::dynamic_pointer_cast<FrontSole>(part));
 }
 
 }  // namespace
@@ -105,8 +107,8 @@ void ModelMenager::RefreshThumbnails(const PartOfShoe* part, const std::string& 
     if (!texture) return;
     const char* button = CategoryButton(category);
     if (!button) return;
-    auto* go = engine::GameObject::FindIncludingInactive(std::string("UiCanvasMainMenu/BuildMode2/") +
-                                                         button + "/Circle/Mask/Image");
+    auto* go = engine::GameObject::FindIncludingInactive(
+        std::string("UiCanvasMainMenu/BuildMode2/") + button + "/Circle/Mask/Image");
     auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
     if (!image) return;
     const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());

@@ -74,8 +74,8 @@ void MaterialMenager::Start() {
 }
 
 void MaterialMenager::AddBuiltInColors() {
-    engine::Color* fields[] = {&resetAccessoryColor, &resetHeelClor,    &resetInsideColor,
-                               &resetInSoleColor,    &resetMetalColor,  &resetOutlineColor,
+    engine::Color* fields[] = {&resetAccessoryColor, &resetHeelClor,   &resetInsideColor,
+                               &resetInSoleColor,    &resetMetalColor, &resetOutlineColor,
                                &resetOutsideColor,   &resetSoleColor};
     for (std::size_t i = 0; i < std::size(kBuiltIns); ++i) *fields[i] = ColorOf(kBuiltIns[i]);
     auto& colors = GlobalVariables::listOfColors;
@@ -84,7 +84,8 @@ void MaterialMenager::AddBuiltInColors() {
     auto& comboList = GlobalVariables::listOfColorCombinations;
     if (!colors) colors = std::make_shared<List<MaterialColor>>();
     if (!palette) palette = std::make_shared<std::map<int, std::shared_ptr<MaterialColor>>>();
-    if (!combos) combos = std::make_shared<std::map<int, std::shared_ptr<MaterialColorCombination>>>();
+    if (!combos)
+        combos = std::make_shared<std::map<int, std::shared_ptr<MaterialColorCombination>>>();
     if (!comboList) comboList = std::make_shared<List<MaterialColorCombination>>();
     for (const BuiltIn& b : kBuiltIns)
         colors->push_back(std::make_shared<MaterialColor>(b.id, ColorOf(b)));
@@ -100,8 +101,8 @@ void MaterialMenager::AddBuiltInColors() {
 // or a new one; then every renderer of the parts and decorations draws with it.
 void MaterialMenager::BindSharedMaterials() {
     engine::GameObject* stand = engine::GameObject::FindIncludingInactive("ShoeStandScene");
-    std::shared_ptr<engine::Material>* fields[] = {&accessoryWinMat, &heelWinMat,    &insideWinMat,
-                                                   &inSoleWinMat,    &metalWinMat,   &outlineWinMat,
+    std::shared_ptr<engine::Material>* fields[] = {&accessoryWinMat, &heelWinMat,  &insideWinMat,
+                                                   &inSoleWinMat,    &metalWinMat, &outlineWinMat,
                                                    &outsideWinMat,   &soleWinMat};
     const auto& slots = SlotLooks::Slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -278,7 +279,8 @@ void MaterialMenager::ResetMaterials() {
     UpdateMaterialsWinAndroid("");
 }
 
-// --- The card ring --------------------------------------------------------------------------------
+// --- The card ring
+// --------------------------------------------------------------------------------
 
 void MaterialMenager::RefreshMaterialScrollHolder(const std::string& newGroupName) {
     if (newGroupName == groupName) return;
@@ -291,7 +293,8 @@ void MaterialMenager::ActivateSCROLLSUBSTANCE(bool disabe) {
     if (!disabe) groupName.clear();
     avtivatedScrollHolder = disabe;
     if (substanceCardMenagerScript && !disabe) substanceCardMenagerScript->StopRolling();
-    engine::GameObject* holder = engine::GameObject::FindIncludingInactive("SCROLLSUBSTANCE/ScrollHolder");
+    engine::GameObject* holder =
+        engine::GameObject::FindIncludingInactive("SCROLLSUBSTANCE/ScrollHolder");
     if (!holder) return;
     for (engine::Transform* child : holder->transform()->children()) {
         child->gameObject()->SetActive(disabe);
@@ -302,7 +305,8 @@ void MaterialMenager::ActivateSCROLLSUBSTANCE(bool disabe) {
     }
 }
 
-// --- Binding renderers ----------------------------------------------------------------------------
+// --- Binding renderers
+// ----------------------------------------------------------------------------
 
 void MaterialMenager::SetMaterialRec(engine::GameObject* parent) { WalkRenderers(parent, false); }
 

@@ -63,8 +63,8 @@ public:
     static std::string GroupOfSlot(const std::string& slot);
 
     // --- The player's choices ---------------------------------------------------------------
-    void SetProcedularMaterial(const std::string& materialName);  // a slot button
-    void SetMaterial(SubstanceMaterial& material, bool fromLoad);  // a material card
+    void SetProcedularMaterial(const std::string& materialName);      // a slot button
+    void SetMaterial(SubstanceMaterial& material, bool fromLoad);     // a material card
     void ChangeColor(const MaterialColorCombination& matColorsComb);  // a colour button
     void ResetMaterials();
 

@@ -119,7 +119,8 @@ void MaterialMenager::SaveChangedMaterial() {
     Parser::SaveMaterialXML("SavedMaterials");
     groupName.clear();
     if (const Shoe* shoe = GlobalVariables::currentShoe.get())
-        if (const SubstanceMaterial* slot = shoe->SlotRecord(shoe->currentMaterialName.value_or("")))
+        if (const SubstanceMaterial* slot =
+                shoe->SlotRecord(shoe->currentMaterialName.value_or("")))
             record->idOfCombination = slot->idOfCombination;
     UpdateMaterilasForPreview(0);
     RefreshMaterialScrollHolder(record->groupName.value_or(""));

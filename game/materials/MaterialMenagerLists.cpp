@@ -78,7 +78,8 @@ void MaterialMenager::SelectColorInScrollHolder(const std::string& newMaterialNa
         auto* mark = selected ? selected->gameObject()->GetComponent<engine::Image>() : nullptr;
         const bool chosen = item && item->currentColorCobination &&
                             item->currentColorCobination->id == record->idOfCombination;
-        if (chosen && !newMaterialName.empty() && record->reverseColorsComb != item->isRotatedColors)
+        if (chosen && !newMaterialName.empty() &&
+            record->reverseColorsComb != item->isRotatedColors)
             item->RotateColors();
         if (mark) mark->SetEnabled(chosen);
     }

@@ -38,7 +38,8 @@ void SubstanceCard::Awake() {
 }
 
 void SubstanceCard::Start() {
-    if (auto* camera = engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* camera =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
 }
 
@@ -82,7 +83,8 @@ void SubstanceCard::SetMyCurrentCardNum(int n) {
 void SubstanceCard::SetStartNum(float /*wait*/) {
     const std::string& name = gameObject()->name();
     const std::size_t underscore = name.find('_');
-    SetMyCurrentCardNum(underscore == std::string::npos ? 0 : std::atoi(name.c_str() + underscore + 1));
+    SetMyCurrentCardNum(underscore == std::string::npos ? 0
+                                                        : std::atoi(name.c_str() + underscore + 1));
 }
 
 void SubstanceCard::SetSubstance() {

@@ -43,7 +43,8 @@ void SubstanceCardsManager::Awake() {
     enableRotation = true;
     sizeOfSlider = 0.55f;
     lastScale = 0;
-    if (auto* go = engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* go =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
         modelMenagerScript = go->GetComponent<ModelMenager>();
 }
 
@@ -83,7 +84,8 @@ void SubstanceCardsManager::setStartPosition() {
 void SubstanceCardsManager::RefreshSelection() {
     for (engine::Transform* child : transform()->children()) {
         if (child->gameObject()->name() == "COLLIDER") continue;
-        if (auto* card = child->gameObject()->GetComponent<SubstanceCard>()) card->RefreshSelection();
+        if (auto* card = child->gameObject()->GetComponent<SubstanceCard>())
+            card->RefreshSelection();
     }
 }
 

@@ -42,7 +42,8 @@ void PlayClip(engine::GameObject* go, const char* clip) {
 void SubstanceItem::Awake() { FindComponents(); }
 
 void SubstanceItem::FindComponents() {
-    if (auto* camera = engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    if (auto* camera =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
         audioMenagerScript = camera->GetComponent<AudioMenager>();
     }
@@ -99,8 +100,9 @@ void SubstanceItem::SetMaterial(int index) {
                                                    "Textures/thumb_diffuse_" +
                                                    std::to_string(m.idOfDiffuseTexture)));
     engine::Log::Info("Textures/thumb_normal_" + std::to_string(index));
-    thumb->SetTexture("_BumpMap", engine::Resources::LoadTexture(
-                                      "Textures/thumb_normal_" + std::to_string(m.idOfNormalTexture)));
+    thumb->SetTexture("_BumpMap",
+                      engine::Resources::LoadTexture("Textures/thumb_normal_" +
+                                                     std::to_string(m.idOfNormalTexture)));
     thumb->SetFloat("_Shininess", m.shininess);
     const engine::Vector2 tiling(m.diffuseTextureTileX, m.diffuseTextureTileY);
     thumb->SetTextureScale("_MainTex", tiling);
@@ -126,23 +128,27 @@ void SubstanceItem::ClikOnMe() {
         for (engine::Transform* other : ring->children()) {
             if (other == card || other->gameObject()->name() == "COLLIDER") continue;
             engine::GameObject* buy = nullptr;
-            if (engine::Transform* t = other->Find("ThumbTexture/BuyBackground")) buy = t->gameObject();
+            if (engine::Transform* t = other->Find("ThumbTexture/BuyBackground"))
+                buy = t->gameObject();
             if (buy && buy->activeSelf()) PlayClip(buy, "BuyClosed");
         }
     if (!currentSubstanceMaterial) return;
     engine::GameObject* buy = Child(*this, "BuyBackground");
     if (IsOwned(*currentSubstanceMaterial)) {
-        if (materialMenagerScript) materialMenagerScript->SetMaterial(*currentSubstanceMaterial, false);
+        if (materialMenagerScript)
+            materialMenagerScript->SetMaterial(*currentSubstanceMaterial, false);
     } else if (buy && !buy->activeSelf()) {
         buy->SetActive(true);
         PlayClip(buy, "BuyOpen");
-    } else if (SaveMenager::BuyItem(currentSubstanceMaterial->id, currentSubstanceMaterial->price, "mat")) {
+    } else if (SaveMenager::BuyItem(currentSubstanceMaterial->id, currentSubstanceMaterial->price,
+                                    "mat")) {
         PlayClip(buy, "BuyClosed");
         SetActive(Child(*this, "Price"), false);
         auto& bought = SaveMenager::purchasedMaterials;
         if (!bought) bought = std::make_shared<std::vector<int>>();
         // The store has listed it already when it re-read the purchases.
-        if (std::find(bought->begin(), bought->end(), currentSubstanceMaterial->id) == bought->end())
+        if (std::find(bought->begin(), bought->end(), currentSubstanceMaterial->id) ==
+            bought->end())
             bought->push_back(currentSubstanceMaterial->id);
         ClikOnMe();
         return;

@@ -128,15 +128,18 @@ TEST(ModelAssemblyPlay, EveryKindAndHeightShowsItsDefaultDesign) {
                 std::string("tap-object /UiCanvasMainMenu/BuildMode1/Choices/") + kKindButtons[k] +
                 "\nwait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
                 "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/" +
-                std::string(height) + "Button\nwait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5");
+                std::string(height) +
+                "Button\nwait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5");
             ASSERT_TRUE(r.ok) << where << ": " << r.line << ": " << r.message;
             const game::Shoe& shoe = *game::GlobalVariables::currentShoe;
             EXPECT_EQ(shoe.typeOfShoes, kKinds[k]);
             EXPECT_EQ(shoe.heightOfHeels, std::string(height));
-            EXPECT_EQ(ShownObjects(), Expected(game::FormDefaultDesign(kKinds[k], std::string(height))))
+            EXPECT_EQ(ShownObjects(),
+                      Expected(game::FormDefaultDesign(kKinds[k], std::string(height))))
                 << where;
             ExpectModelShowsDesign(where);
-            GameObject* back = GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode2/BackShoe");
+            GameObject* back =
+                GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode2/BackShoe");
             ASSERT_NE(back, nullptr);
             EXPECT_EQ(back->activeSelf(), k != 0) << where << ": the back upper button";
             ASSERT_TRUE(game.Play("tap-object /UiCanvasMainMenu/BuildMode2/BackButton\n"
@@ -159,13 +162,14 @@ TEST(ModelAssemblyPlay, EveryPartOfEveryListPutsOnWhatTheRulesName) {
     game::SaveMenager::AddMoney(100000);
     const char* const categories[] = {"FrontShoe", "BackShoe", "FrontSole", "BackSole"};
     for (const char* height : {"HighHeels", "MediumHeels"}) {
-        ASSERT_TRUE(game.Play(std::string("tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-                                          "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-                                          "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
-                                          "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-                                          "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/") +
-                              height + "Button\nwait-for /UiCanvasMainMenu/BuildMode2 5")
-                        .ok);
+        ASSERT_TRUE(
+            game.Play(std::string("tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
+                                  "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
+                                  "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
+                                  "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
+                                  "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/") +
+                      height + "Button\nwait-for /UiCanvasMainMenu/BuildMode2 5")
+                .ok);
         bool sawPointy = false, sawRound = false;
         for (const char* category : categories) {
             ASSERT_TRUE(game.Play(std::string("tap-object /UiCanvasMainMenu/BuildMode2/") +
@@ -181,9 +185,11 @@ TEST(ModelAssemblyPlay, EveryPartOfEveryListPutsOnWhatTheRulesName) {
                     cards.push_back(c->gameObject()->name());
             ASSERT_FALSE(cards.empty()) << category << " at " << height;
             for (const std::string& card : cards) {
-                const std::string path = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll/" + card;
+                const std::string path =
+                    "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll/" + card;
                 std::string script = "tap-object " + path + "\nframes 2\n";
-                if (GameObject* price = GameObject::Find(path + "/Price"); price && price->activeSelf())
+                if (GameObject* price = GameObject::Find(path + "/Price");
+                    price && price->activeSelf())
                     script += "tap-object " + path + "/Buy\nframes 2\n";
                 const engine::ScriptResult r = game.Play(script + "seconds 0.4");
                 ASSERT_TRUE(r.ok) << card << ": " << r.line << ": " << r.message;

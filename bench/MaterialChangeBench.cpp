@@ -42,8 +42,9 @@ struct GameScene {
             return;
         }
         Graphics::Attach();
-        Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
-                                           ("heelcraft-bench-materials-" + std::to_string(getpid())));
+        Application::SetPersistentDataPath(
+            std::filesystem::temp_directory_path() /
+            ("heelcraft-bench-materials-" + std::to_string(getpid())));
         game::GlobalVariables::Reset();
         game::SaveMenager::Reset();
         scene = std::make_unique<Scene>("Game");

@@ -45,6 +45,12 @@ bool IsAdvert(const engine::GameObject& go) {
 
 void ScrollItem::Awake() {
     isRotatedColors = false;
+    FindScripts();
+}
+
+// A card built into a list that is not shown wakes only when the list opens; a tap
+// before that (a test, a script) finds the components itself.
+void ScrollItem::FindScripts() {
     if (auto* camera =
             engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
         modelMenagerScript = camera->GetComponent<ModelMenager>();
@@ -153,6 +159,7 @@ void ScrollItem::onClick() {
     }
     if (engine::GameObject* selected = Child(*this, "Selected"))
         if (auto* img = selected->GetComponent<engine::Image>()) img->SetEnabled(true);
+    if (!modelMenagerScript) FindScripts();
     ModelMenager* model = modelMenagerScript.get();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!model || !shoe) return;
@@ -213,6 +220,7 @@ void ScrollItem::SetColor(std::shared_ptr<MaterialColorCombination> combination)
 }
 
 void ScrollItem::onColorClick() {
+    if (!materialMenagerScript) FindScripts();
     if (!ForSale()) {
         if (materialMenagerScript && currentColorCobination)
             materialMenagerScript->ChangeColor(*currentColorCobination);
@@ -228,6 +236,7 @@ void ScrollItem::onColorClick() {
 }
 
 void ScrollItem::onSwitchColorClick() {
+    if (!materialMenagerScript) FindScripts();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!shoe || !currentColorCobination) return;
     const auto record = shoe->ReturnMaterial(shoe->currentMaterialName.value_or(""));
@@ -248,12 +257,14 @@ void ScrollItem::RotateColors() {
 }
 
 void ScrollItem::ApplyMaterial() {
+    if (!materialMenagerScript) FindScripts();
     if (materialMenagerScript && currentMaterial)
         materialMenagerScript->SetMaterial(*currentMaterial, false);
 }
 
 void ScrollItem::onBuyClick(const std::string& whatToSave) {
     if (whatToSave == "col") {
+        if (!materialMenagerScript) FindScripts();
         if (!currentColorCobination) return;
         if (materialMenagerScript) materialMenagerScript->refresh = true;
         const MaterialColorCombination& comb = *currentColorCobination;

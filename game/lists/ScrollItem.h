@@ -71,6 +71,7 @@ public:
     void Awake() override;
 
 private:
+    void FindScripts();
     bool ForSale() const;
     void ShowOnSiblings(const char* child, bool show, bool image) const;
 };

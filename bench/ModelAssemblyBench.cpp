@@ -1,0 +1,103 @@
+// The model assembly's CPU cost on the real game scene (no drawing): a tap on a parts
+// card until the new part is shown, and a change of kind and heel height with the
+// default design put on. A part change must stay well under one 60 fps frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/catalogue/GlobalVariables.h"
+#include "game/lists/ScrollItem.h"
+#include "game/model/ModelMenager.h"
+#include "game/model/Shoe.h"
+#include "game/store/SaveMenager.h"
+
+namespace {
+
+// The game scene on a throw-away data folder, the front-upper list of a regular pump open.
+class GameScene {
+public:
+    GameScene() {
+        folder_ = std::filesystem::temp_directory_path() / "heelcraft_model_bench";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        engine::Application::SetPersistentDataPath(folder_.string());
+        engine::Log::SetConsoleEnabled(false);
+        game::GlobalVariables::Reset();
+        game::SaveMenager::Reset();
+        scene_ = std::make_unique<engine::Scene>("Game");
+        ok_ = engine::SceneLoader::LoadFile(engine::Resources::assetsPath() + "/scenes/Game.xml");
+        if (!ok_) return;
+        engine::Runtime::StepFrames(2);
+        model_ = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
+                     ->GetComponent<game::ModelMenager>();
+        model_->RefreshScrollHolderForParts("frontShoes");
+        engine::Runtime::StepFrames(1);
+    }
+    ~GameScene() {
+        scene_.reset();
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(folder_);
+    }
+    bool ok() const { return ok_ && model_; }
+    game::ModelMenager& model() { return *model_; }
+    // The first two owned cards of the open list.
+    std::vector<game::ScrollItem*> OwnedCards() const {
+        std::vector<game::ScrollItem*> cards;
+        for (engine::Transform* c : game::ModelMenager::PartsList()->children()) {
+            auto* item = c->gameObject()->GetComponent<game::ScrollItem>();
+            if (c->gameObject()->activeSelf() && item && item->Part() &&
+                game::ScrollItem::IsOwned(*item->Part()))
+                cards.push_back(item);
+        }
+        return cards;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::Scene> scene_;
+    game::ModelMenager* model_ = nullptr;
+    bool ok_ = false;
+};
+
+void BM_PartChange(benchmark::State& state) {
+    GameScene game;
+    if (!game.ok()) return state.SkipWithError("the game scene did not load");
+    const auto cards = game.OwnedCards();
+    if (cards.size() < 2) return state.SkipWithError("fewer than two owned front uppers");
+    int i = 0;
+    for (auto _ : state) cards[++i % 2]->onClick();
+    // Holds the measurement to a real change: the design wears the last card's part.
+    if (game::GlobalVariables::currentShoe->frontShoe.get() != cards[i % 2]->Part())
+        state.SkipWithError("a tap did not put the part on");
+}
+BENCHMARK(BM_PartChange)->Unit(benchmark::kMillisecond);
+
+void BM_KindAndHeightChange(benchmark::State& state) {
+    GameScene game;
+    if (!game.ok()) return state.SkipWithError("the game scene did not load");
+    const char* kinds[] = {"boots", "regular", "sandals"};
+    const char* heights[] = {"HighHeels", "MediumHeels", "KittenHeels"};
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        game.model().SetTypeOfShoes(kinds[i % 3]);
+        game.model().SetHeightOfHeels(heights[(i / 3) % 3]);
+        game.model().ResetSelection();
+    }
+}
+BENCHMARK(BM_KindAndHeightChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -153,6 +153,7 @@ ENGINE_REGISTER_COMPONENT(Camera, Component) {
     type.Field("backgroundColor", &Camera::backgroundColor);
     type.Field("cullingMask", &Camera::cullingMask);
     type.Field("depth", &Camera::depth);
+    type.Field("clearFlags", &Camera::clearFlags);  // 0 colour, 1 depth only, 2 nothing
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Resources.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/decorations/AccessoriesMenager.h"
+#include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/PartPictures.h"
 #include "game/model/Shoe.h"
@@ -52,7 +54,7 @@ void ScrollItem::FindScripts() {
     if (auto* camera =
             engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
         modelMenagerScript = camera->GetComponent<ModelMenager>();
-        materialMenagerScript = camera->GetComponent("MaterialMenager");
+        materialMenagerScript = camera->GetComponent<MaterialMenager>();
         accessoriesMenagerScript = camera->GetComponent<AccessoriesMenager>();
     }
     if (auto* canvas = engine::GameObject::FindIncludingInactive("UiCanvasMainMenu"))
@@ -178,8 +180,103 @@ void ScrollItem::onClick() {
     if (accessoriesMenagerScript) accessoriesMenagerScript->ClearAccessoriesOffModel();
 }
 
+bool ScrollItem::IsOwned(const MaterialColorCombination& combination) {
+    if (combination.price == 0) return true;
+    const auto& bought = SaveMenager::purchasedColors;
+    return bought && std::find(bought->begin(), bought->end(), combination.id) != bought->end();
+}
+
+namespace {
+
+bool TwoColours(const MaterialColorCombination& comb) {
+    const auto& ids = comb.colorCobinationIds;
+    return ids && ids->size() >= 2 && (*ids)[0] != (*ids)[1];
+}
+
+}  // namespace
+
+void ScrollItem::SetColor(std::shared_ptr<MaterialColorCombination> combination) {
+    currentColorCobination = std::move(combination);
+    if (!currentColorCobination) return;
+    const MaterialColorCombination& comb = *currentColorCobination;
+    const bool owned = IsOwned(comb);
+    SetChildActive(*this, "colors/Group/Switch", owned && TwoColours(comb));
+    SetChildActive(*this, "Price", !owned);
+    if (!owned)
+        if (engine::GameObject* text = Child(*this, "Price/Text"))
+            if (auto* t = text->GetComponent<engine::Text>())
+                t->SetText(std::to_string(comb.price));
+    SetChildActive(*this, "PriceIOS", false);
+    std::vector<engine::Color> colors;
+    if (comb.colorCobinationIds && GlobalVariables::listOfColors)
+        for (int id : *comb.colorCobinationIds)
+            for (const auto& c : *GlobalVariables::listOfColors)
+                if (c && c->id == id) colors.push_back(c->color);
+    if (colors.size() != 2) return;
+    const char* swatches[] = {"colors/Group/Rotation/Color_1", "colors/Group/Rotation/Color_2"};
+    for (int i = 0; i < 2; ++i)
+        if (engine::GameObject* swatch = Child(*this, swatches[i]))
+            if (auto* img = swatch->GetComponent<engine::Image>()) img->color = colors[i];
+}
+
+void ScrollItem::onColorClick() {
+    if (!materialMenagerScript) FindScripts();
+    if (!ForSale()) {
+        if (materialMenagerScript && currentColorCobination)
+            materialMenagerScript->ChangeColor(*currentColorCobination);
+        return;
+    }
+    if (const engine::Transform* list = transform()->parent())
+        for (engine::Transform* sibling : list->children()) {
+            const std::string& name = sibling->gameObject()->name();
+            if (name == "ColorButton" || IsAdvert(*sibling->gameObject())) continue;
+            if (engine::Transform* buy = sibling->Find("Buy")) buy->gameObject()->SetActive(false);
+        }
+    SetChildActive(*this, "Buy", true);
+}
+
+void ScrollItem::onSwitchColorClick() {
+    if (!materialMenagerScript) FindScripts();
+    Shoe* shoe = GlobalVariables::currentShoe.get();
+    if (!shoe || !currentColorCobination) return;
+    const auto record = shoe->ReturnMaterial(shoe->currentMaterialName.value_or(""));
+    record->reverseColorsComb = !record->reverseColorsComb;
+    if (record->reverseColorsComb != isRotatedColors) RotateColors();
+    if (materialMenagerScript) materialMenagerScript->ChangeColor(*currentColorCobination);
+}
+
+void ScrollItem::RotateColors() {
+    const char* clip = isRotatedColors ? "RotateColors180-360" : "RotateColors0-180";
+    for (const char* path : {"colors/Group/Rotation", "colors/Group/Switch/Image"})
+        if (engine::GameObject* go = Child(*this, path))
+            if (auto* animation = go->GetComponent<engine::Animation>()) {
+                animation->Rewind(clip);
+                animation->Play(clip);
+            }
+    isRotatedColors = !isRotatedColors;
+}
+
+void ScrollItem::ApplyMaterial() {
+    if (!materialMenagerScript) FindScripts();
+    if (materialMenagerScript && currentMaterial)
+        materialMenagerScript->SetMaterial(*currentMaterial, false);
+}
+
 void ScrollItem::onBuyClick(const std::string& whatToSave) {
-    // Parts only here; colours and decorations come with their own lists.
+    if (whatToSave == "col") {
+        if (!materialMenagerScript) FindScripts();
+        if (!currentColorCobination) return;
+        if (materialMenagerScript) materialMenagerScript->refresh = true;
+        const MaterialColorCombination& comb = *currentColorCobination;
+        if (!SaveMenager::BuyItem(comb.id, comb.price, whatToSave)) return;
+        // Only now: a swap control shown before the purchase would apply the colours free.
+        SetChildActive(*this, "colors/Group/Switch", TwoColours(comb));
+        SetChildActive(*this, "Buy", false);
+        SetChildActive(*this, "Price", false);
+        onColorClick();
+        return;
+    }
+    // Decorations come with their own list.
     if (whatToSave != "mod") return;
     const PartOfShoe* part = nullptr;
     for (const PartOfShoe* p : {static_cast<const PartOfShoe*>(currentBackShoe.get()),
@@ -197,6 +294,10 @@ void ScrollItem::onBuyClick(const std::string& whatToSave) {
 ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Field("isRotatedColors", &ScrollItem::isRotatedColors);
     type.Method("onClick", &ScrollItem::onClick);
+    type.Method("onColorClick", &ScrollItem::onColorClick);
+    type.Method("onSwitchColorClick", &ScrollItem::onSwitchColorClick);
+    type.Method("RotateColors", &ScrollItem::RotateColors);
+    type.Method("SetMaterial", &ScrollItem::ApplyMaterial);
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
 }
 

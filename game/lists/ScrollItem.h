@@ -1,29 +1,34 @@
 // ScrollItem: one button of a scrolling list. A parts-list button stands for one part:
 // it shows the part's picture and, until the part is owned, its price; a tap puts an
 // owned part on the model, or offers the part for sale with the "Buy" mark, whose tap
-// buys it with coins and puts it on.
+// buys it with coins and puts it on. A colour button stands for one colour combination
+// the same way, and its "Switch" swaps the two colours on the current slot.
 //
 // Children found by name: "Image" (the picture), "Price" with "Text", "PriceIOS", "Buy",
-// "Selected" (the ring on the part the design wears). Siblings whose name contains
-// "NATIVE" are advert places and are skipped.
+// "Selected" (the ring on the part the design wears); colour buttons also
+// "colors/Group/Rotation" with "Color_1", "Color_2" and "colors/Group/Switch" with
+// "Image". Siblings whose name contains "NATIVE" are advert places and are skipped.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
+#include "game/catalogue/SubstanceMaterial.h"
 
 namespace game {
 
 class AccessoriesMenager;
+class MaterialMenager;
 class MenuManager;
 class ModelMenager;
 
 class ScrollItem : public engine::Component {
 public:
     engine::Ref<ModelMenager> modelMenagerScript;
-    engine::Ref<engine::Component> materialMenagerScript;
+    engine::Ref<MaterialMenager> materialMenagerScript;
     engine::Ref<AccessoriesMenager> accessoriesMenagerScript;
     engine::Ref<MenuManager> menuManagerScript;
     bool isRotatedColors = false;
@@ -31,6 +36,8 @@ public:
     std::shared_ptr<FrontShoe> currentFrontShoe;
     std::shared_ptr<FrontSole> currentFrontSole;
     std::shared_ptr<BackSole> currentBackSole;
+    std::shared_ptr<SubstanceMaterial> currentMaterial;
+    std::shared_ptr<MaterialColorCombination> currentColorCobination;
 
     // Set-up by the list that makes the button: stores the part, then names the button
     // "Button_<id>" and shows the part's price and picture.
@@ -39,9 +46,19 @@ public:
     void SetFrontSole(std::shared_ptr<FrontSole> part);
     void SetBackSole(std::shared_ptr<BackSole> part);
     void SetImageAndTextToButton(const PartOfShoe& part);
+    // A colour button: price, the swap control and the two swatches.
+    void SetColor(std::shared_ptr<MaterialColorCombination> combination);
+    void SetMaterial(std::shared_ptr<SubstanceMaterial> material) {
+        currentMaterial = std::move(material);
+    }
 
-    void onClick();                                  // a parts button
-    void onBuyClick(const std::string& whatToSave);  // its "Buy": "mod" buys the part
+    void onClick();             // a parts button
+    void onColorClick();        // a colour button
+    void onSwitchColorClick();  // its "Switch"
+    void RotateColors();        // turns the two-colour icon by 180 degrees
+    void ApplyMaterial();       // a material button
+    // "Buy": "mod" buys the part, "col" the colour combination.
+    void onBuyClick(const std::string& whatToSave);
 
     // The part this button stands for, of the four kinds; null for another list.
     PartOfShoe* Part() const;
@@ -49,6 +66,7 @@ public:
     const PartOfShoe* DesignPart() const;
     // Owned: free, or bought with coins.
     static bool IsOwned(const PartOfShoe& part);
+    static bool IsOwned(const MaterialColorCombination& combination);
 
     void Awake() override;
 

@@ -20,22 +20,22 @@ namespace {
 
 // A classic first shoe: red leather with a matching patent heel, a tan leather sole,
 // nude lining, gold fittings and black patent trims. Materials are picked by their
-// place in the group's list, colours by palette id; both fall back to the first entry.
+// place in the group's list, colours by combination id; both fall back to the first.
 struct DefaultEntry {
     const char* slot;
     const char* group;  // "OtherParts", "Metal", "Sole"
     std::size_t index;  // in the group's list
-    int color1, color2;
+    int combination;
 };
 constexpr DefaultEntry kDefaults[] = {
-    {"Accessory", "OtherParts", 1, 1, 1},  // patent, black
-    {"Heel", "OtherParts", 1, 8, 8},       // patent, red
-    {"Inside", "OtherParts", 0, 4, 5},     // smooth leather, nude / camel
-    {"InSole", "OtherParts", 0, 5, 6},     // smooth leather, camel / chocolate
-    {"Metal", "Metal", 0, 26, 26},         // polished, gold
-    {"Outline", "Sole", 1, 5, 5},          // the sole's material and colour
-    {"Outside", "OtherParts", 0, 8, 8},    // smooth leather, red
-    {"Sole", "Sole", 1, 5, 6},             // leather sole, camel / chocolate
+    {"Accessory", "OtherParts", 1, 1},  // patent, black
+    {"Heel", "OtherParts", 1, 8},       // patent, red
+    {"Inside", "OtherParts", 0, 4},     // smooth leather, nude
+    {"InSole", "OtherParts", 0, 44},    // smooth leather, camel / chocolate
+    {"Metal", "Metal", 0, 26},          // polished, gold
+    {"Outline", "Sole", 1, 44},         // the sole's material and colours
+    {"Outside", "OtherParts", 0, 8},    // smooth leather, red
+    {"Sole", "Sole", 1, 44},            // leather sole, camel / chocolate
 };
 
 const DefaultEntry* DefaultOf(const std::string& slot) {
@@ -48,16 +48,6 @@ const ListPtr<SubstanceMaterial>& GroupList(std::string_view group) {
     if (group == "Metal") return GlobalVariables::listOfMaterialsForMetal;
     if (group == "Sole") return GlobalVariables::listOfMaterialsForSole;
     return GlobalVariables::listOfMaterialsForOtherParts;
-}
-
-Color PaletteColor(int id) {
-    const auto& colors = GlobalVariables::dicOfColors;
-    if (colors && !colors->empty()) {
-        const auto it = colors->find(id);
-        const auto& found = it != colors->end() ? it->second : colors->begin()->second;
-        if (found) return found->color;
-    }
-    return {0.5f, 0.5f, 0.5f, 1};
 }
 
 std::shared_ptr<engine::Texture2D> TextureOf(const char* kind, int id) {
@@ -91,14 +81,58 @@ void SlotLooks::Prepare(Material& material, const std::string& slot) {
     material.SetFloat("_brighten_up", 0);
 }
 
+void SlotLooks::ApplySurface(Material& material, int idOfDiffuseTexture, int idOfNormalTexture,
+                             const engine::Vector2& tiling, float shininess) {
+    material.SetTexture("_Diffuse", TextureOf("diffuse", idOfDiffuseTexture));
+    material.SetTexture("_Normal", TextureOf("normal", idOfNormalTexture));
+    material.SetTextureScale("_Diffuse", tiling);
+    material.SetTextureScale("_Normal", tiling);
+    material.SetFloat("_Shininess", shininess);
+}
+
+void SlotLooks::ApplyColors(Material& material, const std::vector<Color>& colors) {
+    if (!colors.empty()) material.SetColor("_Color1", colors[0]);
+    if (colors.size() > 1) material.SetColor("_Color2", colors[1]);
+}
+
 void SlotLooks::Apply(Material& material, const SlotLook& look) {
-    material.SetTexture("_Diffuse", TextureOf("diffuse", look.idOfDiffuseTexture));
-    material.SetTexture("_Normal", TextureOf("normal", look.idOfNormalTexture));
-    material.SetTextureScale("_Diffuse", look.tiling);
-    material.SetTextureScale("_Normal", look.tiling);
-    material.SetColor("_Color1", look.color1);
-    material.SetColor("_Color2", look.color2);
-    material.SetFloat("_Shininess", look.shininess);
+    ApplySurface(material, look.idOfDiffuseTexture, look.idOfNormalTexture, look.tiling,
+                 look.shininess);
+    ApplyColors(material, {look.color1, look.color2});
+}
+
+std::vector<Color> SlotLooks::ColorsOfCombination(int combinationId, bool reverse) {
+    std::vector<Color> colors;
+    const auto& combos = GlobalVariables::dicOfColorCombinations;
+    const auto& palette = GlobalVariables::dicOfColors;
+    if (!combos || !palette) return colors;
+    const auto it = combos->find(combinationId);
+    if (it == combos->end() || !it->second || !it->second->colorCobinationIds) return colors;
+    const auto& ids = *it->second->colorCobinationIds;
+    for (std::size_t i = 0; i < 2 && i < ids.size(); ++i)
+        if (const auto c = palette->find(ids[i]); c != palette->end() && c->second)
+            colors.push_back(c->second->color);
+    if (reverse) std::reverse(colors.begin(), colors.end());
+    return colors;
+}
+
+std::shared_ptr<SubstanceMaterial> SlotLooks::DefaultMaterial(const std::string& slot) {
+    const DefaultEntry* entry = DefaultOf(slot);
+    if (!entry) return nullptr;
+    const auto& list = GroupList(entry->group);
+    if (!list || list->empty()) return nullptr;
+    return (*list)[std::min(entry->index, list->size() - 1)];
+}
+
+int SlotLooks::DefaultCombination(const std::string& slot) {
+    const DefaultEntry* entry = DefaultOf(slot);
+    if (!entry) return 0;
+    const auto& combos = GlobalVariables::dicOfColorCombinations;
+    if (!combos || combos->empty() || combos->count(entry->combination)) return entry->combination;
+    // A catalogue without it: its first combination that is not built in.
+    for (const auto& [id, comb] : *combos)
+        if (id >= 0) return id;
+    return combos->begin()->first;
 }
 
 SlotLook SlotLooks::LookOf(const SubstanceMaterial& material, const Color& color1,
@@ -114,12 +148,12 @@ SlotLook SlotLooks::LookOf(const SubstanceMaterial& material, const Color& color
 }
 
 SlotLook SlotLooks::DefaultLook(const std::string& slot) {
-    const DefaultEntry* entry = DefaultOf(slot);
-    if (!entry) return {};
+    if (!DefaultOf(slot)) return {};
     SlotLook look;
-    const Color c1 = PaletteColor(entry->color1), c2 = PaletteColor(entry->color2);
-    if (const auto& list = GroupList(entry->group); list && !list->empty()) {
-        const auto& material = (*list)[std::min(entry->index, list->size() - 1)];
+    const std::vector<Color> colors = ColorsOfCombination(DefaultCombination(slot), false);
+    const Color c1 = colors.empty() ? look.color1 : colors[0];
+    const Color c2 = colors.size() > 1 ? colors[1] : c1;
+    if (const auto material = DefaultMaterial(slot)) {
         look = LookOf(*material, c1, c2);
     } else {
         look.color1 = c1;

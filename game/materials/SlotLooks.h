@@ -51,13 +51,25 @@ public:
     // "_Diffuse" = "Textures/thumb_diffuse_<id>" and "_Normal" = "Textures/thumb_normal_<id>"
     // (none where the picture is missing), both tiled; "_Color1", "_Color2", "_Shininess".
     static void Apply(engine::Material& material, const SlotLook& look);
+    // The two halves of Apply: textures, tiling and gloss; and the colours, of which
+    // only those given are written (a combination not found leaves the old ones).
+    static void ApplySurface(engine::Material& material, int idOfDiffuseTexture,
+                             int idOfNormalTexture, const engine::Vector2& tiling, float shininess);
+    static void ApplyColors(engine::Material& material, const std::vector<engine::Color>& colors);
+    // The palette colours of a combination (GlobalVariables), in order or swapped; fewer
+    // than two when the combination or a colour is unknown.
+    static std::vector<engine::Color> ColorsOfCombination(int combinationId, bool reverse);
 
     // A catalogue material in two colours; one-colour materials show the first only.
     static SlotLook LookOf(const SubstanceMaterial& material, const engine::Color& color1,
                            const engine::Color& color2);
     // The slot's default from the loaded catalogue (GlobalVariables): a material of its
-    // group and two palette colours. Plain grey, untextured, without a catalogue.
+    // group and a colour combination. Plain grey, untextured, without a catalogue.
     static SlotLook DefaultLook(const std::string& slot);
+    // The same default as the catalogue record and combination id the design's slot takes
+    // (null / the first combination when the catalogue lacks them).
+    static std::shared_ptr<SubstanceMaterial> DefaultMaterial(const std::string& slot);
+    static int DefaultCombination(const std::string& slot);
 
     // Every distinct slot material under `root` (renderers of inactive objects too).
     static std::vector<std::shared_ptr<engine::Material>> MaterialsOf(engine::GameObject& root,

@@ -45,6 +45,16 @@ std::shared_ptr<SubstanceMaterial> Shoe::ReturnMaterial(const std::string& name)
     return std::make_shared<SubstanceMaterial>();
 }
 
+SubstanceMaterial* Shoe::SlotRecord(const std::string& name) const {
+    if (name == "Outline") return outlineValues.get();
+    const auto record = ReturnMaterial(name);
+    return record == accessoryValues || record == heelValues || record == insideValues ||
+                   record == inSoleValues || record == metalValues || record == outsideValues ||
+                   record == soleValues
+               ? record.get()
+               : nullptr;
+}
+
 void Shoe::SetMaterial(const SubstanceMaterial& mat) {
     const std::string name = mat.materialName.value_or("");
     if (name == "Outline") return;

@@ -63,6 +63,8 @@ public:
     // The slot record of "InSole", "Inside", "Sole", "Heel", "Outside", "Metal" or
     // "Accessory"; for any other name (also "Outline") a new empty record of no slot.
     std::shared_ptr<SubstanceMaterial> ReturnMaterial(const std::string& name) const;
+    // The record of any of the eight slot names, "Outline" included; null for others.
+    SubstanceMaterial* SlotRecord(const std::string& name) const;
     // Copies mat's values into the slot it names; "Sole" also into the outline, which has
     // no material of its own. Other names change nothing.
     void SetMaterial(const SubstanceMaterial& mat);

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/materials/SlotLooks.h"
 #include "game/model/Shoe.h"
 #include "game/shell/MenuManager.h"
 
@@ -164,37 +165,19 @@ void Shoe::DeleteRefToRightLeft() {
 }
 
 void Shoe::SetMaterialWinAndroid(engine::Material& material, const std::string& materialName) {
-    std::vector<engine::Color> colors;
-    const SubstanceMaterial* slot = materialName == "Outline" ? outlineValues.get()
-                                    : ReturnMaterial(materialName)->materialName == materialName
-                                        ? ReturnMaterial(materialName).get()
-                                        : nullptr;
+    const SubstanceMaterial* slot = SlotRecord(materialName);
     const int D = slot ? slot->idOfDiffuseTexture : 0;
     const int N = slot ? slot->idOfNormalTexture : 0;
-    if (slot && GlobalVariables::dicOfColorCombinations && GlobalVariables::dicOfColors) {
-        const auto& combos = *GlobalVariables::dicOfColorCombinations;
-        if (auto it = combos.find(slot->idOfCombination); it != combos.end() && it->second) {
-            const auto& ids = it->second->colorCobinationIds;
-            for (std::size_t i = 0; ids && i < 2 && i < ids->size(); ++i)
-                if (auto c = GlobalVariables::dicOfColors->find((*ids)[i]);
-                    c != GlobalVariables::dicOfColors->end() && c->second)
-                    colors.push_back(c->second->color);
-            if (slot->reverseColorsComb) std::reverse(colors.begin(), colors.end());
-        }
-    }
+    const std::vector<engine::Color> colors =
+        slot ? SlotLooks::ColorsOfCombination(slot->idOfCombination, slot->reverseColorsComb)
+             : std::vector<engine::Color>{};
     engine::Log::Info(fmt::format("idOfDiffuseTexture   {}", D));
     engine::Log::Info(fmt::format("idOfNormalTexture   {}", N));
-    material.SetTexture(
-        "_Diffuse", engine::Resources::LoadTexture(fmt::format("Textures/thumb_diffuse_{}", D)));
-    material.SetTexture("_Normal",
-                        engine::Resources::LoadTexture(fmt::format("Textures/thumb_normal_{}", N)));
+    // Tiling and gloss through ReturnMaterial: the outline gets none of its own.
     const auto tiles = ReturnMaterial(materialName);
-    const engine::Vector2 tiling(tiles->diffuseTextureTileX, tiles->diffuseTextureTileY);
-    material.SetTextureScale("_Diffuse", tiling);
-    material.SetTextureScale("_Normal", tiling);
-    if (!colors.empty()) material.SetColor("_Color1", colors[0]);
-    if (colors.size() > 1) material.SetColor("_Color2", colors[1]);
-    material.SetFloat("_Shininess", tiles->shininess);
+    SlotLooks::ApplySurface(
+        material, D, N, {tiles->diffuseTextureTileX, tiles->diffuseTextureTileY}, tiles->shininess);
+    SlotLooks::ApplyColors(material, colors);
     if (auto* canvas = engine::GameObject::Find("UiCanvasMainMenu"))
         if (auto* menu = canvas->GetComponent<MenuManager>())
             menu->SetColorsToButtons(materialName, colors);

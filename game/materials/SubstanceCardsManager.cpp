@@ -1,0 +1,221 @@
+#include "game/materials/SubstanceCardsManager.h"
+
+#include <cmath>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/catalogue/GlobalVariables.h"
+#include "game/materials/SubstanceCard.h"
+#include "game/materials/SubstanceItem.h"
+#include "game/model/ModelMenager.h"
+#include "game/shell/AnimationExtensions.h"
+#include "game/shell/Input.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCards = 6;
+constexpr float kRayLength = 500;
+constexpr float kStill = 0.00001f;
+constexpr float kDampHeld = 0.92f, kDampFree = 0.98f;
+constexpr float kTapSlide = 0.2f;  // of the card's width: more is a scroll
+
+engine::Transform* Card(const engine::Transform& ring, int k) {
+    return ring.Find("CARD_" + std::to_string(k));
+}
+
+engine::Animation* CardAnimation(const engine::Transform& ring, int k) {
+    engine::Transform* card = Card(ring, k);
+    engine::Transform* thumb = card ? card->Find("ThumbTexture") : nullptr;
+    return thumb ? thumb->gameObject()->GetComponent<engine::Animation>() : nullptr;
+}
+
+}  // namespace
+
+void SubstanceCardsManager::Awake() {
+    enableRotation = true;
+    sizeOfSlider = 0.55f;
+    lastScale = 0;
+    if (auto* go =
+            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+        modelMenagerScript = go->GetComponent<ModelMenager>();
+}
+
+void SubstanceCardsManager::StartOpenCategory() { OpenCategory(); }
+
+void SubstanceCardsManager::StopOpenCategory() {}
+
+void SubstanceCardsManager::OpenCategory() {
+    const auto& all = GlobalVariables::listOfAllMaterials;
+    if (!all || all->empty()) return;
+    force = -1.5f;
+    SetCards();
+    for (int k = 0; k < kCards; ++k)
+        if (engine::Transform* card = Card(*transform(), k))
+            if (auto* c = card->gameObject()->GetComponent<SubstanceCard>()) c->SetStartNum(0);
+    setStartPosition();
+}
+
+void SubstanceCardsManager::SetCards() {
+    for (int k = 0; k < kCards; ++k)
+        if (engine::Transform* card = Card(*transform(), k))
+            if (auto* c = card->gameObject()->GetComponent<SubstanceCard>()) c->SetSubstance();
+}
+
+void SubstanceCardsManager::setStartPosition() {
+    for (int k = 0; k < kCards; ++k) {
+        engine::Animation* animation = CardAnimation(*transform(), k);
+        engine::AnimationState* state = animation ? animation->GetState(animationName) : nullptr;
+        if (!state) continue;
+        state->SetNormalizedTime(static_cast<float>(k) / kCards);
+        state->speed = 0;
+        animation->Play(animationName);
+        animation->Sample();
+    }
+}
+
+void SubstanceCardsManager::RefreshSelection() {
+    for (engine::Transform* child : transform()->children()) {
+        if (child->gameObject()->name() == "COLLIDER") continue;
+        if (auto* card = child->gameObject()->GetComponent<SubstanceCard>())
+            card->RefreshSelection();
+    }
+}
+
+engine::GameObject* SubstanceCardsManager::RaycastFunction(const engine::Vector3& pointer) {
+    if (!camera) return nullptr;
+    const engine::Ray ray = camera->ScreenPointToRay(pointer);
+    engine::RaycastHit hit;
+    if (enableRotation && modelMenagerScript)
+        modelMenagerScript->DisableRotationOfModel(
+            !engine::Physics::Raycast(ray, hit, kRayLength, disableRotationLayer));
+    if (!engine::Physics::Raycast(ray, hit, kRayLength, substanceLayer)) return nullptr;
+    return hit.gameObject();
+}
+
+void SubstanceCardsManager::StopRolling() {
+    force = 0;
+    clickedOn = nullptr;
+    isScrollMode = false;
+}
+
+// The ring takes the pointer only while its cards are out: elsewhere the model's turn is
+// the other screens' business.
+bool SubstanceCardsManager::Shown() const {
+    engine::Transform* first = Card(*transform(), 0);
+    return first && first->gameObject()->activeSelf();
+}
+
+// The press is seen before the model's turn looks at it (that runs late in the frame
+// too): a press on the ring's area must not start a turn.
+void SubstanceCardsManager::Update() {
+    if (!Shown() || !camera || !enableRotation || !modelMenagerScript) return;
+    if (!Input::GetMouseButtonDown(0)) return;
+    engine::RaycastHit hit;
+    modelMenagerScript->DisableRotationOfModel(!engine::Physics::Raycast(
+        camera->ScreenPointToRay(Input::mousePosition()), hit, kRayLength, disableRotationLayer));
+}
+
+void SubstanceCardsManager::LateUpdate() {
+    const float W = static_cast<float>(engine::Screen::width());
+    const float H = static_cast<float>(std::max(1, engine::Screen::height()));
+    aspectRatio = W / H;
+    if (lastScale != sizeOfSlider) {
+        aspectRatio = W / H * sizeOfSlider;
+        transform()->SetLocalScale({aspectRatio, aspectRatio, aspectRatio});
+        lastScale = sizeOfSlider;
+    }
+    if (Shown()) HandlePointer();
+    Roll();
+}
+
+void SubstanceCardsManager::HandlePointer() {
+    const engine::Vector3 pointer = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0)) {
+        clickedOn = RaycastFunction(pointer);
+        isScrollMode = true;
+        if (clickedOn) {
+            const std::string& name = clickedOn->name();
+            if (name == "COLLIDER" || name == "ThumbTexture") {
+                isScrollMode = name == "COLLIDER";
+                if (modelMenagerScript) modelMenagerScript->DisableRotationOfModel(false);
+            } else if (modelMenagerScript) {
+                modelMenagerScript->DisableRotationOfModel(true);
+            }
+        }
+        StartX = EndX = pointer.x;
+    } else if (Input::GetMouseButtonUp(0)) {
+        engine::GameObject* hit = RaycastFunction(pointer);
+        if (!isScrollMode && hit && hit == clickedOn.get() && hit->name() == "ThumbTexture")
+            if (auto* item = hit->GetComponent<SubstanceItem>()) item->ClikOnMe();
+        clickedOn = nullptr;
+    } else if (Input::GetMouseButton(0) && clickedOn && camera) {
+        const float c = camera->ScreenToWorldPoint({0, 0, 0}).x;
+        if (isScrollMode) {
+            EndX = pointer.x;
+            const float g = camera->ScreenToWorldPoint({StartX - pointer.x, 0, 0}).x;
+            force += speed * (engine::Time::deltaTime() * (g - c));
+            StartX = EndX;
+        } else {
+            const float g = camera->ScreenToWorldPoint({pointer.x - StartX, 0, 0}).x;
+            auto* collider = clickedOn->GetComponent<engine::Collider>();
+            const float width = collider ? collider->bounds().size().x : 0;
+            if (std::abs(g - c) > kTapSlide * width) isScrollMode = true;
+        }
+    }
+}
+
+void SubstanceCardsManager::Roll() {
+    if (std::abs(force) <= kStill) {
+        force = 0;
+        return;
+    }
+    const float damp = Input::GetMouseButton(0) ? kDampHeld : kDampFree;
+    bool blocked = false;
+    if (startStop && force > 0) {
+        startStop = false;
+        blocked = endStop;
+    } else {
+        if (endStop && force < 0) endStop = false;
+        blocked = startStop || endStop;
+    }
+    if (!blocked)
+        for (int k = 0; k < kCards; ++k) {
+            engine::Transform* card = Card(*transform(), k);
+            engine::Animation* animation = CardAnimation(*transform(), k);
+            auto* numbered = card ? card->gameObject()->GetComponent<SubstanceCard>() : nullptr;
+            if (animation)
+                StartCoroutine(AnimationExtensions::PlayFrame(*animation, animationName, -force,
+                                                              frameCount, numbered));
+        }
+    force *= damp;
+}
+
+ENGINE_REGISTER_COMPONENT(SubstanceCardsManager, engine::Component) {
+    type.Field("camera", &SubstanceCardsManager::camera);
+    type.Field("force", &SubstanceCardsManager::force);
+    type.Field("speed", &SubstanceCardsManager::speed);
+    type.Field("isScrollMode", &SubstanceCardsManager::isScrollMode);
+    type.Field("frameCount", &SubstanceCardsManager::frameCount);
+    type.Field("sizeOfSlider", &SubstanceCardsManager::sizeOfSlider);
+    type.Field("animationName", &SubstanceCardsManager::animationName);
+    type.Field("substanceLayer", &SubstanceCardsManager::substanceLayer);
+    type.Field("disableRotationLayer", &SubstanceCardsManager::disableRotationLayer);
+    type.Field("enableRotation", &SubstanceCardsManager::enableRotation);
+    type.Field("startStop", &SubstanceCardsManager::startStop);
+    type.Field("endStop", &SubstanceCardsManager::endStop);
+    type.Method("StartOpenCategory", &SubstanceCardsManager::StartOpenCategory);
+    type.Method("StopOpenCategory", &SubstanceCardsManager::StopOpenCategory);
+    type.Method("OpenCategory", &SubstanceCardsManager::OpenCategory);
+    type.Method("RefreshSelection", &SubstanceCardsManager::RefreshSelection);
+    type.Method("StopRolling", &SubstanceCardsManager::StopRolling);
+}
+
+}  // namespace game

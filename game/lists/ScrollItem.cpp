@@ -79,6 +79,37 @@ void ScrollItem::SetBackSole(std::shared_ptr<BackSole> part) {
     if (currentBackSole) SetImageAndTextToButton(*currentBackSole);
 }
 
+bool ScrollItem::IsOwned(const Accessories& decoration) {
+    if (decoration.price == 0) return true;
+    const auto& bought = SaveMenager::purchasedAccessories;
+    return bought && std::find(bought->begin(), bought->end(), decoration.id) != bought->end();
+}
+
+void ScrollItem::SetAccessories(std::shared_ptr<Accessories> decoration) {
+    currentAccessories = std::move(decoration);
+    const bool owned = currentAccessories && IsOwned(*currentAccessories);
+    SetChildActive(*this, "Price", !owned);
+    SetChildActive(*this, "PriceIOS", false);
+    if (owned || !currentAccessories) return;
+    if (engine::GameObject* text = Child(*this, "Price/Text"))
+        if (auto* t = text->GetComponent<engine::Text>())
+            t->SetText(std::to_string(currentAccessories->price));
+}
+
+void ScrollItem::onAccessoriesClick() {
+    if (ForSale()) {
+        ShowOnSiblings("Buy", false, false);
+        SetChildActive(*this, "Buy", true);
+        return;
+    }
+    if (!accessoriesMenagerScript) FindScripts();
+    AccessoriesMenager* decorations = accessoriesMenagerScript.get();
+    if (!decorations || !currentAccessories) return;
+    if (currentAccessories->id == decorations->idOfAccessories) return;
+    decorations->idOfAccessories = currentAccessories->id;
+    decorations->RefreshSelect();
+}
+
 bool ScrollItem::IsOwned(const PartOfShoe& part) {
     if (part.price == 0) return true;
     const auto& bought = SaveMenager::purchasedModels;
@@ -179,7 +210,16 @@ void ScrollItem::onClick() {
 }
 
 void ScrollItem::onBuyClick(const std::string& whatToSave) {
-    // Parts only here; colours and decorations come with their own lists.
+    if (whatToSave == "acc") {
+        if (!currentAccessories ||
+            !SaveMenager::BuyItem(currentAccessories->id, currentAccessories->price, whatToSave))
+            return;
+        SetChildActive(*this, "Buy", false);
+        SetChildActive(*this, "Price", false);
+        onAccessoriesClick();
+        return;
+    }
+    // Colours come with their own list.
     if (whatToSave != "mod") return;
     const PartOfShoe* part = nullptr;
     for (const PartOfShoe* p : {static_cast<const PartOfShoe*>(currentBackShoe.get()),
@@ -197,6 +237,7 @@ void ScrollItem::onBuyClick(const std::string& whatToSave) {
 ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Field("isRotatedColors", &ScrollItem::isRotatedColors);
     type.Method("onClick", &ScrollItem::onClick);
+    type.Method("onAccessoriesClick", &ScrollItem::onAccessoriesClick);
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
 }
 

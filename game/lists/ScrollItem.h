@@ -3,15 +3,19 @@
 // owned part on the model, or offers the part for sale with the "Buy" mark, whose tap
 // buys it with coins and puts it on.
 //
-// Children found by name: "Image" (the picture), "Price" with "Text", "PriceIOS", "Buy",
-// "Selected" (the ring on the part the design wears). Siblings whose name contains
-// "NATIVE" are advert places and are skipped.
+// A decorations-list button stands for one catalogue decoration: a tap on an owned one
+// makes it the kind the next tap on the shoe places.
+//
+// Children found by name: "Image" (the picture), "Access" (a decoration's icon), "Price" with
+// "Text", "PriceIOS", "Buy", "Selected" (the ring on the part the design wears). Siblings whose
+// name contains "NATIVE" are advert places and are skipped.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/catalogue/Accessories.h"
 #include "game/catalogue/PartOfShoe.h"
 
 namespace game {
@@ -31,6 +35,7 @@ public:
     std::shared_ptr<FrontShoe> currentFrontShoe;
     std::shared_ptr<FrontSole> currentFrontSole;
     std::shared_ptr<BackSole> currentBackSole;
+    std::shared_ptr<Accessories> currentAccessories;  // a decorations-list button's
 
     // Set-up by the list that makes the button: stores the part, then names the button
     // "Button_<id>" and shows the part's price and picture.
@@ -40,8 +45,12 @@ public:
     void SetBackSole(std::shared_ptr<BackSole> part);
     void SetImageAndTextToButton(const PartOfShoe& part);
 
+    // A decorations-list button: the record and, until it is owned, its price.
+    void SetAccessories(std::shared_ptr<Accessories> decoration);
+
     void onClick();                                  // a parts button
-    void onBuyClick(const std::string& whatToSave);  // its "Buy": "mod" buys the part
+    void onAccessoriesClick();                       // a decorations button: choose the kind
+    void onBuyClick(const std::string& whatToSave);  // its "Buy": "mod" parts, "acc" decorations
 
     // The part this button stands for, of the four kinds; null for another list.
     PartOfShoe* Part() const;
@@ -49,6 +58,7 @@ public:
     const PartOfShoe* DesignPart() const;
     // Owned: free, or bought with coins.
     static bool IsOwned(const PartOfShoe& part);
+    static bool IsOwned(const Accessories& decoration);
 
     void Awake() override;
 

@@ -49,8 +49,8 @@ engine::Image* ImageAt(engine::Transform* root, std::string_view path) {
 }
 
 engine::Transform* Tab(const char* name) {
-    engine::GameObject* go =
-        engine::GameObject::FindIncludingInactive(std::string("UiCanvasMainMenu/BuildMode3.5/") + name);
+    engine::GameObject* go = engine::GameObject::FindIncludingInactive(
+        std::string("UiCanvasMainMenu/BuildMode3.5/") + name);
     return go ? go->transform() : nullptr;
 }
 
@@ -278,7 +278,8 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
     }
     if (!tmpl) return;
     const bool ribbons = kind == "ribbons";
-    const auto& records = ribbons ? GlobalVariables::listOfRibbons : GlobalVariables::listOfRhinestones;
+    const auto& records =
+        ribbons ? GlobalVariables::listOfRibbons : GlobalVariables::listOfRhinestones;
     if (records)
         for (const auto& record : *records) {
             if (!record) continue;
@@ -311,11 +312,12 @@ void AccessoriesMenager::RefreshSelect() {
     if (!list) return;
     for (engine::Transform* child : list->children()) {
         const std::string& name = child->gameObject()->name();
-        if (name == kTemplate || IsAdvert(name) || child->gameObject()->destroyRequested()) continue;
+        if (name == kTemplate || IsAdvert(name) || child->gameObject()->destroyRequested())
+            continue;
         const auto* item = child->gameObject()->GetComponent<ScrollItem>();
         engine::Image* mark = ImageAt(child, "Selected");
-        const bool chosen = item && item->currentAccessories &&
-                            item->currentAccessories->id == idOfAccessories;
+        const bool chosen =
+            item && item->currentAccessories && item->currentAccessories->id == idOfAccessories;
         if (mark) mark->SetEnabled(chosen);
         if (!chosen) continue;
         engine::Image* icon = ImageAt(child, "Access");

@@ -38,9 +38,12 @@ constexpr const char* kShowClip = "AccessoriesShow";
 constexpr const char* kDecorations = "ShoeStandScene/RotationHolder/Decorations";
 
 // The slot materials a decoration may sit on, by their short and long names.
-constexpr std::array<std::string_view, 6> kAccepting = {
-    "Heel", "Outside", "Accessory", "ShoeHeelMaterial", "ShoeOutsideMaterial",
-    "ShoeAccessoryMaterial"};
+constexpr std::array<std::string_view, 6> kAccepting = {"Heel",
+                                                        "Outside",
+                                                        "Accessory",
+                                                        "ShoeHeelMaterial",
+                                                        "ShoeOutsideMaterial",
+                                                        "ShoeAccessoryMaterial"};
 
 const Accessories* FirstWithId(const ListPtr<Accessories>& list, int id) {
     if (!list) return nullptr;
@@ -68,8 +71,8 @@ engine::GameObject* FirstChild(const engine::GameObject& go) {
 
 bool AccessoriesMenager::CastModel(const engine::Vector3& screen) {
     if (!camera) return false;
-    return engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit, engine::Physics::Infinity,
-                                    modelLayer);
+    return engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit,
+                                    engine::Physics::Infinity, modelLayer);
 }
 
 void AccessoriesMenager::TouchStep() {
@@ -194,7 +197,8 @@ engine::GameObject* AccessoriesMenager::CreateAccessories(int id) {
     const Accessories* record = FindRecord(id);
     if (!record || !record->name) return nullptr;
     const std::string& name = *record->name;
-    engine::GameObject* tmpl = engine::GameObject::FindIncludingInactive(std::string(kDecorations) + "/" + name);
+    engine::GameObject* tmpl =
+        engine::GameObject::FindIncludingInactive(std::string(kDecorations) + "/" + name);
     engine::GameObject* created =
         engine::GameObject::FindIncludingInactive(std::string(kDecorations) + "/Created");
     if (!tmpl || !created) {
@@ -228,7 +232,8 @@ engine::GameObject* AccessoriesMenager::CreateAccessories(int id) {
     for (engine::Transform* child : created->transform()->children()) {
         int counter = 0;
         // A stray child named like a decoration but without its number does not count.
-        if (!child->gameObject()->destroyRequested() && CounterOf(child->gameObject()->name(), name, counter))
+        if (!child->gameObject()->destroyRequested() &&
+            CounterOf(child->gameObject()->name(), name, counter))
             n = std::max(n, counter);
     }
     clone->SetName(name + "_" + std::to_string(n + 1));
@@ -245,7 +250,8 @@ void AccessoriesMenager::ChangeAccesoriesPosition(const engine::RaycastHit& at) 
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!shoe) return;
     shoe->DeleteRefToRightLeft();
-    if (!shoe->accessories.empty() && currentAccessories) shoe->accessories.erase(currentAccessories);
+    if (!shoe->accessories.empty() && currentAccessories)
+        shoe->accessories.erase(currentAccessories);
     if (!currentAccessories || !at.gameObject()) return;
     engine::Transform* t = currentAccessories->transform();
     t->SetPosition(at.point + kAboveSurface * at.normal);
@@ -264,7 +270,8 @@ float AccessoriesMenager::GetAngleOfRotation(const engine::GameObject* decoratio
     angle = glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
     // The sign that swings the decoration toward the camera when the turntable turns by it
     // about its own up axis, whichever way the camera stands.
-    const engine::Vector3 up = rotationHolder ? rotationHolder->transform()->up() : engine::Vector3(0, 1, 0);
+    const engine::Vector3 up =
+        rotationHolder ? rotationHolder->transform()->up() : engine::Vector3(0, 1, 0);
     const engine::Vector3 turned = glm::angleAxis(glm::radians(angle), up) * dFlat;
     const engine::Vector3 back = glm::angleAxis(glm::radians(-angle), up) * dFlat;
     if (glm::dot(back, cFlat) > glm::dot(turned, cFlat)) angle = -angle;

@@ -116,7 +116,8 @@ void AccessoriesMenager::AnimateTint(bool shade) {
         engine::Material& m = *entry.material;
         engine::Color main = entry.mainColor, specular = entry.specularColor;
         if (!shade) {
-            const MaterialNameAndColors* start = StartValuesOf(materialsForTintStartValues, m.name());
+            const MaterialNameAndColors* start =
+                StartValuesOf(materialsForTintStartValues, m.name());
             main = start ? start->mainColor : none;
             specular = start ? start->specularColor : none;
         }

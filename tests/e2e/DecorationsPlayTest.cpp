@@ -71,15 +71,16 @@ bool ToDecorations(testing_support::HeadlessGame& game) {
     game::Input::Reset();
     if (!game.LoadScene("Game")) return false;
     return game
-        .Play("wait-for /UiCanvasMainMenu/MainMenu 20\n"
-              "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-              "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-              "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
-              "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-              "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
-              "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
-              "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
-              "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.6")
+        .Play(
+            "wait-for /UiCanvasMainMenu/MainMenu 20\n"
+            "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
+            "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
+            "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
+            "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
+            "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
+            "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
+            "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
+            "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.6")
         .ok;
 }
 
@@ -132,7 +133,8 @@ void WritePicture(testing_support::HeadlessGame& game, const std::string& name) 
     ASSERT_TRUE(shot);
     const auto png = shot->EncodeToPNG();
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
     testing::Test::RecordProperty(name, path);
 }
 
@@ -184,8 +186,10 @@ TEST(DecorationsPlay, PlaceSelectDragStepCopyTurnAndRemove) {
                           " 10\nframes 2")
                     .ok);
     EXPECT_GT(glm::length(stone->position() - before), 0.01f);
-    const Quaternion after = GameObject::Find("ShoeStandScene/RotationHolder")->transform()->rotation();
-    EXPECT_NEAR(std::abs(glm::dot(turntable, after)), 1.0f, 1e-6f) << "the shoe turned under the drag";
+    const Quaternion after =
+        GameObject::Find("ShoeStandScene/RotationHolder")->transform()->rotation();
+    EXPECT_NEAR(std::abs(glm::dot(turntable, after)), 1.0f, 1e-6f)
+        << "the shoe turned under the drag";
     EXPECT_EQ(LiveDecorations(), 1);
     EXPECT_NEAR(GapToSurface(*stone->gameObject()), 0.005f, 1e-4f);
     EXPECT_TRUE(m.rotationOfModelScript->disableRotationOfModel) << "turning is free again";
@@ -193,10 +197,12 @@ TEST(DecorationsPlay, PlaceSelectDragStepCopyTurnAndRemove) {
     // Two more stones near it.
     for (int i = 0; i < 2; ++i) {
         const Vector2 free = ScreenPointOn(
-            "", [](const RaycastHit& h) {
-                return Accepting(h) && !Physics::Raycast(SceneCamera().ScreenPointToRay(
-                                                             SceneCamera().WorldToScreenPoint(h.point)),
-                                                         Physics::Infinity, 1 << 10);
+            "",
+            [](const RaycastHit& h) {
+                return Accepting(h) &&
+                       !Physics::Raycast(SceneCamera().ScreenPointToRay(
+                                             SceneCamera().WorldToScreenPoint(h.point)),
+                                         Physics::Infinity, 1 << 10);
             },
             OnScreen(*stone->gameObject()) + Vector2(i ? -160.0f : 160.0f, 0), 120);
         ASSERT_GE(free.x, 0) << "no free leather near the stone";
@@ -236,7 +242,8 @@ TEST(DecorationsPlay, PlaceSelectDragStepCopyTurnAndRemove) {
     EXPECT_EQ(LiveDecorations(), 4);
     EXPECT_EQ(Map().size(), 4u);
     EXPECT_NE(Created()->Find("RhinestoneRound_3"), nullptr);
-    ASSERT_TRUE(game.Play(std::string("tap-object ") + kControls + "RemoveLastButton\nframes 2").ok);
+    ASSERT_TRUE(
+        game.Play(std::string("tap-object ") + kControls + "RemoveLastButton\nframes 2").ok);
     EXPECT_EQ(LiveDecorations(), 3);
     EXPECT_EQ(Map().size(), 3u);
     ASSERT_TRUE(game.Play(std::string("tap-object ") + kControls +
@@ -261,8 +268,11 @@ GameObject* PlaceOn(const std::string& part, int id) {
     m.currentAccessories = m.CreateAccessories(id);
     if (!m.currentAccessories) return nullptr;
     m.ChangeAccesoriesPosition(hit);
-    m.currentAccessories->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->SetEnabled(
-        true);
+    m.currentAccessories->transform()
+        ->GetChild(0)
+        ->gameObject()
+        ->GetComponent<Renderer>()
+        ->SetEnabled(true);
     GameObject* placed = m.currentAccessories.get();
     m.currentAccessories = nullptr;
     return placed;
@@ -315,17 +325,20 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
                 {w * (0.3f + 0.04f * i), h * (0.45f + 0.02f * (i % 3))}, w * 0.3f);
             if (p.x >= 0) {
                 RaycastHit hit;
-                Physics::Raycast(SceneCamera().ScreenPointToRay(p), hit, Physics::Infinity, kModelMask);
+                Physics::Raycast(SceneCamera().ScreenPointToRay(p), hit, Physics::Infinity,
+                                 kModelMask);
                 m.typeOfAccessories.clear();
                 m.currentAccessories = m.CreateAccessories(stones[i]);
                 m.ChangeAccesoriesPosition(hit);
                 d = m.currentAccessories.get();
-                d->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->SetEnabled(true);
+                d->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->SetEnabled(
+                    true);
                 m.currentAccessories = nullptr;
             }
             placed += d != nullptr;
         }
-        for (int id : {1, 3, 5}) placed += PlaceOn(id == 3 ? "BackCounter" : "FrontVamp", id) != nullptr;
+        for (int id : {1, 3, 5})
+            placed += PlaceOn(id == 3 ? "BackCounter" : "FrontVamp", id) != nullptr;
         EXPECT_EQ(placed, 13);
         for (const auto& [d, mesh] : Map())
             EXPECT_NEAR(GapToSurface(*d), 0.005f, 1e-4f) << d->name() << " on " << mesh;
@@ -340,7 +353,8 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
         WritePicture(game, "decorations_zoomed_" + size + ".png");
 
         // To the colours and the finished design.
-        auto* backdropRenderer = GameObject::Find("ShoeStandScene/Studio/Backdrop")->GetComponent<Renderer>();
+        auto* backdropRenderer =
+            GameObject::Find("ShoeStandScene/Studio/Backdrop")->GetComponent<Renderer>();
         const auto backdrop = backdropRenderer->sharedMaterial();
         const Color start = backdrop->GetColor("_Color");
         ASSERT_TRUE(game.Play("tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\n"

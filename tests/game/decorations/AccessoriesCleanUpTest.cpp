@@ -53,7 +53,7 @@ TEST_F(AccessoriesCleanUp, RemovesEveryNewNameFromTheOldListHoweverOftenItStands
     const Case cases[] = {
         {{"A"}, {"A", "A", "B"}, {"B"}},  // two equal neighbours both go
         {{"A"}, {"A", "B", "A"}, {"B"}},
-        {{}, {"A", "B"}, {"A", "B"}},     // an empty new part keeps nothing of the old
+        {{}, {"A", "B"}, {"A", "B"}},  // an empty new part keeps nothing of the old
         {{"C"}, {"A", "B"}, {"A", "B"}},
         {{"A", "B"}, {"B", "A"}, {}},
     };
@@ -113,7 +113,8 @@ TEST_F(AccessoriesCleanUp, TheSweepRemovesDecorationsOnMeshesNoLongerShown) {
 
 TEST_F(AccessoriesCleanUp, ABootUpperUsesPlainNamesAndFrontForMiddlePieces) {
     auto oldBoot = std::make_shared<FrontShoe>(1, "Boots", "BootKnee", false, 0, "", false);
-    oldBoot->listPart = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Shaft"});
+    oldBoot->listPart =
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Shaft"});
     oldBoot->listPartMiddle =
         std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Strap"});
     auto newBoot = std::make_shared<FrontShoe>(2, "Boots", "BootAnkle", false, 0, "", false);

@@ -35,11 +35,15 @@ protected:
         GameObject* centers = GameObject::Create("Centers", holder->transform());
         for (const char* name : {"Center", "CentarOfBackShoe", "CentarOfBackSole",
                                  "CentarOfFrontShoe", "CentarOfFrontSole"})
-            GameObject::Create(name, centers->transform())->transform()->SetLocalPosition({0, 0.5f, 0});
+            GameObject::Create(name, centers->transform())
+                ->transform()
+                ->SetLocalPosition({0, 0.5f, 0});
         GameObject* shoes = GameObject::Create("Shoes", holder->transform());
-        GameObject* group = GameObject::Create(
-            "RegularHighHeelsGroup", GameObject::Create("HighHeels", shoes->transform())->transform());
-        for (const char* node : {"Front", "Back", "Middle"}) GameObject::Create(node, group->transform());
+        GameObject* group =
+            GameObject::Create("RegularHighHeelsGroup",
+                               GameObject::Create("HighHeels", shoes->transform())->transform());
+        for (const char* node : {"Front", "Back", "Middle"})
+            GameObject::Create(node, group->transform());
         GameObject* camera = GameObject::Create(
             "SceneCamera", GameObject::Create("HolderCamera", stand->transform())->transform());
         model_ = camera->AddComponent<ModelMenager>();

@@ -43,7 +43,8 @@ public:
         if (!engine::SceneLoader::LoadFile(engine::Resources::assetsPath() + "/scenes/Game.xml"))
             return;
         engine::Runtime::StepFrames(2);
-        engine::GameObject* camera = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
+        engine::GameObject* camera =
+            engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
         menager_ = camera->GetComponent<game::AccessoriesMenager>();
         // Rays from the camera to the vamp's triangles, the first that lands on it.
         for (engine::Collider* c : engine::Physics::colliders()) {
@@ -52,7 +53,8 @@ public:
             const auto& v = mesh->vertices();
             const auto& t = mesh->GetTriangles(0);
             for (std::size_t i = 0; i + 2 < t.size() && !ok_; i += 3) {
-                const engine::Vector3 at = c->transform()->TransformPoint((v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f);
+                const engine::Vector3 at =
+                    c->transform()->TransformPoint((v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f);
                 const engine::Vector3 from = camera->transform()->position();
                 ray_ = {from, glm::normalize(at - from)};
                 engine::RaycastHit hit;
@@ -83,8 +85,9 @@ void BM_PlacementRay(benchmark::State& state) {
     if (!game.ok()) return state.SkipWithError("no vamp under a camera ray");
     engine::RaycastHit hit;
     for (auto _ : state) {
-        const bool on = engine::Physics::Raycast(game.ray(), hit, engine::Physics::Infinity, kModelMask) &&
-                        game.menager().CanSetAccessories(hit);
+        const bool on =
+            engine::Physics::Raycast(game.ray(), hit, engine::Physics::Infinity, kModelMask) &&
+            game.menager().CanSetAccessories(hit);
         benchmark::DoNotOptimize(on);
     }
 }
@@ -102,7 +105,8 @@ void BM_DragFrame(benchmark::State& state) {
         if (engine::Physics::Raycast(game.ray(), hit, engine::Physics::Infinity, kModelMask) &&
             m.CanSetAccessories(hit))
             m.ChangeAccesoriesPosition(hit);
-        benchmark::DoNotOptimize(engine::Physics::Raycast(game.ray(), engine::Physics::Infinity, kModelMask));
+        benchmark::DoNotOptimize(
+            engine::Physics::Raycast(game.ray(), engine::Physics::Infinity, kModelMask));
     }
     if (game::GlobalVariables::currentShoe->accessories.size() != 1)
         state.SkipWithError("the drag did not keep the stone on the model");

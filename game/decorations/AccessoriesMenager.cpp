@@ -6,13 +6,25 @@
 #include <cmath>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationXml.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/decorations/AccessoriesDescription.h"
 #include "game/model/ModelMenager.h"
+#include "game/model/RotationOfModel.h"
 #include "game/model/Shoe.h"
+#include "game/shell/Input.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 
@@ -22,6 +34,7 @@ namespace {
 
 constexpr const char* kCameraIdle = "CameraIdle";
 constexpr float kNotLargeBootZoomOut = 40;
+constexpr const char* kDecorations = "ShoeStandScene/RotationHolder/Decorations";
 
 engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -37,12 +50,23 @@ const FrontShoe* CurrentFrontShoe() {
     return shoe ? shoe->frontShoe.get() : nullptr;
 }
 
+engine::GameObject* Find(std::string_view path) {
+    return engine::GameObject::FindIncludingInactive(path);
+}
+
+template <class T>
+T* ComponentAt(std::string_view path) {
+    engine::GameObject* go = Find(path);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
+
+// --- Life cycle ----------------------------------------------------------------------------
 
 void AccessoriesMenager::Awake() {
     // Found at creation, so the model assembly can place them before anything's first frame.
-    if (engine::GameObject* centers =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Centers")) {
+    if (engine::GameObject* centers = Find("ShoeStandScene/RotationHolder/Centers")) {
         auto child = [&](const char* name) -> engine::GameObject* {
             engine::Transform* t = centers->transform()->Find(name);
             return t ? t->gameObject() : nullptr;
@@ -58,19 +82,85 @@ void AccessoriesMenager::Awake() {
 }
 
 void AccessoriesMenager::Start() {
+    glitter = ComponentAt<engine::ParticleSystem>("ShoeStandScene/Glitter");
+    if (glitter) glitter->Stop();
     animatedTint = true;
-    zoomed = zooming = zoomIN = false;
+    FindTintMaterials();
+    materialsForTintStartValues.clear();
+    for (const MaterialAndColors& entry : materialsForTint) {
+        const engine::Material& m = *entry.material;
+        const engine::Color none{0, 0, 0, 0};
+        materialsForTintStartValues.push_back(
+            {m.name(), m.HasProperty("_Color") ? m.GetColor("_Color") : none,
+             m.HasProperty("_SpecColor") ? m.GetColor("_SpecColor") : none});
+    }
+    LoadSprites();
+    playedTutorial = zoomed = zooming = zoomIN = false;
     idOfAccessories = -1;
+    refresh = true;
     FOV = static_cast<float>(zoomOUTShoe);
-    if (auto* canvas = engine::GameObject::Find("UiCanvasMainMenu"))
-        menuManagerScript = canvas->GetComponent<MenuManager>();
+    selectedHolder = Find(std::string(kDecorations) + "/SelectedHolder");
+    menuForControls = ComponentAt<engine::Animator>("UiCanvasMainMenu/BuildMode3.5/Controls");
+    selectRing =
+        ComponentAt<engine::Animator>(std::string(kDecorations) + "/SelectedHolder/Selected");
+    menuManagerScript = ComponentAt<MenuManager>("UiCanvasMainMenu");
+    if (rotateSlider) lastRotateSliderValue = rotateSlider->value();
+    camera = gameObject()->GetComponent<engine::Camera>();
     previusType.clear();
-    rotationHolder = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder");
-    startFocusAccesPosition = startFocusModelPosition = endFocusModelPosition = CenterPosition();
     LookAt(CenterPosition());
+    rotationHolder = Find("ShoeStandScene/RotationHolder");
+    startFocusAccesPosition = startFocusModelPosition = endFocusModelPosition = CenterPosition();
+    hit = {};
+    disableSelection = true;
     if (GlobalVariables::currentShoe) GlobalVariables::currentShoe->accessories.clear();
+    modelLayer = 2048;
+    accessoriesLayer = 1024;
+    rotationOfModelScript = ComponentAt<RotationOfModel>("ShoeStandScene/RotationHolder");
+    modelMenagerScript = gameObject()->GetComponent<ModelMenager>();
     lastSelectedAccess = nullptr;
+    // The rhinestone look every placed stone copies: the stand's own, dressed with its shader.
+    if (!diamondMaterial)
+        if (engine::GameObject* decorations = Find(kDecorations))
+            for (engine::Renderer* r : decorations->GetComponentsInChildren<engine::Renderer>(true))
+                if (auto m = r->sharedMaterial(); m && m->name() == diamondMaterialName_) {
+                    diamondMaterial = m;
+                    break;
+                }
 }
+
+void AccessoriesMenager::LoadSprites() {
+    rhineStonesSprites.clear();
+    ribboneSprites.clear();
+    for (auto& s : engine::Resources::LoadAllSprites("Textures/RhineStones"))
+        if (s) rhineStonesSprites[s->name()] = s;
+    for (auto& s : engine::Resources::LoadAllSprites("Textures/Ribbons"))
+        if (s) ribboneSprites[s->name()] = s;
+}
+
+void AccessoriesMenager::LateUpdate() {
+    const float dt = engine::Time::deltaTime();
+    TutorialStep();
+    TintStep(dt);
+    FieldOfViewStep(dt);
+    SelectionRingStep();
+    ZoomOutBookkeeping();
+    CameraAimStep(dt);
+    TurnStep(dt);
+    if (!disableSelection && !GlobalVariables::disableGUI) TouchStep();
+}
+
+void AccessoriesMenager::OnApplicationQuit() {
+    if (CurrentScreen() == "BuildMode4") ResetTint();
+}
+
+void AccessoriesMenager::TutorialStep() {
+    if (idOfAccessories == -1 || playedTutorial) return;
+    if (auto* tutorial = ComponentAt<engine::Animator>("RhineStoneTutorial"))
+        tutorial->SetBool("PlayTutorial", true);
+    playedTutorial = true;
+}
+
+// --- Helpers -------------------------------------------------------------------------------
 
 engine::Vector3 AccessoriesMenager::CenterPosition() const {
     return center ? center->transform()->position() : engine::Vector3(0);
@@ -92,6 +182,18 @@ engine::GameObject* AccessoriesMenager::FocusObjectOf(const std::string& nameOfP
     if (nameOfPart == "frontSoles") return centarOfFrontSole.get();
     return nullptr;
 }
+
+int AccessoriesMenager::IdOf(const engine::GameObject& decoration) {
+    const auto* d = decoration.GetComponent<AccessoriesDescription>();
+    return d ? d->idOfAccessoires : -1;
+}
+
+std::string AccessoriesMenager::KindOf(const engine::GameObject& decoration) {
+    const auto* d = decoration.GetComponent<AccessoriesDescription>();
+    return d ? d->typeOfAccessories : std::string("<none>");
+}
+
+// --- Camera --------------------------------------------------------------------------------
 
 void AccessoriesMenager::Zoom(bool zoom) {
     const std::string screen = CurrentScreen();
@@ -131,13 +233,6 @@ void AccessoriesMenager::SetFocus(const std::string& nameOfPart) {
 
 void AccessoriesMenager::ResetPostionsOfCeneters() {
     startFocusModelPosition = endFocusModelPosition = CenterPosition();
-}
-
-void AccessoriesMenager::LateUpdate() {
-    const float dt = engine::Time::deltaTime();
-    FieldOfViewStep(dt);
-    ZoomOutBookkeeping();
-    CameraAimStep(dt);
 }
 
 void AccessoriesMenager::FieldOfViewStep(float dt) {
@@ -188,25 +283,78 @@ void AccessoriesMenager::CameraAimStep(float dt) {
     }
 }
 
+// --- Scene values ----------------------------------------------------------------------------
+
+engine::AnimationCurve AccessoriesMenager::DefaultTintCurve() {
+    return engine::AnimationCurve::Easing({{0.0f, 0.0f}, {1.0f, 1.0f}});
+}
+
+void AccessoriesMenager::SetStartAnimationCurveText(std::string keys) {
+    startAnimationCurveText_ = std::move(keys);
+    try {
+        startAnimationCurve =
+            engine::AnimationCurve::Easing(engine::ParseKeyframes(startAnimationCurveText_));
+    } catch (const std::exception& e) {
+        engine::Log::Error("AccessoriesMenager: startAnimationCurve '" + startAnimationCurveText_ +
+                           "': " + e.what());
+        startAnimationCurve = DefaultTintCurve();
+    }
+}
+
+void AccessoriesMenager::DisableRotation(bool allow) {
+    if (rotationOfModelScript) rotationOfModelScript->disableRotationOfModel = allow;
+}
+
+void AccessoriesMenager::DisableAccessoriesSelection(bool disable) {
+    disableSelection = disable;
+    // The release of a drag cut short by a screen change is never seen: end it here, so
+    // the shoe does not stay locked against turning.
+    if (disable && currentAccessories) {
+        currentAccessories = nullptr;
+        DisableRotation(true);
+    }
+}
+
 ENGINE_REGISTER_COMPONENT(AccessoriesMenager, engine::Component) {
     type.Field("animatedTint", &AccessoriesMenager::animatedTint);
+    type.Property("startAnimationCurve", &AccessoriesMenager::StartAnimationCurveText,
+                  &AccessoriesMenager::SetStartAnimationCurveText);
+    type.Property("materialsForTint", &AccessoriesMenager::MaterialsForTintText,
+                  &AccessoriesMenager::SetMaterialsForTintText);
+    type.Field("timer", &AccessoriesMenager::timer);
+    type.Field("durationOfAnimation", &AccessoriesMenager::durationOfAnimation);
+    type.Property("diamondMaterial", &AccessoriesMenager::DiamondMaterialName,
+                  &AccessoriesMenager::SetDiamondMaterialName);
+    type.Field("refresh", &AccessoriesMenager::refresh);
     type.Field("typeOfAccessories", &AccessoriesMenager::typeOfAccessories);
     type.Field("idOfAccessories", &AccessoriesMenager::idOfAccessories);
+    type.Field("playedTutorial", &AccessoriesMenager::playedTutorial);
+    type.Field("lastPosition", &AccessoriesMenager::lastPosition);
+    type.Field("currentAccessories", &AccessoriesMenager::currentAccessories);
     type.Field("lastSelectedAccess", &AccessoriesMenager::lastSelectedAccess);
+    type.Field("selectedHolder", &AccessoriesMenager::selectedHolder);
+    type.Field("rotateSlider", &AccessoriesMenager::rotateSlider);
+    type.Field("scaleSlider", &AccessoriesMenager::scaleSlider);
+    type.Field("lastRotateSliderValue", &AccessoriesMenager::lastRotateSliderValue);
     type.Field("center", &AccessoriesMenager::center);
     type.Field("centarOfBackShoe", &AccessoriesMenager::centarOfBackShoe);
     type.Field("centarOfBackSole", &AccessoriesMenager::centarOfBackSole);
     type.Field("centarOfFrontShoe", &AccessoriesMenager::centarOfFrontShoe);
     type.Field("centarOfFrontSole", &AccessoriesMenager::centarOfFrontSole);
+    type.Field("modelLayer", &AccessoriesMenager::modelLayer);
+    type.Field("accessoriesLayer", &AccessoriesMenager::accessoriesLayer);
+    type.Field("disableSelection", &AccessoriesMenager::disableSelection);
     type.Field("startFocusAccesPosition", &AccessoriesMenager::startFocusAccesPosition);
     type.Field("startFocusModelPosition", &AccessoriesMenager::startFocusModelPosition);
     type.Field("endFocusModelPosition", &AccessoriesMenager::endFocusModelPosition);
     type.Field("previusType", &AccessoriesMenager::previusType);
     type.Field("modelFocus", &AccessoriesMenager::modelFocus);
+    type.Field("angle", &AccessoriesMenager::angle);
     type.Field("FOV", &AccessoriesMenager::FOV);
     type.Field("zoomed", &AccessoriesMenager::zoomed);
     type.Field("zooming", &AccessoriesMenager::zooming);
     type.Field("zoomIN", &AccessoriesMenager::zoomIN);
+    type.Field("rotationHolder", &AccessoriesMenager::rotationHolder);
     type.Field("zoomINBoot", &AccessoriesMenager::zoomINBoot);
     type.Field("zoomOUTBoot", &AccessoriesMenager::zoomOUTBoot);
     type.Field("zoomINShoe", &AccessoriesMenager::zoomINShoe);
@@ -217,8 +365,24 @@ ENGINE_REGISTER_COMPONENT(AccessoriesMenager, engine::Component) {
     type.Method("SetModelFocus", &AccessoriesMenager::SetModelFocus);
     type.Method("SetFocus", &AccessoriesMenager::SetFocus);
     type.Method("ResetPostionsOfCeneters", &AccessoriesMenager::ResetPostionsOfCeneters);
+    type.Method("AnimateTint", &AccessoriesMenager::AnimateTint);
+    type.Method("ResetTint", &AccessoriesMenager::ResetTint);
     type.Method("ClearAllAccesories", &AccessoriesMenager::ClearAllAccesories);
     type.Method("ClearAccessoriesOffModel", &AccessoriesMenager::ClearAccessoriesOffModel);
+    type.Method("DisableRotation", static_cast<void (AccessoriesMenager::*)(bool)>(
+                                       &AccessoriesMenager::DisableRotation));
+    type.Method("DisableAccessoriesSelection", &AccessoriesMenager::DisableAccessoriesSelection);
+    type.Method("MoveLeft", &AccessoriesMenager::MoveLeft);
+    type.Method("RemoveLastAccessory", &AccessoriesMenager::RemoveLastAccessory);
+    type.Method("RemoveAllAccess", &AccessoriesMenager::RemoveAllAccess);
+    type.Method("RemoveAllAccessFromModel", &AccessoriesMenager::RemoveAllAccessFromModel);
+    type.Method("CopyCurrentAccessory", &AccessoriesMenager::CopyCurrentAccessory);
+    type.Method("RotateCurrentAccess", &AccessoriesMenager::RotateCurrentAccess);
+    type.Method("ScaleCurrentAccess", &AccessoriesMenager::ScaleCurrentAccess);
+    type.Method("ClearCurrentAccessory", &AccessoriesMenager::ClearCurrentAccessory);
+    type.Method("RefreshScrollHolder", &AccessoriesMenager::RefreshScrollHolder);
+    type.Method("RefreshSelect", &AccessoriesMenager::RefreshSelect);
+    type.Method("ClearNameOfAccessories", &AccessoriesMenager::ClearNameOfAccessories);
 }
 
 }  // namespace game

@@ -81,6 +81,37 @@ void ScrollItem::SetBackSole(std::shared_ptr<BackSole> part) {
     if (currentBackSole) SetImageAndTextToButton(*currentBackSole);
 }
 
+bool ScrollItem::IsOwned(const Accessories& decoration) {
+    if (decoration.price == 0) return true;
+    const auto& bought = SaveMenager::purchasedAccessories;
+    return bought && std::find(bought->begin(), bought->end(), decoration.id) != bought->end();
+}
+
+void ScrollItem::SetAccessories(std::shared_ptr<Accessories> decoration) {
+    currentAccessories = std::move(decoration);
+    const bool owned = currentAccessories && IsOwned(*currentAccessories);
+    SetChildActive(*this, "Price", !owned);
+    SetChildActive(*this, "PriceIOS", false);
+    if (owned || !currentAccessories) return;
+    if (engine::GameObject* text = Child(*this, "Price/Text"))
+        if (auto* t = text->GetComponent<engine::Text>())
+            t->SetText(std::to_string(currentAccessories->price));
+}
+
+void ScrollItem::onAccessoriesClick() {
+    if (ForSale()) {
+        ShowOnSiblings("Buy", false, false);
+        SetChildActive(*this, "Buy", true);
+        return;
+    }
+    if (!accessoriesMenagerScript) FindScripts();
+    AccessoriesMenager* decorations = accessoriesMenagerScript.get();
+    if (!decorations || !currentAccessories) return;
+    if (currentAccessories->id == decorations->idOfAccessories) return;
+    decorations->idOfAccessories = currentAccessories->id;
+    decorations->RefreshSelect();
+}
+
 bool ScrollItem::IsOwned(const PartOfShoe& part) {
     if (part.price == 0) return true;
     const auto& bought = SaveMenager::purchasedModels;
@@ -276,7 +307,15 @@ void ScrollItem::onBuyClick(const std::string& whatToSave) {
         onColorClick();
         return;
     }
-    // Decorations come with their own list.
+    if (whatToSave == "acc") {
+        if (!currentAccessories ||
+            !SaveMenager::BuyItem(currentAccessories->id, currentAccessories->price, whatToSave))
+            return;
+        SetChildActive(*this, "Buy", false);
+        SetChildActive(*this, "Price", false);
+        onAccessoriesClick();
+        return;
+    }
     if (whatToSave != "mod") return;
     const PartOfShoe* part = nullptr;
     for (const PartOfShoe* p : {static_cast<const PartOfShoe*>(currentBackShoe.get()),
@@ -298,6 +337,7 @@ ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Method("onSwitchColorClick", &ScrollItem::onSwitchColorClick);
     type.Method("RotateColors", &ScrollItem::RotateColors);
     type.Method("SetMaterial", &ScrollItem::ApplyMaterial);
+    type.Method("onAccessoriesClick", &ScrollItem::onAccessoriesClick);
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
 }
 

@@ -4,16 +4,20 @@
 // buys it with coins and puts it on. A colour button stands for one colour combination
 // the same way, and its "Switch" swaps the two colours on the current slot.
 //
-// Children found by name: "Image" (the picture), "Price" with "Text", "PriceIOS", "Buy",
-// "Selected" (the ring on the part the design wears); colour buttons also
-// "colors/Group/Rotation" with "Color_1", "Color_2" and "colors/Group/Switch" with
-// "Image". Siblings whose name contains "NATIVE" are advert places and are skipped.
+// A decorations-list button stands for one catalogue decoration: a tap on an owned one
+// makes it the kind the next tap on the shoe places.
+//
+// Children found by name: "Image" (the picture), "Access" (a decoration's icon), "Price" with
+// "Text", "PriceIOS", "Buy", "Selected" (the ring on the part the design wears); colour
+// buttons also "colors/Group/Rotation" with "Color_1", "Color_2" and "colors/Group/Switch"
+// with "Image". Siblings whose name contains "NATIVE" are advert places and are skipped.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/catalogue/Accessories.h"
 #include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
 #include "game/catalogue/SubstanceMaterial.h"
@@ -38,6 +42,7 @@ public:
     std::shared_ptr<BackSole> currentBackSole;
     std::shared_ptr<SubstanceMaterial> currentMaterial;
     std::shared_ptr<MaterialColorCombination> currentColorCobination;
+    std::shared_ptr<Accessories> currentAccessories;  // a decorations-list button's
 
     // Set-up by the list that makes the button: stores the part, then names the button
     // "Button_<id>" and shows the part's price and picture.
@@ -52,12 +57,16 @@ public:
         currentMaterial = std::move(material);
     }
 
+    // A decorations-list button: the record and, until it is owned, its price.
+    void SetAccessories(std::shared_ptr<Accessories> decoration);
+
     void onClick();             // a parts button
     void onColorClick();        // a colour button
     void onSwitchColorClick();  // its "Switch"
     void RotateColors();        // turns the two-colour icon by 180 degrees
     void ApplyMaterial();       // a material button
-    // "Buy": "mod" buys the part, "col" the colour combination.
+    void onAccessoriesClick();  // a decorations button: choose the kind
+    // "Buy": "mod" buys the part, "col" the colour combination, "acc" the decoration.
     void onBuyClick(const std::string& whatToSave);
 
     // The part this button stands for, of the four kinds; null for another list.
@@ -67,6 +76,7 @@ public:
     // Owned: free, or bought with coins.
     static bool IsOwned(const PartOfShoe& part);
     static bool IsOwned(const MaterialColorCombination& combination);
+    static bool IsOwned(const Accessories& decoration);
 
     void Awake() override;
 

@@ -248,7 +248,7 @@ TEST(DecorationsPlay, PlaceSelectDragStepCopyTurnAndRemove) {
     EXPECT_EQ(Map().size(), 3u);
     ASSERT_TRUE(game.Play(std::string("tap-object ") + kControls +
                           "RemoveAllButton\nwait-for /UiCanvasMainMenu/Alert 3\nseconds 0.5\n"
-                          "tap-object /UiCanvasMainMenu/Alert/Background/Panel/OkButton\nframes 2")
+                          "tap-object /UiCanvasMainMenu/Alert/Panel/OkButton\nframes 2")
                     .ok);
     EXPECT_EQ(LiveDecorations(), 0);
     EXPECT_TRUE(Map().empty());

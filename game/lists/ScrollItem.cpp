@@ -198,6 +198,8 @@ ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Field("isRotatedColors", &ScrollItem::isRotatedColors);
     type.Method("onClick", &ScrollItem::onClick);
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
+    type.Method("onClickLoad", &ScrollItem::onClickLoad);
+    type.Method("DeleteSavedItem", &ScrollItem::DeleteSavedItem);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "game/catalogue/PartOfShoe.h"
+#include "game/catalogue/SaveItem.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<FrontShoe> currentFrontShoe;
     std::shared_ptr<FrontSole> currentFrontSole;
     std::shared_ptr<BackSole> currentBackSole;
+    std::shared_ptr<SaveItem> saveItem;
 
     // Set-up by the list that makes the button: stores the part, then names the button
     // "Button_<id>" and shows the part's price and picture.
@@ -39,6 +41,18 @@ public:
     void SetFrontSole(std::shared_ptr<FrontSole> part);
     void SetBackSole(std::shared_ptr<BackSole> part);
     void SetImageAndTextToButton(const PartOfShoe& part);
+
+    // --- Saved-design buttons (ScrollItemSaves.cpp) ---------------------------------------
+    // The record and its date, "dd.MM.yyyy hh:mm:ss" on the 12-hour clock.
+    void SetSaveItem(std::shared_ptr<SaveItem> item);
+    // Loads the design onto the model with its decorations and goes on to the parts
+    // screen; a design that does not load (logged) leaves the current one and the screen.
+    void onClickLoad();
+    // The loading itself: the design into the current design, its parts seated, its
+    // decorations placed. False when the design does not load (logged, nothing changed).
+    static bool PutOnStand(const SaveItem& item);
+    // Its "DeleteButton": the design off the index, then its files; a sample is hidden.
+    void DeleteSavedItem();
 
     void onClick();                                  // a parts button
     void onBuyClick(const std::string& whatToSave);  // its "Buy": "mod" buys the part

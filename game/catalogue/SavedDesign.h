@@ -14,8 +14,9 @@
 namespace game {
 
 struct SavedMaterialSlot {
-    std::string materialName;  // "Sole", "Accessory", "Heel", "Inside", "InSole", "Metal", "Outside"
-    int id = 0;                // a material of GlobalVariables::dicOfAllMaterials
+    std::string
+        materialName;  // "Sole", "Accessory", "Heel", "Inside", "InSole", "Metal", "Outside"
+    int id = 0;        // a material of GlobalVariables::dicOfAllMaterials
     int idOfCombination = 0;
     bool reverseColorsComb = false;
 };

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 bool SavedDesignFiles::IsPlainName(std::string_view user) {
     if (user.size() > kMaxUserName || user == "." || user == "..") return false;
     for (char c : user) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.' || c == ' ';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ' ';
         if (!ok) return false;
     }
     return true;

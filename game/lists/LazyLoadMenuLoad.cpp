@@ -51,7 +51,8 @@ int LazyLoadMenuLoad::TexturesHeld() { return texturesHeld; }
 void LazyLoadMenuLoad::Awake() {
     scroll_ = GetComponent<engine::ScrollRect>();
     if (scroll_) {
-        listener_ = scroll_->onValueChanged.AddListener([this](engine::Vector2) { ChangedPosition(); });
+        listener_ =
+            scroll_->onValueChanged.AddListener([this](engine::Vector2) { ChangedPosition(); });
         return;
     }
     loadingObj = Child(*this, "Panel/Panel1/ScreenShot/Loading");
@@ -82,8 +83,8 @@ engine::Task LazyLoadMenuLoad::ChangedPositionAtEndOfFrame() {
 
 void LazyLoadMenuLoad::ChangedPosition() {
     if (!scroll_ || !scroll_->content) return;
-    const engine::RectTransform* view = scroll_->viewport ? scroll_->viewport.get()
-                                                          : GetComponent<engine::RectTransform>();
+    const engine::RectTransform* view =
+        scroll_->viewport ? scroll_->viewport.get() : GetComponent<engine::RectTransform>();
     if (!view) return;
     const Box window = VerticalExtent(*view);
     for (engine::Transform* item : scroll_->content->transform()->children()) {
@@ -152,8 +153,8 @@ engine::Task LazyLoadMenuLoad::LoadImage(int id) {
         }
         loaded = std::make_shared<engine::Texture2D>(256, 256, engine::TextureFormat::RGB24, false);
         const auto& bytes = request->bytes();
-        if (!loaded->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                         bytes.size()))) {
+        if (!loaded->LoadImage(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
             engine::Log::Warning("--------------------------- " + path + " is not a picture");
             co_return;
         }

@@ -48,7 +48,8 @@ int DesignDecorations::IdOf(const engine::GameObject& placed) {
         }
     auto& ids = Remembered();
     std::erase_if(ids, [](const auto& e) { return !e.first; });
-    if (auto it = ids.find(engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&placed)));
+    if (auto it =
+            ids.find(engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&placed)));
         it != ids.end())
         return it->second;
     const std::string name = CatalogueName(placed.name());
@@ -85,7 +86,8 @@ engine::GameObject* DesignDecorations::Create(int id) {
     copy->SetName(*record->name + "_" + std::to_string(++counter));
     copy->SetActive(true);
     if (copy->transform()->childCount() > 0)
-        if (auto* r = copy->transform()->GetChild(0)->gameObject()->GetComponent<engine::Renderer>())
+        if (auto* r =
+                copy->transform()->GetChild(0)->gameObject()->GetComponent<engine::Renderer>())
             r->SetEnabled(true);
     RecordId(*copy, id);
     return copy;

@@ -37,5 +37,4 @@ void DrawDesignSlots(const Shoe& shoe) {
     }
 }
 
-
 }  // namespace game

@@ -214,12 +214,14 @@ void ModelMenager::RefreshLoad() {
         if (child != tmpl) engine::GameObject::Destroy(child->gameObject());
     const auto& saves = GlobalVariables::listSaveItem;
     const bool any = saves && !saves->empty();
-    if (engine::GameObject* empty = CanvasChild(canvas, "Load/GRID/VerticalGrid/LoadHolder/Image/Empty"))
+    if (engine::GameObject* empty =
+            CanvasChild(canvas, "Load/GRID/VerticalGrid/LoadHolder/Image/Empty"))
         empty->SetActive(!any);
     if (!tmpl || !any) return;
     for (const auto& item : *saves) {
         engine::Log::Info("LOAD ITEM " + std::to_string(item->indexName));
-        engine::GameObject* button = engine::GameObject::Instantiate(tmpl->gameObject(), grid->transform());
+        engine::GameObject* button =
+            engine::GameObject::Instantiate(tmpl->gameObject(), grid->transform());
         button->SetActive(true);
         if (auto* s = button->GetComponent<ScrollItem>()) s->SetSaveItem(item);
         button->SetName("Button_" + std::to_string(item->indexName));

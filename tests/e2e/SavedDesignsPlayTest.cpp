@@ -31,7 +31,8 @@ namespace {
 using namespace engine;
 namespace fs = std::filesystem;
 
-constexpr const char* kGrid = "/UiCanvasMainMenu/Load/GRID/VerticalGrid/LoadHolder/Image/Panel/Panel";
+constexpr const char* kGrid =
+    "/UiCanvasMainMenu/Load/GRID/VerticalGrid/LoadHolder/Image/Panel/Panel";
 
 bool ModelBuilt() { return fs::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
 
@@ -88,7 +89,8 @@ std::unique_ptr<Texture2D> StandPicture(testing_support::HeadlessGame& game) {
 void Keep(const Texture2D& picture, const std::string& name) {
     const auto png = picture.EncodeToPNG();
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
 }
 
 TEST(SavedDesignsPlay, ASavedDesignComesBackAfterARestartAndDeletes) {
@@ -133,14 +135,18 @@ TEST(SavedDesignsPlay, ASavedDesignComesBackAfterARestartAndDeletes) {
         if (c->gameObject()->activeSelf()) order.push_back(c->gameObject()->name());
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), "Button_1");
-    auto* thumb = grid->Find("Button_1/Panel/Panel1/ScreenShot/Image")->gameObject()->GetComponent<Image>();
+    auto* thumb =
+        grid->Find("Button_1/Panel/Panel1/ScreenShot/Image")->gameObject()->GetComponent<Image>();
     ASSERT_TRUE(thumb->enabled()) << "the thumbnail arrived";
     ASSERT_TRUE(thumb->sprite);
-    EXPECT_FALSE(grid->Find("Button_1/Panel/Panel1/ScreenShot/Loading")->gameObject()->activeSelf());
+    EXPECT_FALSE(
+        grid->Find("Button_1/Panel/Panel1/ScreenShot/Loading")->gameObject()->activeSelf());
     Keep(*game.Screenshot(), "load_screen_with_design.png");
 
-    ASSERT_TRUE(game.Play(std::string("tap-object ") + kGrid + "/Button_1\n"
-                          "wait-for /UiCanvasMainMenu/BuildMode2\n").ok);
+    ASSERT_TRUE(game.Play(std::string("tap-object ") + kGrid +
+                          "/Button_1\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode2\n")
+                    .ok);
     EXPECT_EQ(ShownObjects(), shown);
     EXPECT_EQ(Slots(), slots);
     const auto loaded = Decorations();
@@ -174,10 +180,10 @@ TEST(SavedDesignsPlay, ASavedDesignComesBackAfterARestartAndDeletes) {
     GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
         ->GetComponent<game::ModelMenager>()
         ->RefreshLoad();
-    const ScriptResult deleted = game.Play(
-        std::string("seconds 1\ntap-object ") + kGrid + "/Button_1/DeleteButton\nframes 2\n"
-        "expect-no-file SAVED_DESIGNS/guest_1.xml\n"
-        "expect-no-file SAVED_DESIGNS/thumbnails/guest_1.png\n");
+    const ScriptResult deleted = game.Play(std::string("seconds 1\ntap-object ") + kGrid +
+                                           "/Button_1/DeleteButton\nframes 2\n"
+                                           "expect-no-file SAVED_DESIGNS/guest_1.xml\n"
+                                           "expect-no-file SAVED_DESIGNS/thumbnails/guest_1.png\n");
     ASSERT_TRUE(deleted.ok) << deleted.line << ": " << deleted.message;
     std::ifstream index(game.dataFolder() / "SAVED_DESIGNS/StartSave.xml");
     const std::string text{std::istreambuf_iterator<char>(index), {}};

@@ -57,13 +57,12 @@ inline int MakeDesign(const DesignSpec& spec) {
     model->SetTypeOfShoes(spec.kind);
     model->SetHeightOfHeels(spec.height);
     const bool high = spec.height == "HighHeels";
-    model->ResetSelection(
-        PartById(&(*GlobalVariables::dicBackShoes)[spec.kind], spec.backShoe),
-        PartById(GlobalVariables::listBackSoles.get(), spec.backSole),
-        PartById(high ? GlobalVariables::listFrontSoles.get()
-                      : GlobalVariables::listTypeOfPlatform.get(),
-                 spec.frontSole),
-        PartById(&(*GlobalVariables::dicFrontShoes)[spec.kind], spec.frontShoe));
+    model->ResetSelection(PartById(&(*GlobalVariables::dicBackShoes)[spec.kind], spec.backShoe),
+                          PartById(GlobalVariables::listBackSoles.get(), spec.backSole),
+                          PartById(high ? GlobalVariables::listFrontSoles.get()
+                                        : GlobalVariables::listTypeOfPlatform.get(),
+                                   spec.frontSole),
+                          PartById(&(*GlobalVariables::dicFrontShoes)[spec.kind], spec.frontShoe));
     Shoe& shoe = *GlobalVariables::currentShoe;
     for (const auto& s : spec.slots) {
         SubstanceMaterial m = *GlobalVariables::dicOfAllMaterials->at(s.material);

@@ -104,8 +104,10 @@ TEST_F(SavedDesignsTest, ADesignIsWrittenInItsFormatAndReadBackWhole) {
     Parser::SaveCurrentDesign(1);
 
     const std::string text = ReadText(Folder() / "guest_1.xml");
-    EXPECT_NE(text.find("<shoes typeOfShoes=\"regular\" heightOfShoes=\"HighHeels\" isPlatform=\"True\">"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "<shoes typeOfShoes=\"regular\" heightOfShoes=\"HighHeels\" isPlatform=\"True\">"),
+        std::string::npos)
         << text;
     const auto doc = XmlDocument::Parse("guest_1", text);
     std::vector<std::string> order, slots;
@@ -181,7 +183,8 @@ TEST_F(SavedDesignsTest, BelowHighHeelsTheFrontSoleIsThePlatformFlag) {
 
 TEST_F(SavedDesignsTest, DatesKeepTheTwelveHourFormWithoutAmPm) {
     using namespace std::chrono;
-    const local_seconds afternoon = local_days{2024y / March / 6} + hours(15) + minutes(20) + seconds(5);
+    const local_seconds afternoon =
+        local_days{2024y / March / 6} + hours(15) + minutes(20) + seconds(5);
     EXPECT_EQ(SavedDesignFiles::FormatDate(afternoon), "06.03.2024 03:20:05");
     EXPECT_EQ(SavedDesignFiles::ParseDate("06.03.2024 03:20:05"),
               local_days{2024y / March / 6} + hours(3) + minutes(20) + seconds(5));
@@ -189,9 +192,9 @@ TEST_F(SavedDesignsTest, DatesKeepTheTwelveHourFormWithoutAmPm) {
               "06.03.2024 12:30:00");
     EXPECT_EQ(SavedDesignFiles::ParseDate("06.03.2024 12:30:00"),
               local_days{2024y / March / 6} + minutes(30));
-    for (const char* bad : {"6.3.2024 03:20:05", "06.03.2024 13:20:05", "06.03.2024 00:20:05",
-                            "31.02.2024 03:20:05", "06.03.2024 03:20:05 PM", "06-03-2024 03:20:05",
-                            "06.03.2024 +3:20:05", ""})
+    for (const char* bad :
+         {"6.3.2024 03:20:05", "06.03.2024 13:20:05", "06.03.2024 00:20:05", "31.02.2024 03:20:05",
+          "06.03.2024 03:20:05 PM", "06-03-2024 03:20:05", "06.03.2024 +3:20:05", ""})
         EXPECT_THROW(SavedDesignFiles::ParseDate(bad), std::invalid_argument) << bad;
 }
 
@@ -202,13 +205,14 @@ TEST_F(SavedDesignsTest, TheNextNumberIsAboveTheCounterAndEveryListedDesign) {
         int next;
     };
     const Case cases[] = {
-        {0, {}, 1},          {-1, {}, 1},        {4, {1, 2}, 5},
-        {0, {3, 7, -2}, 8},  {9, {3, -5}, 10},  {-1, {-1, -2}, 1},
+        {0, {}, 1},         {-1, {}, 1},      {4, {1, 2}, 5},
+        {0, {3, 7, -2}, 8}, {9, {3, -5}, 10}, {-1, {-1, -2}, 1},
     };
     for (const Case& c : cases) {
         GlobalVariables::listSaveItem->clear();
         for (int n : c.listed)
-            GlobalVariables::listSaveItem->push_back(std::make_shared<SaveItem>(n, "guest", std::chrono::local_seconds{}));
+            GlobalVariables::listSaveItem->push_back(
+                std::make_shared<SaveItem>(n, "guest", std::chrono::local_seconds{}));
         EXPECT_EQ(Parser::NextDesignNumber(c.counter), c.next) << c.counter;
     }
 }
@@ -234,25 +238,32 @@ TEST_F(SavedDesignsTest, DeletingWritesTheIndexFirstAndSamplesOnlyHide) {
     EXPECT_EQ(ReadText(Folder() / "StartSave.xml").find("<saveItem"), std::string::npos);
 
     // A sample is only hidden, for good.
-    auto sample = std::make_shared<SaveItem>(-3, "sample", std::chrono::local_seconds{});
-    GlobalVariables::listSaveItem->push_back(sample);
-    Parser::DeleteSavedDesign(sample);
+    auto& list = *GlobalVariables::listSaveItem;
+    const auto sample =
+        std::find_if(list.begin(), list.end(), [](const auto& s) { return s->indexName == -3; });
+    ASSERT_NE(sample, list.end());
+    const std::size_t samples = list.size();
+    Parser::DeleteSavedDesign(*sample);
     EXPECT_EQ(engine::PlayerPrefs::GetString("sample_-3"), "deleted");
-    EXPECT_TRUE(GlobalVariables::listSaveItem->empty());
+    EXPECT_EQ(list.size(), samples - 1);
+    Parser::ParseSaveItems();
+    EXPECT_EQ(list.size(), samples - 1) << "still hidden at the next start";
 }
 
 // Each broken or crafted file: logged with its name, the start-up load finishes, nothing
 // outside the folder is read or removed, and the design being edited stays.
 TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) {
-    const fs::path outside = data_.path().parent_path() / ("outside_" + data_.path().filename().string());
+    const fs::path outside =
+        data_.path().parent_path() / ("outside_" + data_.path().filename().string());
     struct Case {
         const char* what;
-        std::string index;       // StartSave.xml, when not empty
-        std::string design;      // guest_1.xml, when not empty
-        const char* logged;      // a fragment of the line naming what was skipped
-        bool listed;             // guest 1 is still listed
+        std::string index;   // StartSave.xml, when not empty
+        std::string design;  // guest_1.xml, when not empty
+        const char* logged;  // a fragment of the line naming what was skipped
+        bool listed;         // guest 1 is still listed
     };
-    const std::string good = "<saves><saveItem indexName='1' userName='guest' date='05.03.2024 02:00:00'/></saves>";
+    const std::string good =
+        "<saves><saveItem indexName='1' userName='guest' date='05.03.2024 02:00:00'/></saves>";
     auto entry = [](const std::string& user) {
         return "<saves><saveItem indexName='1' userName='" + user +
                "' date='05.03.2024 02:00:00'/><saveItem indexName='2' userName='guest' "
@@ -273,7 +284,8 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
         {"a date out of pattern",
          "<saves><saveItem indexName='1' userName='guest' date='2024-03-05 14:00'/></saves>", "",
          "is not dd.MM.yyyy", false},
-        {"a number below 1", "<saves><saveItem indexName='-4' userName='guest' date='05.03.2024 02:00:00'/></saves>",
+        {"a number below 1",
+         "<saves><saveItem indexName='-4' userName='guest' date='05.03.2024 02:00:00'/></saves>",
          "", "a player design is numbered from 1", false},
         {"a heel height Tall", good,
          design("typeOfShoes='regular' heightOfShoes='Tall' isPlatform='True'", "1"),
@@ -281,7 +293,8 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
         {"an unknown kind", good,
          design("typeOfShoes='slippers' heightOfShoes='HighHeels' isPlatform='True'", "1"),
          "no kind of shoe", true},
-        {"an unknown material id", good, design(okHead, "9999"), "no catalogue material with id 9999", true},
+        {"an unknown material id", good, design(okHead, "9999"),
+         "no catalogue material with id 9999", true},
         {"no materials", good, "<shoes " + okHead + "><decorations/></shoes>", "materials", true},
         {"an empty design file", good, " ", "guest_1.xml", true},
         {"a 10 MB design file", good, std::string(10 << 20, '<'), "more than a design holds", true},
@@ -292,7 +305,8 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
         engine::FileSystem::EnsureFolder(Folder());
         engine::FileSystem::WriteFileAtomic(outside, "keep");
         engine::FileSystem::WriteFileAtomic(Folder() / "StartSave.xml", c.index);
-        if (!c.design.empty()) engine::FileSystem::WriteFileAtomic(Folder() / "guest_1.xml", c.design);
+        if (!c.design.empty())
+            engine::FileSystem::WriteFileAtomic(Folder() / "guest_1.xml", c.design);
 
         engine::LogCapture log;
         GlobalVariables::Reset();

@@ -72,7 +72,7 @@ void LazyLoadMenuLoad::OnEnable() {
 
 void LazyLoadMenuLoad::OnDestroy() {
     if (scroll_ && listener_ >= 0) scroll_->onValueChanged.RemoveListener(listener_);
-    if (texture) --texturesHeld;
+    if (texture && IndexFromName() > 0) --texturesHeld;
     texture.reset();
 }
 
@@ -164,9 +164,10 @@ engine::Task LazyLoadMenuLoad::LoadImage(int id) {
                                                 SavedDesignFiles::Stem(user, item->indexName));
     }
     if (!loaded) co_return;
-    if (texture) --texturesHeld;
+    const bool owned = item->indexName > 0;
+    if (texture && owned) --texturesHeld;
     texture = loaded;
-    ++texturesHeld;
+    if (owned) ++texturesHeld;
     const float side = static_cast<float>(texture->height());
     if (auto* spin = loadingObj->GetComponent<engine::Animation>()) spin->Stop(kSpinClip);
     loadingObj->SetActive(false);

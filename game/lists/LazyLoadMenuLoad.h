@@ -44,7 +44,8 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-    // How many buttons hold a thumbnail texture now (all lists).
+    // How many player-design thumbnails the buttons hold now (samples' pictures belong to
+    // the resources).
     static int TexturesHeld();
 
 private:

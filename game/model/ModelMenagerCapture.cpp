@@ -38,7 +38,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDesignCounterKey = "idForDesignOfShoes";
 constexpr const char* kLoadGrid = "Load/GRID/VerticalGrid/LoadHolder/Image/Panel/Panel";
-constexpr const char* kSharePreview = "BuildMode4/SharePicture/Photo/Image1";
+// The popup keeps its photo on its panel.
+constexpr const char* kSharePreview = "BuildMode4/SharePicture/Panel/Photo/Image1";
 constexpr int kThumbnailSide = 256;
 
 void WritePng(const fs::path& path, const engine::Texture2D& texture) {
@@ -156,7 +157,11 @@ engine::Task ModelMenager::SaveCurrentScreen() {
     engine::GameObject* canvas = MenuCanvas();
     engine::GameObject* preview = CanvasChild(canvas, kSharePreview);
     auto* image = preview ? preview->GetComponent<engine::Image>() : nullptr;
-    if (!image) co_return;
+    if (!image) {
+        engine::Log::Warning(std::string("No share preview ") + kSharePreview +
+                             "; no pictures made");
+        co_return;
+    }
     // The previous pictures go with their sprite.
     image->sprite.reset();
     texForShare = ReadScreen(0, W, H);

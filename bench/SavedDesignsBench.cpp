@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -69,7 +69,8 @@ public:
     }
     void Show(const char* screen) {
         auto* canvas = engine::GameObject::Find("UiCanvasMainMenu");
-        auto* menu = engine::GameObject::FindIncludingInactive(std::string("UiCanvasMainMenu/") + screen);
+        auto* menu =
+            engine::GameObject::FindIncludingInactive(std::string("UiCanvasMainMenu/") + screen);
         canvas->GetComponent<game::MenuManager>()->ShowMenu(menu->GetComponent<game::Menu>());
     }
     game::ModelMenager& model() { return *model_; }

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     try {
         engine::Resources::SetAssetsPath(assets);
         // A data folder of its own: the player record the model component reads at start.
-        const fs::path data = fs::temp_directory_path() / ("heelcraft-samples-" + std::to_string(getpid()));
+        const fs::path data =
+            fs::temp_directory_path() / ("heelcraft-samples-" + std::to_string(getpid()));
         engine::FileSystem::EnsureFolder(data);
         engine::Application::SetPersistentDataPath(data.string());
 
@@ -65,11 +66,13 @@ int main(int argc, char** argv) {
         engine::Scene scene("Samples");
         if (!engine::SceneLoader::LoadFile(assets + "/scenes/ShoeStand.xml"))
             throw std::runtime_error("cannot load " + assets + "/scenes/ShoeStand.xml");
-        engine::GameObject* camera = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
+        engine::GameObject* camera =
+            engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
         if (!camera) throw std::runtime_error("the stand has no SceneCamera");
         // As the game scene prepares the stand: every part hidden until a design shows
         // it, the camera as far out as on the build screens.
-        if (engine::GameObject* shoes = engine::GameObject::Find("ShoeStandScene/RotationHolder/Shoes"))
+        if (engine::GameObject* shoes =
+                engine::GameObject::Find("ShoeStandScene/RotationHolder/Shoes"))
             for (engine::Renderer* r : shoes->GetComponentsInChildren<engine::Renderer>(true))
                 r->SetEnabled(false);
         camera->AddComponent<game::ModelMenager>();
@@ -83,7 +86,8 @@ int main(int argc, char** argv) {
         int written = 0;
         for (const auto& item : *game::GlobalVariables::listSaveItem) {
             if (!game::ScrollItem::PutOnStand(*item))
-                throw std::runtime_error("sample " + std::to_string(item->indexName) + " does not load");
+                throw std::runtime_error("sample " + std::to_string(item->indexName) +
+                                         " does not load");
             // Past the parts' pop-in and the camera's glide.
             engine::Runtime::StepSeconds(2);
             engine::Runtime::StepFrames(1);
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
             square.Resize(256, 256);
             const auto png = square.EncodeToPNG();
             engine::FileSystem::WriteFileAtomic(
-                out / (game::SavedDesignFiles::Stem(item->userName.value_or(""), item->indexName) + ".png"),
+                out / (game::SavedDesignFiles::Stem(item->userName.value_or(""), item->indexName) +
+                       ".png"),
                 std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
             ++written;
         }

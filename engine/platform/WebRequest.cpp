@@ -59,8 +59,8 @@ std::string WebRequest::FileUrl(const std::string& absolutePath) {
     std::string url = "file://";
     for (unsigned char c : absolutePath) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
         if (plain) {
             url += static_cast<char>(c);
         } else {

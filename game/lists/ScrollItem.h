@@ -20,8 +20,8 @@
 #include "game/catalogue/Accessories.h"
 #include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
-#include "game/catalogue/SubstanceMaterial.h"
 #include "game/catalogue/SaveItem.h"
+#include "game/catalogue/SubstanceMaterial.h"
 
 namespace game {
 
@@ -70,7 +70,6 @@ public:
     static bool PutOnStand(const SaveItem& item);
     // Its "DeleteButton": the design off the index, then its files; a sample is hidden.
     void DeleteSavedItem();
-
 
     // A decorations-list button: the record and, until it is owned, its price.
     void SetAccessories(std::shared_ptr<Accessories> decoration);

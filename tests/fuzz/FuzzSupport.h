@@ -34,7 +34,9 @@ inline const std::filesystem::path& Workspace() {
         std::filesystem::path made(pattern);
         std::filesystem::create_directories(made / "assets");
         std::filesystem::create_directories(made / "data");
-        engine::Log::SetConsoleEnabled(false);
+        // Quiet while fuzzing; HEELCRAFT_FUZZ_LOG=1 shows what a replayed input logs.
+        const char* log = std::getenv("HEELCRAFT_FUZZ_LOG");
+        engine::Log::SetConsoleEnabled(log && std::string_view(log) == "1");
         engine::Resources::SetAssetsPath((made / "assets").string());
         engine::Application::SetPersistentDataPath((made / "data").string());
         static const std::filesystem::path removed = made;

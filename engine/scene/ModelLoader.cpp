@@ -622,7 +622,8 @@ std::vector<float> Loader::ReadFloats(int index, int& components, const std::str
     const auto elementSize = static_cast<std::size_t>(components * size);
     const unsigned char* data = AccessorData(a, elementSize, stride, what);
     std::vector<float> out(a.count * static_cast<std::size_t>(components), 0.0f);
-    if (!data) return out;
+    // An empty accessor has no storage to copy into (memcpy must not get a null target).
+    if (!data || out.empty()) return out;
     if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elementSize) {
         std::memcpy(out.data(), data, out.size() * sizeof(float));  // the common case
         return out;

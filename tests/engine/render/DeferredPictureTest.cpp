@@ -47,9 +47,7 @@ std::string Picture(int width, int height, TextureFormat format) {
 }
 
 // Where the first chunk of a type starts (its length field).
-std::size_t ChunkAt(const std::string& png, const char* type) {
-    return png.find(type) - 4;
-}
+std::size_t ChunkAt(const std::string& png, const char* type) { return png.find(type) - 4; }
 
 std::uint32_t Read32(const std::string& s, std::size_t at) {
     return std::uint32_t{std::uint8_t(s[at])} << 24 | std::uint32_t{std::uint8_t(s[at + 1])} << 16 |

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"

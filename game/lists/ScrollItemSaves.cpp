@@ -8,6 +8,7 @@
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/DesignDecorations.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Menu.h"
@@ -68,8 +69,18 @@ void ScrollItem::SetSaveItem(std::shared_ptr<SaveItem> item) {
 
 bool ScrollItem::PutOnStand(const SaveItem& item) {
     if (!GlobalVariables::currentShoe) return false;
+    std::optional<SavedDesign> design = Parser::ReadCheckedDesign(item);
+    if (!design) return false;
+    PutOnStand(std::move(*design));
+    DesignHistory::Start();
+    return true;
+}
+
+void ScrollItem::PutOnStand(SavedDesign design) {
+    if (!GlobalVariables::currentShoe) return;
+    DesignHistory::Restoring restoring;
     SetStandField("MaterialMenager", "firstBake", "true");
-    if (!Parser::GetCurrentDesign(item)) return false;
+    Parser::PutDesign(std::move(design));
     Shoe& shoe = *GlobalVariables::currentShoe;
     engine::GameObject* camera = SceneCameraObject();
     if (ModelMenager* model = camera ? camera->GetComponent<ModelMenager>() : nullptr) {
@@ -82,7 +93,6 @@ bool ScrollItem::PutOnStand(const SaveItem& item) {
         if (placed) engine::Object::Destroy(placed.get());
     shoe.accessories.clear();
     PlaceDecorations(shoe);
-    return true;
 }
 
 void ScrollItem::onClickLoad() {

@@ -1,4 +1,5 @@
 #include "game/model/ModelMenager.h"
+#include "game/model/DesignHistory.h"
 
 #include <exception>
 
@@ -193,6 +194,7 @@ void ModelMenager::HideNode(const PartOfShoe* part, std::string_view position) {
 // --- Kind and height ---------------------------------------------------------------------
 
 void ModelMenager::SetTypeOfShoes(const std::string& type) {
+    DesignHistory::Step();
     if (!OfKind(GlobalVariables::dicFrontShoes, type)) {
         engine::Log::Warning("ModelMenager: no kind of shoe '" + type + "' in the catalogue");
         return;
@@ -201,6 +203,7 @@ void ModelMenager::SetTypeOfShoes(const std::string& type) {
 }
 
 void ModelMenager::SetHeightOfHeels(const std::string& height) {
+    DesignHistory::Step();
     if (!IsHeelHeight(height)) {
         engine::Log::Warning("ModelMenager: no heel height '" + height + "'");
         return;

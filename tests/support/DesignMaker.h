@@ -50,6 +50,8 @@ std::shared_ptr<T> PartById(const game::List<T>* list, int id) {
     return nullptr;
 }
 
+int PlaceDecorations(const DesignSpec& spec);
+
 // Builds the design on the stand; returns how many decorations found the shoe.
 inline int MakeDesign(const DesignSpec& spec) {
     using namespace game;
@@ -72,6 +74,13 @@ inline int MakeDesign(const DesignSpec& spec) {
         shoe.SetMaterial(m);
     }
     DrawDesignSlots(shoe);
+    return PlaceDecorations(spec);
+}
+
+// The spec's decorations alone; returns how many found the shoe.
+inline int PlaceDecorations(const DesignSpec& spec) {
+    using namespace game;
+    Shoe& shoe = *GlobalVariables::currentShoe;
     int placed = 0;
     engine::Camera* camera = engine::Camera::main();
     for (const auto& d : spec.decorations) {

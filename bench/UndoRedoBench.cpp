@@ -20,8 +20,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/UndoRedo.h"
-#include "game/model/DesignDecorations.h"
 #include "game/model/DesignHistory.h"
 #include "game/model/Shoe.h"
 #include "game/store/SaveMenager.h"
@@ -44,14 +44,18 @@ void BM_RestoreStepWith50Decorations(benchmark::State& state) {
             return state.SkipWithError("the game scene did not load");
         engine::Runtime::StepFrames(3);
         game::Shoe& shoe = *game::GlobalVariables::currentShoe;
+        auto* decor = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
+                          ->GetComponent<game::AccessoriesMenager>();
         // Fifty decorations in a ring round the upper, as a busy design has them.
         std::string before, after;
         for (int i = 0; i < 50; ++i) {
             if (i == 49) before = game::DesignHistory::Snapshot();
-            engine::GameObject* placed = game::DesignDecorations::Create(1 + i % 9);
+            decor->typeOfAccessories.clear();  // the kind follows the id
+            engine::GameObject* placed = decor->CreateAccessories(1 + i % 9);
             if (!placed) return state.SkipWithError("no decoration template");
             const float a = 0.125f * static_cast<float>(i);
-            placed->transform()->SetLocalPosition({0.3f * std::cos(a), 0.5f + 0.01f * i, 0.3f * std::sin(a)});
+            placed->transform()->SetLocalPosition(
+                {0.3f * std::cos(a), 0.5f + 0.01f * i, 0.3f * std::sin(a)});
             placed->transform()->SetLocalEulerAngles({10.0f * i, 7.0f * i, 3.0f * i});
             shoe.accessories[placed] = "FrontShoe";
         }

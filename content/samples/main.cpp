@@ -29,6 +29,7 @@
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
+#include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         auto* decorations = camera->AddComponent<game::AccessoriesMenager>();
         decorations->zoomOUTShoe = 36;
         decorations->zoomOUTAccessory = 36;
+        // The slots drawn by the game's own material component, as on a player's load.
+        camera->AddComponent<game::MaterialMenager>();
         engine::Runtime::StepFrames(2);
 
         const fs::path out = fs::path(assets) / "XML/SAVED_DESIGNS/thumbnails";

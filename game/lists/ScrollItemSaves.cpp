@@ -1,13 +1,13 @@
 // The saved-design buttons of the load screen: a tap loads the design, the bin deletes it.
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
-#include "game/model/DesignDecorations.h"
 #include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
@@ -44,16 +44,28 @@ void SeatParts(ModelMenager& model, const Shoe& shoe) {
     if (shoe.backShoe) model.SetBackShoeOnModel(shoe.backShoe);
 }
 
-void PlaceDecorations(Shoe& shoe) {
+// Made the way a tap makes them (description, rhinestone colour, ribbon flag), then put
+// where the file says.
+void PlaceDecorations(AccessoriesMenager& decor, Shoe& shoe) {
     for (const auto& saved : shoe.listOfAccessories) {
-        engine::GameObject* placed = DesignDecorations::Create(saved->id);
-        if (!placed) continue;
+        decor.typeOfAccessories.clear();  // the kind follows the id
+        engine::GameObject* placed = decor.CreateAccessories(saved->id);
+        if (!placed) {
+            engine::Log::Warning("Saved design: no decoration " + std::to_string(saved->id) + " (" +
+                                 saved->name.value_or("") + ") to place; it is left out");
+            continue;
+        }
+        if (placed->transform()->childCount() > 0)
+            if (auto* r = placed->transform()
+                              ->GetChild(0)
+                              ->gameObject()
+                              ->GetComponent<engine::Renderer>())
+                r->SetEnabled(true);
         engine::Transform* t = placed->transform();
         t->SetLocalPosition(saved->position);
         t->SetLocalEulerAngles(saved->rotation);
         t->SetLocalScale(saved->scale);
         shoe.accessories[placed] = saved->meshName.value_or("");
-        if (saved->name && saved->name->rfind("Ribbon", 0) == 0) shoe.hasAccessoryMat = true;
     }
 }
 
@@ -87,12 +99,17 @@ void ScrollItem::PutOnStand(SavedDesign design) {
         model->TranslateModelByY(shoe.heightOfHeels.value_or(""));
         SeatParts(*model, shoe);
     }
-    if (AccessoriesMenager* decor = camera ? camera->GetComponent<AccessoriesMenager>() : nullptr)
-        decor->ClearAllAccesories();
-    for (const auto& [placed, mesh] : shoe.accessories)
-        if (placed) engine::Object::Destroy(placed.get());
-    shoe.accessories.clear();
-    PlaceDecorations(shoe);
+    AccessoriesMenager* decor = camera ? camera->GetComponent<AccessoriesMenager>() : nullptr;
+    if (!decor) {
+        // Nothing to make them with: the old ones go all the same, the new wait.
+        engine::Log::Warning("Saved design: no decoration component to place its decorations");
+        for (const auto& [placed, mesh] : shoe.accessories)
+            if (placed) engine::Object::Destroy(placed.get());
+        shoe.accessories.clear();
+        return;
+    }
+    decor->ClearAllAccesories();
+    PlaceDecorations(*decor, shoe);
 }
 
 void ScrollItem::onClickLoad() {

@@ -15,9 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr const char* kBuildScreens[] = {"UiCanvasMainMenu/BuildMode2",
-                                         "UiCanvasMainMenu/BuildMode3.5",
-                                         "UiCanvasMainMenu/BuildMode3"};
+constexpr const char* kBuildScreens[] = {
+    "UiCanvasMainMenu/BuildMode2", "UiCanvasMainMenu/BuildMode3.5", "UiCanvasMainMenu/BuildMode3"};
 constexpr float kDisabledAlpha = 0.4f;
 
 }  // namespace
@@ -56,7 +55,8 @@ void UndoRedo::Start() {
             if (!button) continue;
             // The whole button fades when disabled, not only its tinted circle.
             button->colors.disabledColor = button->colors.normalColor;
-            controls_.push_back({button, t->gameObject()->GetComponent<engine::CanvasGroup>(), redo});
+            controls_.push_back(
+                {button, t->gameObject()->GetComponent<engine::CanvasGroup>(), redo});
         }
     }
     DesignHistory::Start();

@@ -13,7 +13,8 @@ namespace {
 
 // The placed copies sit in a map ordered by address, which changes from one restore to
 // the next; the text needs an order of their own values.
-bool DecorationBefore(const std::shared_ptr<Accessories>& a, const std::shared_ptr<Accessories>& b) {
+bool DecorationBefore(const std::shared_ptr<Accessories>& a,
+                      const std::shared_ptr<Accessories>& b) {
     const auto key = [](const Accessories& d) {
         return std::tuple(d.name.value_or(""), d.meshName.value_or(""), d.position.x, d.position.y,
                           d.position.z, d.rotation.x, d.rotation.y, d.rotation.z, d.scale.x);

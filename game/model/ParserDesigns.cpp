@@ -10,15 +10,14 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
-#include "game/model/DesignDecorations.h"
-#include "game/model/DesignLooks.h"
+#include "game/decorations/AccessoriesMenager.h"
+#include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
 #include "game/shell/StandComponents.h"
@@ -43,8 +42,11 @@ void ApplyMaterials(const SavedDesign& design, Shoe& shoe) {
         m.reverseColorsComb = slot.reverseColorsComb;
         shoe.SetMaterial(m);
     }
-    if (!CallStandComponent("MaterialMenager", "UpdateMaterialsWinAndroid", engine::Value("")))
-        DrawDesignSlots(shoe);
+    // Drawn by the material component alone, so a loaded design looks as it did while
+    // the player made it (the outline included).
+    engine::GameObject* camera = SceneCameraObject();
+    if (MaterialMenager* materials = camera ? camera->GetComponent<MaterialMenager>() : nullptr)
+        materials->UpdateMaterialsWinAndroid("");
 }
 
 }  // namespace
@@ -65,10 +67,11 @@ SavedDesign Parser::CurrentDesign() {
     }
     for (const auto& [placed, meshName] : shoe.accessories) {
         if (!placed) continue;
-        auto a = std::make_shared<Accessories>(DesignDecorations::CatalogueName(placed->name()),
-                                               meshName);
+        // The file keeps the catalogue name, the placed copy's name up to its "_<counter>".
+        const std::string& name = placed->name();
+        auto a = std::make_shared<Accessories>(name.substr(0, name.find('_')), meshName);
         a->SetTransoform(*placed->transform());
-        a->id = DesignDecorations::IdOf(*placed);
+        a->id = AccessoriesMenager::IdOf(*placed);
         d.decorations.push_back(std::move(a));
     }
     return d;

@@ -62,9 +62,9 @@ std::multiset<std::string> Shown() {
         const Transform* t = go->transform();
         const Vector3 p = t->localPosition(), s = t->localScale();
         const Quaternion q = t->localRotation() * (t->localRotation().w < 0 ? -1.0f : 1.0f);
-        shown.insert(go->name().substr(0, go->name().find('_')) + "@" + mesh + " " +
-                     round(p.x) + "," + round(p.y) + "," + round(p.z) + " " + round(q.x) + "," +
-                     round(q.y) + "," + round(q.z) + "," + round(q.w) + " " + round(s.x));
+        shown.insert(go->name().substr(0, go->name().find('_')) + "@" + mesh + " " + round(p.x) +
+                     "," + round(p.y) + "," + round(p.z) + " " + round(q.x) + "," + round(q.y) +
+                     "," + round(q.z) + "," + round(q.w) + " " + round(s.x));
     }
     return shown;
 }
@@ -74,10 +74,10 @@ struct State {
     std::multiset<std::string> shown;
 };
 
-// Two design file texts alike but for their decimals, which may differ by 1e-3: a turn
+// Two design file texts alike but for their numbers, which may differ by 1e-3: a turn
 // put back reads back through a rotation, which may move its last bits.
 bool SameText(const std::string& a, const std::string& b) {
-    static const std::regex number(R"(-?\d+\.\d+(e-?\d+)?)");
+    static const std::regex number(R"(-?\d+(\.\d+)?(e-?\d+)?)");
     std::vector<double> na, nb;
     const auto split = [](const std::string& text, std::vector<double>& numbers) {
         for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
@@ -118,53 +118,60 @@ public:
         const std::string kind = shoe.typeOfShoes.value_or("regular");
         const bool decorated = !shoe.accessories.empty();
         switch (rng_() % (decorated ? 10 : 6)) {
-        case 0: {
-            static const char* kinds[] = {"boots", "regular", "sandals"};
-            static const char* heights[] = {"HighHeels", "MediumHeels", "KittenHeels"};
-            model_->SetTypeOfShoes(kinds[rng_() % 3]);
-            model_->SetHeightOfHeels(heights[rng_() % 3]);
-            model_->ResetSelection();
-            return "kind and height";
-        }
-        case 1:
-            model_->SetBackShoeOnModel(Pick((*GlobalVariables::dicBackShoes)[kind], rng_));
-            return "back upper";
-        case 2: {
-            const auto part = Pick((*GlobalVariables::dicFrontShoes)[kind], rng_);
-            if (kind == "boots") model_->SetFrontShoeBootOnModel(part);
-            else model_->SetFrontShoeOnModel(part, false);
-            return "front upper";
-        }
-        case 3: {
-            static const char* slots[] = {"Outside", "Inside", "Sole", "Heel", "InSole"};
-            shoe.currentMaterialName = std::string(slots[rng_() % 5]);
-            auto& all = *GlobalVariables::dicOfAllMaterials;
-            auto at = all.begin();
-            std::advance(at, rng_() % all.size());
-            game::SubstanceMaterial m = *at->second;
-            materials_->SetMaterial(m, false);
-            return "material";
-        }
-        case 4: {
-            const auto comb = Pick(*GlobalVariables::listOfColorCombinations, rng_);
-            if (rng_() % 2) shoe.ReturnMaterial(shoe.currentMaterialName.value_or(""))
-                                ->reverseColorsComb ^= true;  // the swap
-            materials_->ChangeColor(*comb);
-            return "colours";
-        }
-        case 5: return Place();
-        case 6: {
-            Select();
-            decor_->rotateSlider->SetValue(static_cast<float>(rng_() % 100) / 100.0f);
-            decor_->scaleSlider->SetValue(0.6f + static_cast<float>(rng_() % 80) / 100.0f);
-            return "turned and scaled";
-        }
-        case 7: Select(); decor_->CopyCurrentAccessory(); return "copied";
-        case 8: Select(); decor_->RemoveLastAccessory(); return "removed";
-        default:
-            if (rng_() % 3) return Place();
-            decor_->RemoveAllAccessFromModel();
-            return "all removed";
+            case 0: {
+                static const char* kinds[] = {"boots", "regular", "sandals"};
+                static const char* heights[] = {"HighHeels", "MediumHeels", "KittenHeels"};
+                model_->SetTypeOfShoes(kinds[rng_() % 3]);
+                model_->SetHeightOfHeels(heights[rng_() % 3]);
+                model_->ResetSelection();
+                return "kind and height";
+            }
+            case 1:
+                model_->SetBackShoeOnModel(Pick((*GlobalVariables::dicBackShoes)[kind], rng_));
+                return "back upper";
+            case 2: {
+                const auto part = Pick((*GlobalVariables::dicFrontShoes)[kind], rng_);
+                if (kind == "boots") model_->SetFrontShoeBootOnModel(part);
+                else model_->SetFrontShoeOnModel(part, false);
+                return "front upper";
+            }
+            case 3: {
+                static const char* slots[] = {"Outside", "Inside", "Sole", "Heel", "InSole"};
+                shoe.currentMaterialName = std::string(slots[rng_() % 5]);
+                auto& all = *GlobalVariables::dicOfAllMaterials;
+                auto at = all.begin();
+                std::advance(at, rng_() % all.size());
+                game::SubstanceMaterial m = *at->second;
+                materials_->SetMaterial(m, false);
+                return "material";
+            }
+            case 4: {
+                const auto comb = Pick(*GlobalVariables::listOfColorCombinations, rng_);
+                if (rng_() % 2)
+                    shoe.ReturnMaterial(shoe.currentMaterialName.value_or(""))->reverseColorsComb ^=
+                        true;  // the swap
+                materials_->ChangeColor(*comb);
+                return "colours";
+            }
+            case 5: return Place();
+            case 6: {
+                Select();
+                decor_->rotateSlider->SetValue(static_cast<float>(rng_() % 100) / 100.0f);
+                decor_->scaleSlider->SetValue(0.6f + static_cast<float>(rng_() % 80) / 100.0f);
+                return "turned and scaled";
+            }
+            case 7:
+                Select();
+                decor_->CopyCurrentAccessory();
+                return "copied";
+            case 8:
+                Select();
+                decor_->RemoveLastAccessory();
+                return "removed";
+            default:
+                if (rng_() % 3) return Place();
+                decor_->RemoveAllAccessFromModel();
+                return "all removed";
         }
     }
 
@@ -184,7 +191,6 @@ private:
         game::Shoe& shoe = *GlobalVariables::currentShoe;
         const auto before = shoe.accessories;
         testing_support::PlaceDecorations(spec);
-        DesignHistory::Step();
         for (const auto& [go, mesh] : shoe.accessories)
             if (!before.count(go)) decor_->lastSelectedAccess = go;
     }

@@ -1,7 +1,9 @@
 // DesignMaker: a design put together in code on the running game's stand, as a player
 // would build it: kind, heel height and catalogue parts through the model component,
-// slot materials and colour combinations, and decorations stuck where a ray from a
-// point of the screen meets the shoe (the way a tap places them).
+// slot materials and colour combinations through the material component (a card, then
+// a colour button, the switch when reversed), and decorations made by the decoration
+// component where a ray from a point of the screen meets the shoe (the way a tap
+// places them).
 #pragma once
 
 #include <algorithm>
@@ -15,9 +17,10 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/catalogue/GlobalVariables.h"
-#include "game/model/DesignDecorations.h"
-#include "game/model/DesignLooks.h"
+#include "game/decorations/AccessoriesMenager.h"
+#include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
 #include "game/shell/StandComponents.h"
@@ -66,26 +69,29 @@ inline int MakeDesign(const DesignSpec& spec) {
                                    spec.frontSole),
                           PartById(&(*GlobalVariables::dicFrontShoes)[spec.kind], spec.frontShoe));
     Shoe& shoe = *GlobalVariables::currentShoe;
+    auto* materials = SceneCameraObject()->GetComponent<MaterialMenager>();
     for (const auto& s : spec.slots) {
-        SubstanceMaterial m = *GlobalVariables::dicOfAllMaterials->at(s.material);
-        m.materialName = s.name;
-        m.idOfCombination = s.combination;
-        m.reverseColorsComb = s.reverse;
-        shoe.SetMaterial(m);
+        // The slot chosen without the slot button's turn and flash, which would turn the
+        // stand; the card and the colour button as the player taps them.
+        shoe.currentMaterialName = std::string(s.name);
+        SubstanceMaterial card = *GlobalVariables::dicOfAllMaterials->at(s.material);
+        materials->SetMaterial(card, false);
+        shoe.ReturnMaterial(s.name)->reverseColorsComb = s.reverse;
+        materials->ChangeColor(*GlobalVariables::dicOfColorCombinations->at(s.combination));
     }
-    DrawDesignSlots(shoe);
     return PlaceDecorations(spec);
 }
 
-// The spec's decorations alone; returns how many found the shoe.
+// The spec's decorations alone, each as a tap places it; returns how many found the shoe.
 inline int PlaceDecorations(const DesignSpec& spec) {
     using namespace game;
-    Shoe& shoe = *GlobalVariables::currentShoe;
+    auto* decorations = SceneCameraObject()->GetComponent<AccessoriesMenager>();
     int placed = 0;
     engine::Camera* camera = engine::Camera::main();
     for (const auto& d : spec.decorations) {
         engine::RaycastHit hit;
-        // The nearest point round the asked one that meets the shoe, ring by ring.
+        // The nearest point round the asked one where a tap may place a decoration (a
+        // heel, upper or accessory surface), ring by ring.
         bool found = false;
         for (int ring = 0; ring < 12 && !found; ++ring)
             for (int step = 0; step < std::max(1, ring * 8) && !found; ++step) {
@@ -94,14 +100,20 @@ inline int PlaceDecorations(const DesignSpec& spec) {
                 const engine::Vector2 pixel((d.x + r * std::cos(a)) * engine::Screen::width(),
                                             (d.y + r * std::sin(a)) * engine::Screen::height());
                 found = engine::Physics::Raycast(camera->ScreenPointToRay(pixel), hit,
-                                                 engine::Physics::Infinity, 1 << 11);
+                                                 engine::Physics::Infinity, 1 << 11) &&
+                        decorations->CanSetAccessories(hit);
             }
         if (!found) continue;
-        engine::GameObject* copy = DesignDecorations::Create(d.id);
+        decorations->typeOfAccessories.clear();  // the kind follows the id
+        engine::GameObject* copy = decorations->CreateAccessories(d.id);
         if (!copy) continue;
-        copy->transform()->SetPosition(hit.point + hit.smoothNormal * 0.005f);
-        copy->transform()->SetRotation(engine::LookRotation(-hit.smoothNormal));
-        shoe.accessories[copy] = hit.gameObject()->name();
+        if (copy->transform()->childCount() > 0)
+            if (auto* r =
+                    copy->transform()->GetChild(0)->gameObject()->GetComponent<engine::Renderer>())
+                r->SetEnabled(true);
+        decorations->currentAccessories = copy;
+        decorations->ChangeAccesoriesPosition(hit);
+        decorations->currentAccessories = nullptr;
         ++placed;
     }
     return placed;

@@ -20,7 +20,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
-#include "game/model/DesignDecorations.h"
+#include "game/decorations/AccessoriesDescription.h"
 #include "game/model/Shoe.h"
 #include "game/store/SaveMenager.h"
 #include "support/TempDataFolder.h"
@@ -88,7 +88,7 @@ protected:
             go->transform()->SetLocalPosition(at);
             go->transform()->SetLocalEulerAngles({10, 200.5f, -30});
             go->transform()->SetLocalScale({1.5f, 1.5f, 0.75f});
-            DesignDecorations::RecordId(*go, id);
+            go->AddComponent<AccessoriesDescription>()->idOfAccessoires = id;
             shoe.accessories[go] = mesh;
         }
     }

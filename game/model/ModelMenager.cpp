@@ -194,7 +194,6 @@ void ModelMenager::HideNode(const PartOfShoe* part, std::string_view position) {
 // --- Kind and height ---------------------------------------------------------------------
 
 void ModelMenager::SetTypeOfShoes(const std::string& type) {
-    DesignHistory::Step();
     if (!OfKind(GlobalVariables::dicFrontShoes, type)) {
         engine::Log::Warning("ModelMenager: no kind of shoe '" + type + "' in the catalogue");
         return;
@@ -203,6 +202,8 @@ void ModelMenager::SetTypeOfShoes(const std::string& type) {
 }
 
 void ModelMenager::SetHeightOfHeels(const std::string& height) {
+    // The kind alone is no step: its parts come with the height (the heel screen's
+    // button sets both), and a kind without them is a design the stand never shows.
     DesignHistory::Step();
     if (!IsHeelHeight(height)) {
         engine::Log::Warning("ModelMenager: no heel height '" + height + "'");

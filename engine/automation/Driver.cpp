@@ -133,6 +133,10 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"DownArrow", KeyCode::DownArrow},
         {"LeftShift", KeyCode::LeftShift},
         {"LeftControl", KeyCode::LeftControl},
+        {"RightShift", KeyCode::RightShift},
+        {"RightControl", KeyCode::RightControl},
+        {"Y", KeyCode::Y},
+        {"Z", KeyCode::Z},
     };
     for (const auto& [n, k] : names)
         if (n == name) return k;

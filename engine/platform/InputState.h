@@ -28,6 +28,10 @@ enum class KeyCode {
     DownArrow,
     LeftShift,
     LeftControl,
+    RightShift,
+    RightControl,
+    Y,  // letters for the editing shortcuts (Ctrl+Z, Ctrl+Y)
+    Z,
     Count
 };
 

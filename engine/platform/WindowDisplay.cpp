@@ -30,6 +30,10 @@ KeyCode KeyOf(SDL_Keycode key) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_LSHIFT: return KeyCode::LeftShift;
         case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_y: return KeyCode::Y;
+        case SDLK_z: return KeyCode::Z;
         default: return KeyCode::None;
     }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,6 +120,10 @@ public:
     // and onto the model. False, logged with the file and nothing changed, when the file
     // is missing, malformed or names what the catalogue lacks.
     static bool GetCurrentDesign(const game::SaveItem& sItem);
+    // The design `sItem` read whole and checked; nullopt, logged with the file, when not.
+    static std::optional<SavedDesign> ReadCheckedDesign(const game::SaveItem& sItem);
+    // Puts a checked design into the current design and onto the model.
+    static void PutDesign(SavedDesign design);
     // Removes a player design: out of the list, the index rewritten, then its files
     // deleted. A sample is hidden by the key user + "_" + number instead.
     static void DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& sItem);

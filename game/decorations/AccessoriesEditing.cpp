@@ -15,6 +15,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
 #include "game/shell/MenuManager.h"
@@ -153,6 +154,7 @@ void AccessoriesMenager::MoveLeft(bool left) {
 }
 
 void AccessoriesMenager::RemoveLastAccessory() {
+    DesignHistory::Step();
     Shoe* shoe = Design();
     if (!shoe || shoe->accessories.empty() || !lastSelectedAccess) return;
     if (shoe->accessories.size() == 1) {
@@ -195,6 +197,7 @@ void AccessoriesMenager::RemoveAllAccessFromModel() {
 }
 
 void AccessoriesMenager::DeleteAccessoriesFromModelAndList(const engine::GameObject* decoration) {
+    DesignHistory::Step();
     Shoe* shoe = Design();
     if (!decoration || !shoe || shoe->accessories.empty()) return;
     const std::string name = decoration->name();
@@ -250,6 +253,7 @@ void AccessoriesMenager::CopyCurrentAccessory() {
 }
 
 void AccessoriesMenager::RotateCurrentAccess() {
+    DesignHistory::Step();
     if (Shoe* shoe = Design()) shoe->DeleteRefToRightLeft();
     if (!lastSelectedAccess || !rotateSlider) return;
     const float value = rotateSlider->value();
@@ -258,6 +262,7 @@ void AccessoriesMenager::RotateCurrentAccess() {
 }
 
 void AccessoriesMenager::ScaleCurrentAccess() {
+    DesignHistory::Step();
     if (Shoe* shoe = Design()) shoe->DeleteRefToRightLeft();
     if (!lastSelectedAccess || !scaleSlider) return;
     const float v = scaleSlider->value();

@@ -23,6 +23,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/decorations/AccessoriesDescription.h"
 #include "game/decorations/AccessoriesMenager.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/RotationOfModel.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
@@ -247,6 +248,7 @@ engine::GameObject* AccessoriesMenager::CreateAccessories(int id) {
 }
 
 void AccessoriesMenager::ChangeAccesoriesPosition(const engine::RaycastHit& at) {
+    DesignHistory::Step();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!shoe) return;
     shoe->DeleteRefToRightLeft();

@@ -21,6 +21,7 @@
 #include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
 #include "game/catalogue/SaveItem.h"
+#include "game/catalogue/SavedDesign.h"
 #include "game/catalogue/SubstanceMaterial.h"
 
 namespace game {
@@ -68,6 +69,8 @@ public:
     // The loading itself: the design into the current design, its parts seated, its
     // decorations placed. False when the design does not load (logged, nothing changed).
     static bool PutOnStand(const SaveItem& item);
+    // A checked design onto the stand: parts, slots and decorations (undo and redo too).
+    static void PutOnStand(SavedDesign design);
     // Its "DeleteButton": the design off the index, then its files; a sample is hidden.
     void DeleteSavedItem();
 

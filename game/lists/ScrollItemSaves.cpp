@@ -8,6 +8,7 @@
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Menu.h"
@@ -80,8 +81,18 @@ void ScrollItem::SetSaveItem(std::shared_ptr<SaveItem> item) {
 
 bool ScrollItem::PutOnStand(const SaveItem& item) {
     if (!GlobalVariables::currentShoe) return false;
+    std::optional<SavedDesign> design = Parser::ReadCheckedDesign(item);
+    if (!design) return false;
+    PutOnStand(std::move(*design));
+    DesignHistory::Start();
+    return true;
+}
+
+void ScrollItem::PutOnStand(SavedDesign design) {
+    if (!GlobalVariables::currentShoe) return;
+    DesignHistory::Restoring restoring;
     SetStandField("MaterialMenager", "firstBake", "true");
-    if (!Parser::GetCurrentDesign(item)) return false;
+    Parser::PutDesign(std::move(design));
     Shoe& shoe = *GlobalVariables::currentShoe;
     engine::GameObject* camera = SceneCameraObject();
     if (ModelMenager* model = camera ? camera->GetComponent<ModelMenager>() : nullptr) {
@@ -95,11 +106,10 @@ bool ScrollItem::PutOnStand(const SaveItem& item) {
         for (const auto& [placed, mesh] : shoe.accessories)
             if (placed) engine::Object::Destroy(placed.get());
         shoe.accessories.clear();
-        return true;
+        return;
     }
     decor->ClearAllAccesories();
     PlaceDecorations(*decor, shoe);
-    return true;
 }
 
 void ScrollItem::onClickLoad() {

@@ -1,4 +1,5 @@
 #include "game/materials/MaterialMenager.h"
+#include "game/model/DesignHistory.h"
 
 #include <cmath>
 
@@ -227,6 +228,7 @@ void MaterialMenager::SetProcedularMaterial(const std::string& materialName) {
 }
 
 void MaterialMenager::SetMaterial(SubstanceMaterial& material, bool fromLoad) {
+    DesignHistory::Step();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!shoe) return;
     RefreshColorScrollHolder(material.oneColor);
@@ -243,6 +245,7 @@ void MaterialMenager::SetMaterial(SubstanceMaterial& material, bool fromLoad) {
 }
 
 void MaterialMenager::ChangeColor(const MaterialColorCombination& matColorsComb) {
+    DesignHistory::Step();
     Shoe* shoe = GlobalVariables::currentShoe.get();
     if (!shoe) return;
     const std::string slot = shoe->currentMaterialName.value_or("");

@@ -1,4 +1,5 @@
 #include "game/model/ModelMenager.h"
+#include "game/model/DesignHistory.h"
 
 #include <exception>
 
@@ -201,6 +202,9 @@ void ModelMenager::SetTypeOfShoes(const std::string& type) {
 }
 
 void ModelMenager::SetHeightOfHeels(const std::string& height) {
+    // The kind alone is no step: its parts come with the height (the heel screen's
+    // button sets both), and a kind without them is a design the stand never shows.
+    DesignHistory::Step();
     if (!IsHeelHeight(height)) {
         engine::Log::Warning("ModelMenager: no heel height '" + height + "'");
         return;

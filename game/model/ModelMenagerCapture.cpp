@@ -27,6 +27,7 @@
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/lists/ScrollItem.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/shell/MenuManager.h"
 
@@ -125,6 +126,8 @@ void ModelMenager::SaveCurrentDesign() {
         engine::Log::Error("The design was not saved: " + std::string(e.what()));
         return;
     }
+    // A saved design is a finished one: what follows is a new history.
+    DesignHistory::Start();
     DisableUI(false, false);
     StartCoroutine(SaveFrame(id), "SaveFrame");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/decorations/AccessoriesMenager.h"
+#include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/PartObjectNames.h"
 #include "game/model/Shoe.h"
@@ -34,6 +35,7 @@ std::string ObjectOf(const PartOfShoe& part) { return part.objectName.value_or("
 }  // namespace
 
 void ModelMenager::SetFrontShoeOnModel(std::shared_ptr<FrontShoe> fShoe, bool fromShoe) {
+    DesignHistory::Step();
     Shoe& shoe = Design();
     RefreshThumbnails(fShoe.get(), "frontShoes");
     const std::shared_ptr<FrontShoe> old = shoe.frontShoe;
@@ -74,6 +76,7 @@ void ModelMenager::SetFrontShoeOnModel(std::shared_ptr<FrontShoe> fShoe, bool fr
 }
 
 void ModelMenager::SetFrontShoeBootOnModel(std::shared_ptr<FrontShoe> fShoe) {
+    DesignHistory::Step();
     Shoe& shoe = Design();
     RefreshThumbnails(fShoe.get(), "frontShoes");
     const std::shared_ptr<FrontShoe> old = shoe.frontShoe;
@@ -109,6 +112,7 @@ void ModelMenager::SetFrontShoeBootOnModel(std::shared_ptr<FrontShoe> fShoe) {
 }
 
 void ModelMenager::SetBackShoeOnModel(std::shared_ptr<BackShoe> bShoe) {
+    DesignHistory::Step();
     Shoe& shoe = Design();
     RefreshThumbnails(bShoe.get(), "backShoes");
     const std::shared_ptr<BackShoe> old = shoe.backShoe;
@@ -131,6 +135,7 @@ void ModelMenager::SetBackShoeOnModel(std::shared_ptr<BackShoe> bShoe) {
 
 void ModelMenager::SetFrontSoleOnModel(std::shared_ptr<FrontSole> fSole, bool isPointy,
                                        bool isFromShoes) {
+    DesignHistory::Step();
     Shoe& shoe = Design();
     RefreshThumbnails(fSole.get(), "frontSoles");
     const std::string H = Height();
@@ -171,6 +176,7 @@ void ModelMenager::SetFrontSoleOnModel(std::shared_ptr<FrontSole> fSole, bool is
 
 void ModelMenager::SetBackSoleOnModel(std::shared_ptr<BackSole> bSole, bool isPointy,
                                       bool fromFrontShoe) {
+    DesignHistory::Step();
     Shoe& shoe = Design();
     RefreshThumbnails(bSole.get(), "backSoles");
     const std::string H = Height();

@@ -87,17 +87,26 @@ void Parser::SaveCurrentDesign(int id) {
     SaveSaveItems(std::make_shared<game::SaveItem>(id, user, SavedDesignFiles::Now()));
 }
 
-bool Parser::GetCurrentDesign(const game::SaveItem& sItem) {
-    SavedDesign design;
+std::optional<SavedDesign> Parser::ReadCheckedDesign(const game::SaveItem& sItem) {
     std::string name = sItem.userName.value_or("") + "_" + std::to_string(sItem.indexName);
     try {
         const auto doc = ReadDesignDocument(sItem);
         name = doc->name();
-        design = ReadSavedDesign(*doc);
+        return ReadSavedDesign(*doc);
     } catch (const std::exception& e) {
         engine::Log::Warning("Saved design " + name + " not loaded: " + e.what());
-        return false;
+        return std::nullopt;
     }
+}
+
+bool Parser::GetCurrentDesign(const game::SaveItem& sItem) {
+    std::optional<SavedDesign> design = ReadCheckedDesign(sItem);
+    if (!design) return false;
+    PutDesign(std::move(*design));
+    return true;
+}
+
+void Parser::PutDesign(SavedDesign design) {
     Shoe& shoe = *GlobalVariables::currentShoe;
     if (ModelMenager* model = Model()) {
         model->ClearModel();
@@ -124,7 +133,6 @@ bool Parser::GetCurrentDesign(const game::SaveItem& sItem) {
     }
     ApplyMaterials(design, shoe);
     shoe.listOfAccessories = std::move(design.decorations);
-    return true;
 }
 
 void Parser::DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& sItem) {

@@ -53,6 +53,8 @@ std::shared_ptr<T> PartById(const game::List<T>* list, int id) {
     return nullptr;
 }
 
+int PlaceDecorations(const DesignSpec& spec);
+
 // Builds the design on the stand; returns how many decorations found the shoe.
 inline int MakeDesign(const DesignSpec& spec) {
     using namespace game;
@@ -77,6 +79,12 @@ inline int MakeDesign(const DesignSpec& spec) {
         shoe.ReturnMaterial(s.name)->reverseColorsComb = s.reverse;
         materials->ChangeColor(*GlobalVariables::dicOfColorCombinations->at(s.combination));
     }
+    return PlaceDecorations(spec);
+}
+
+// The spec's decorations alone, each as a tap places it; returns how many found the shoe.
+inline int PlaceDecorations(const DesignSpec& spec) {
+    using namespace game;
     auto* decorations = SceneCameraObject()->GetComponent<AccessoriesMenager>();
     int placed = 0;
     engine::Camera* camera = engine::Camera::main();

@@ -2,6 +2,7 @@
 // them, read back onto the design; broken and crafted files; design numbers; and saves
 // and deletes cut short by a kill.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,12 +355,17 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
 // After every kill the index parses, every listed design loads, and no design the child
 // keeps (odd numbers; it deletes only the even ones it made) has gone from the index.
 TEST_F(SavedDesignsTest, KillsDuringSavesAndDeletesLoseNoListedDesign) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A child forked from a process with the sanitizer's threads can stall on their locks;
+    // the plain build plays the kills.
+    GTEST_SKIP() << "fork under the address sanitizer";
+#endif
     BuildDesign();
     std::mt19937 random(13);
     std::set<int> keepers;
     int loops = 0;
     engine::PlayerPrefs::Close();
-    for (int round = 0; round < 40 || loops < 200; ++round) {
+    for (int round = 0; round < 40 || (loops < 200 && round < 400); ++round) {
         int pipefd[2];
         ASSERT_EQ(pipe(pipefd), 0);
         const pid_t child = fork();
@@ -380,7 +386,12 @@ TEST_F(SavedDesignsTest, KillsDuringSavesAndDeletesLoseNoListedDesign) {
         // Let it run a few loops, then kill it somewhere inside one.
         const int wanted = 1 + static_cast<int>(random() % 6);
         char tick;
-        for (int i = 0; i < wanted && read(pipefd[0], &tick, 1) == 1; ++i) ++loops;
+        // A child that stops ticking is killed as well; the test must never hang on it.
+        for (int i = 0; i < wanted; ++i) {
+            pollfd ready{pipefd[0], POLLIN, 0};
+            if (poll(&ready, 1, 10000) != 1 || read(pipefd[0], &tick, 1) != 1) break;
+            ++loops;
+        }
         usleep(random() % 3000);
         ::kill(child, SIGKILL);
         int status = 0;

@@ -135,7 +135,9 @@ void Parser::PutDesign(SavedDesign design) {
     shoe.listOfAccessories = std::move(design.decorations);
 }
 
-void Parser::DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& sItem) {
+void Parser::DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& item) {
+    // Our own hold on the record: the caller's may be an element of the list erased below.
+    const std::shared_ptr<game::SaveItem> sItem = item;
     if (!sItem) return;
     auto& list = *GlobalVariables::listSaveItem;
     const std::string user = sItem->userName.value_or("");

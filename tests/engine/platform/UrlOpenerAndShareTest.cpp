@@ -55,7 +55,8 @@ TEST(DesktopShare, ThePictureIsCopiedUnderADatedNameIntoTheDataFoldersShareFolde
     LogCapture log;
     Clock::Set(Clock::TimePoint(std::chrono::seconds(1772366400)));
     const std::filesystem::path picture = data.path() / "SaveForShareInstagram.png";
-    const std::string bytes("\x89PNG\r\n\x1a\n square picture \0 with a zero", 39);
+    const char raw[] = "\x89PNG\r\n\x1a\n square picture \0 with a zero";
+    const std::string bytes(raw, sizeof raw - 1);  // the zero inside is part of it
     FileSystem::WriteFileAtomic(picture, bytes);
 
     DesktopNativePlugin plugin;

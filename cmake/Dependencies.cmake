@@ -17,6 +17,8 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # Pictures from outside the project: PNG through libspng, JPEG through libjpeg-turbo.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+# A PNG's chunk checksums are checked before its pixels are decoded.
+find_package(ZLIB REQUIRED)
 
 # Header-only libraries without CMake packages.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)

@@ -2,8 +2,22 @@
 
 set(HEELCRAFT_WARNINGS -Wall -Wextra -Werror)
 set(HEELCRAFT_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# Every module reports its coverage to libFuzzer; the fuzzers link libFuzzer itself
+# (tests/fuzz). Warnings stay warnings here: the code is held to them by the GCC builds,
+# and another compiler's new ones must not stop the fuzzing.
+# Without the function-type check: clang 14 cannot emit its prologue data for coroutines
+# under coverage ("Cannot represent a difference across sections").
+set(HEELCRAFT_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(HEELCRAFT_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "HEELCRAFT_FUZZ needs clang: configure with CC=clang CXX=clang++ (scripts/fuzz does)")
+endif()
 
 function(heelcraft_target_options target)
+  if(HEELCRAFT_FUZZ)
+    target_compile_options(${target} PRIVATE -Wall -Wextra ${HEELCRAFT_FUZZ_FLAGS})
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE ${HEELCRAFT_WARNINGS})
   if(HEELCRAFT_SANITIZE)
     target_compile_options(${target} PRIVATE ${HEELCRAFT_SANITIZERS})

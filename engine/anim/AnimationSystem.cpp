@@ -35,10 +35,11 @@ void AdvanceAll() {
     s.frame.clear();
     for (const Animated& a : s.live) s.frame.emplace_back(a.component, a.advance);
     Scene* scene = Scene::Current();
-    for (auto& [ref, advance] : s.frame) {
-        Component* c = ref.get();
+    // Not a structured binding: clang before 16 cannot capture one in the lambda.
+    for (auto& entry : s.frame) {
+        Component* c = entry.first.get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject()->scene() != scene) continue;
-        Scene::Contain(c, "animation", [&] { advance(*c); });
+        Scene::Contain(c, "animation", [&] { entry.second(*c); });
     }
     s.frame.clear();
 }

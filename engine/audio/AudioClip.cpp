@@ -7,31 +7,49 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/platform/Resources.h"
 
 namespace engine {
 
 namespace {
 
-// Converts `length` bytes of audio in `format` to the mixer's format. SDL's audio
-// streams drop the resampler's tail on flush, so this uses a one-shot conversion.
+// A conversion of audio in one format to the mixer's, set up with its own copy of the
+// bytes so it can run anywhere. SDL's audio streams drop the resampler's tail on flush,
+// so this uses a one-shot conversion.
+struct Conversion {
+    SDL_AudioCVT cvt{};
+    bool needed = false;
+    std::vector<Uint8> buffer;
+
+    // False when SDL cannot convert the format.
+    bool Prepare(SDL_AudioFormat format, int channels, int rate, const void* bytes, int length) {
+        const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
+                                            AUDIO_F32SYS, AudioClip::kChannels, AudioClip::kRate);
+        if (built < 0) return false;
+        needed = built > 0;
+        buffer.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
+        cvt.len = length;
+        return true;
+    }
+
+    // The converted samples; false (with SDL's error) when the conversion fails.
+    bool Run(std::vector<float>& out) {
+        cvt.buf = buffer.data();
+        if (needed && SDL_ConvertAudio(&cvt) != 0) return false;
+        const int converted = needed ? cvt.len_cvt : cvt.len;
+        const std::size_t frameBytes = sizeof(float) * AudioClip::kChannels;
+        out.resize(static_cast<std::size_t>(converted) / frameBytes * AudioClip::kChannels);
+        std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+        return true;
+    }
+};
+
 bool Convert(SDL_AudioFormat format, int channels, int rate, const void* bytes, int length,
              std::vector<float>& out) {
-    SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
-                                        AUDIO_F32SYS, AudioClip::kChannels, AudioClip::kRate);
-    if (built < 0) return false;
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
-                              static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
-    cvt.buf = buffer.data();
-    cvt.len = length;
-    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) return false;
-    const int converted = built > 0 ? cvt.len_cvt : length;
-    const std::size_t frameBytes = sizeof(float) * AudioClip::kChannels;
-    out.resize(static_cast<std::size_t>(converted) / frameBytes * AudioClip::kChannels);
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
-    return true;
+    Conversion c;
+    return c.Prepare(format, channels, rate, bytes, length) && c.Run(out);
 }
 
 }  // namespace
@@ -63,14 +81,28 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::filesystem::path(path).stem().string();
-    const bool ok = length == 0 || Convert(wavFormat.format, wavFormat.channels, wavFormat.freq,
-                                           buffer, static_cast<int>(length), clip->samples_);
+    auto conversion = std::make_shared<Conversion>();
+    const bool ok =
+        length == 0 || conversion->Prepare(wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                           buffer, static_cast<int>(length));
     SDL_FreeWAV(buffer);
     if (!ok) {
         Log::Warning("Cannot convert the sound '" + path + "': " + SDL_GetError());
         return nullptr;
     }
+    if (length == 0) return clip;
+    clip->converting_ = Workers::Run([conversion, path] {
+        std::vector<float> samples;
+        // Only running out of memory fails here; the clip is then silent.
+        if (!conversion->Run(samples))
+            Log::Warning("Cannot convert the sound '" + path + "': " + SDL_GetError());
+        return samples;
+    });
     return clip;
+}
+
+void AudioClip::TakeConverted() const {
+    if (converting_.valid()) samples_ = converting_.get();
 }
 
 std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view resourcePath) {

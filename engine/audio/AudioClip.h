@@ -4,9 +4,14 @@
 // Loaded from WAV files with SDL (any rate, 8/16/32-bit, mono or stereo), by resource
 // path from the assets folder ("Sounds/Button" finds Sounds/Button.wav), or made from
 // samples (generated sounds, tests). Clips are shared by the sources that play them.
+//
+// A WAV's conversion (resampling a minute of music takes tens of milliseconds) runs on a
+// worker thread; the first to ask for the samples or their length waits for it.
 #pragma once
 
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,17 +27,26 @@ public:
     // (and a warning) when the input cannot be converted.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, const float* samples,
                                                   int frames, int channels, int rate);
-    // Null (and a warning naming the file) when the file is missing or not a WAV.
+    // Null (and a warning naming the file) when the file is missing or not a WAV, or its
+    // format cannot be converted.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
 
     const std::string& name() const { return name_; }
-    int frames() const { return static_cast<int>(samples_.size() / kChannels); }
+    int frames() const { return static_cast<int>(samples().size() / kChannels); }
     float length() const { return static_cast<float>(frames()) / kRate; }  // seconds
-    const std::vector<float>& samples() const { return samples_; }         // interleaved L, R
+    // Interleaved L, R; from any thread (the mixer's too).
+    const std::vector<float>& samples() const {
+        std::call_once(ready_, [this] { TakeConverted(); });
+        return samples_;
+    }
 
 private:
+    void TakeConverted() const;
+
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::once_flag ready_;
+    mutable std::future<std::vector<float>> converting_;
+    mutable std::vector<float> samples_;
 };
 
 // The clip at a resource path ("Sounds/Button"), loaded once and shared afterwards.

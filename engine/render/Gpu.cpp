@@ -103,16 +103,17 @@ void UploadTexture(const Texture2D& source, GLuint id) {
     };
     upload(0, t->width(), t->height(), t->GetRawTextureData().data());
     const bool mips = source.mipChain();
-    // The chain is made here, level from level: GL's own generation costs a software
-    // driver a program compile per texture format at the first texture that asks.
+    // The chain is made on the CPU (here, or by the worker that decoded the picture): GL's
+    // own generation costs a software driver a program compile per texture format at the
+    // first texture that asks.
     if (mips) {
-        MipLevel level{t->width(), t->height(), {}};
-        std::span<const std::uint8_t> above = t->GetRawTextureData();
         const int levels = MipLevelsBelow(t->width(), t->height());
+        std::vector<MipLevel> chain = source.TakePreparedMips();
+        if (t != &source || static_cast<int>(chain.size()) != levels)
+            chain = MakeMipChain(t->GetRawTextureData(), t->width(), t->height(), t->channels());
         for (int i = 1; i <= levels; ++i) {
-            level = HalveMipLevel(above, level.width, level.height, t->channels());
+            const MipLevel& level = chain[static_cast<std::size_t>(i - 1)];
             upload(i, level.width, level.height, level.pixels.data());
-            above = level.pixels;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     } else {

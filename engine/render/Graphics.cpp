@@ -191,6 +191,17 @@ void SetBlend(BlendMode mode) {
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Pictures not decoded yet decode side by side on the workers while the list draws.
+void DecodeAhead(const std::vector<DrawItem>& items) {
+    const Material* last = nullptr;
+    for (const DrawItem& item : items) {
+        if (item.material == last) continue;
+        last = item.material;
+        for (const auto& [name, slot] : item.material->textures())
+            if (slot.texture) slot.texture->DecodeAhead();
+    }
+}
+
 void DrawList(const std::vector<DrawItem>& items, const CameraUniforms& u, std::uint64_t stamp) {
     const gpu::Program* lastProgram = nullptr;
     BlendMode blend = BlendMode::Alpha;
@@ -306,6 +317,8 @@ void RenderCamera(Camera& camera) {
     }
     Collect(camera, FrustumPlanes(u.viewProjection), u.position);
     const std::uint64_t stamp = ++s.cameraStamp;
+    DecodeAhead(s.opaque);
+    DecodeAhead(s.transparent);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

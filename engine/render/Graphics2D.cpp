@@ -119,6 +119,10 @@ void Flush(int width, int height) {
     int unit = 0;
     for (const auto& slot : program.slots)
         if (slot.type == GL_SAMPLER_2D) unit = slot.unit;
+    // Pictures not decoded yet decode side by side on the workers while the first batches
+    // draw.
+    for (const Batch& b : s.batches)
+        if (b.texture) b.texture->DecodeAhead();
     for (const Batch& b : s.batches) {
         if (b.scissor) {
             const Rect& r = *b.scissor;

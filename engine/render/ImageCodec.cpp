@@ -7,6 +7,7 @@
 
 #include <spng.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 namespace engine {
 
@@ -48,24 +49,77 @@ struct SpngFree {
 };
 using Spng = std::unique_ptr<spng_ctx, SpngFree>;
 
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem) {
+bool PngFailed(int error, std::string& problem) {
+    problem = std::string("PNG: ") + spng_strerror(error);
+    return false;
+}
+
+// A decoder on the bytes with the size and channels read from the header (the chunks
+// before the pixels): null, with `problem` set, when they are refused.
+Spng OpenPng(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, int& channels,
+             std::string& problem) {
     Spng ctx(spng_ctx_new(0));
-    if (!ctx) return problem = "PNG: out of memory", false;
-    auto failed = [&](int error) {
-        problem = std::string("PNG: ") + spng_strerror(error);
-        return false;
-    };
+    if (!ctx) return problem = "PNG: out of memory", nullptr;
     spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
     spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCache);
-    if (int e = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size())) return failed(e);
-    spng_ihdr ihdr{};
-    if (int e = spng_get_ihdr(ctx.get(), &ihdr)) return failed(e);
+    if (int e = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()))
+        return PngFailed(e, problem), nullptr;
+    if (int e = spng_get_ihdr(ctx.get(), &ihdr)) return PngFailed(e, problem), nullptr;
     spng_trns trns{};
     const bool alpha = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
                        ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
                        spng_get_trns(ctx.get(), &trns) == 0;
-    const int channels = alpha ? 4 : 3;
-    if (!SizeAllowed(ihdr.width, ihdr.height, channels, problem)) return false;
+    channels = alpha ? 4 : 3;
+    if (!SizeAllowed(ihdr.width, ihdr.height, channels, problem)) return nullptr;
+    return ctx;
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Every chunk up to the end of the pixel data lies inside the file, and the critical ones
+// (IHDR, PLTE, IDAT: an upper-case first letter) carry their checksum, as the decoder
+// demands. What follows the pixel data the decoder never reads, nor does this.
+bool PngChunksWhole(std::span<const std::uint8_t> bytes, std::string& problem) {
+    std::size_t at = sizeof kPngSignature;
+    bool pixels = false;
+    while (at < bytes.size()) {
+        const bool pixelsEnd =
+            pixels && (bytes.size() - at < 8 || std::memcmp(&bytes[at + 4], "IDAT", 4) != 0);
+        if (pixelsEnd) break;
+        if (bytes.size() - at < 12) return problem = "PNG: the file ends inside a chunk", false;
+        const std::uint32_t length = BigEndian32(&bytes[at]);
+        if (length > 0x7fffffffu || bytes.size() - at - 12 < length)
+            return problem = "PNG: the file ends inside a chunk", false;
+        const std::uint8_t* type = &bytes[at + 4];
+        if ((type[0] & 0x20) == 0) {
+            const auto crc = static_cast<std::uint32_t>(crc32(0, type, length + 4));
+            if (crc != BigEndian32(type + 4 + length))
+                return problem = "PNG: a chunk's checksum does not match", false;
+        }
+        pixels |= std::memcmp(type, "IDAT", 4) == 0;
+        at += 12 + std::size_t{length};
+    }
+    if (!pixels) return problem = "PNG: no pixel data", false;
+    return true;
+}
+
+bool ReadPngHeader(std::span<const std::uint8_t> bytes, ImageHeader& out, std::string& problem) {
+    spng_ihdr ihdr{};
+    int channels = 0;
+    if (!OpenPng(bytes, ihdr, channels, problem) || !PngChunksWhole(bytes, problem)) return false;
+    out = {static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), channels};
+    return true;
+}
+
+bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem) {
+    spng_ihdr ihdr{};
+    int channels = 0;
+    Spng ctx = OpenPng(bytes, ihdr, channels, problem);
+    if (!ctx) return false;
+    auto failed = [&](int error) { return PngFailed(error, problem); };
+    const bool alpha = channels == 4;
     const int format = alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
     std::size_t size = 0;
     if (int e = spng_decoded_image_size(ctx.get(), format, &size)) return failed(e);
@@ -84,22 +138,35 @@ struct TurboFree {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem) {
-    std::unique_ptr<void, TurboFree> tj(tjInitDecompress());
-    if (!tj) return problem = "JPEG: out of memory", false;
-    auto failed = [&] {
-        problem = std::string("JPEG: ") + tjGetErrorStr2(tj.get());
-        return false;
-    };
+using Turbo = std::unique_ptr<void, TurboFree>;
+
+bool JpegFailed(void* tj, std::string& problem) {
+    problem = std::string("JPEG: ") + tjGetErrorStr2(tj);
+    return false;
+}
+
+// A decompressor with the picture's size read from its header: null, with `problem`
+// set, when it is refused.
+Turbo OpenJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& problem) {
+    Turbo tj(tjInitDecompress());
+    if (!tj) return problem = "JPEG: out of memory", nullptr;
     static_assert(sizeof(unsigned long) == sizeof(std::size_t), "JPEG sizes as unsigned long");
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    int subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
                             &width, &height, &subsampling, &colorspace) != 0)
-        return failed();
-    if (width <= 0 || height <= 0) return problem = "JPEG: no pixels", false;
+        return JpegFailed(tj.get(), problem), nullptr;
+    if (width <= 0 || height <= 0) return problem = "JPEG: no pixels", nullptr;
     if (!SizeAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), 3,
                      problem))
-        return false;
+        return nullptr;
+    return tj;
+}
+
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem) {
+    int width = 0, height = 0;
+    Turbo tj = OpenJpeg(bytes, width, height, problem);
+    if (!tj) return false;
+    auto failed = [&] { return JpegFailed(tj.get(), problem); };
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
     // Bottom-up rows as ours run; a scan limit keeps a crafted progressive file from
     // taking minutes.
@@ -118,14 +185,32 @@ int WriteToVector(spng_ctx*, void* user, void* data, std::size_t length) {
     return 0;
 }
 
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= sizeof kPngSignature &&
+           std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
+}
+
 }  // namespace
 
+bool ReadImageHeader(std::span<const std::uint8_t> bytes, ImageHeader& out, std::string& problem) {
+    if (IsPng(bytes)) return ReadPngHeader(bytes, out, problem);
+    if (IsJpeg(bytes)) {
+        int width = 0, height = 0;
+        if (!OpenJpeg(bytes, width, height, problem)) return false;
+        out = {width, height, 3};
+        return true;
+    }
+    problem = "not a PNG or JPEG picture";
+    return false;
+}
+
 bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem) {
-    if (bytes.size() >= sizeof kPngSignature &&
-        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0)
-        return DecodePng(bytes, out, problem);
-    if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8)
-        return DecodeJpeg(bytes, out, problem);
+    if (IsPng(bytes)) return DecodePng(bytes, out, problem);
+    if (IsJpeg(bytes)) return DecodeJpeg(bytes, out, problem);
     problem = "not a PNG or JPEG picture";
     return false;
 }

@@ -26,6 +26,20 @@ struct DecodedImage {
     std::vector<std::uint8_t> pixels;
 };
 
+// What DecodeImage will give for a picture, read without decoding its pixels.
+struct ImageHeader {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+// The size and channels of a PNG or JPEG, as DecodeImage gives them, from its header.
+// A PNG's chunks are walked to the end and the critical ones' checksums checked, so a
+// cut or damaged file is refused here as DecodeImage refuses it; only a compressed
+// stream broken inside valid chunks is left for the decode to find. False, with
+// `problem` saying why, as DecodeImage.
+bool ReadImageHeader(std::span<const std::uint8_t> bytes, ImageHeader& out, std::string& problem);
+
 // Decodes a PNG or JPEG: RGBA when the picture has alpha (an alpha channel or a
 // transparent colour), else RGB. False, with `problem` saying why, for anything else.
 bool DecodeImage(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string& problem);

@@ -20,6 +20,19 @@ MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int heig
     return level;
 }
 
+std::vector<MipLevel> MakeMipChain(std::span<const std::uint8_t> pixels, int width, int height,
+                                   int channels) {
+    std::vector<MipLevel> chain;
+    chain.reserve(static_cast<std::size_t>(MipLevelsBelow(width, height)));
+    for (int i = MipLevelsBelow(width, height); i > 0; --i) {
+        chain.push_back(HalveMipLevel(pixels, width, height, channels));
+        pixels = chain.back().pixels;
+        width = chain.back().width;
+        height = chain.back().height;
+    }
+    return chain;
+}
+
 int MipLevelsBelow(int width, int height) {
     int n = 0;
     for (int s = std::max(width, height); s > 1; s /= 2) ++n;

@@ -19,6 +19,11 @@ struct MipLevel {
 // the area it covers, every channel alike (as GL's own mipmaps are made).
 MipLevel HalveMipLevel(std::span<const std::uint8_t> pixels, int width, int height, int channels);
 
+// Every level below a `width` x `height` picture, largest first, each halved from the
+// one above.
+std::vector<MipLevel> MakeMipChain(std::span<const std::uint8_t> pixels, int width, int height,
+                                   int channels);
+
 // Number of levels below a `width` x `height` one down to 1 x 1.
 int MipLevelsBelow(int width, int height);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/platform/GL.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/ImageCodec.h"
@@ -53,7 +55,7 @@ Texture2D::Texture2D(const Texture2D& o)
       mipChain_(o.mipChain_),
       filterMode_(o.filterMode_),
       wrapMode_(o.wrapMode_),
-      pixels_(o.pixels_) {}
+      pixels_(o.Pixels()) {}
 
 int Texture2D::channels() const { return ChannelsOf(format_); }
 
@@ -81,7 +83,7 @@ std::size_t Texture2D::Offset(int x, int y) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    const std::uint8_t* p = &pixels_[Offset(x, y)];
+    const std::uint8_t* p = &Pixels()[Offset(x, y)];
     switch (format_) {
         case TextureFormat::RGBA32: return Color32{p[0], p[1], p[2], p[3]}.ToColor();
         case TextureFormat::RGB24: return Color32{p[0], p[1], p[2], 255}.ToColor();
@@ -92,7 +94,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = &pixels_[Offset(x, y)];
+    std::uint8_t* p = &MutablePixels()[Offset(x, y)];
     const Color32 b = Color32::FromColor(c);
     switch (format_) {
         case TextureFormat::RGBA32: p[0] = b.r, p[1] = b.g, p[2] = b.b, p[3] = b.a; break;
@@ -153,8 +155,9 @@ void Texture2D::SetPixels(int x, int y, int w, int h, std::span<const Color> col
 std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> out(static_cast<std::size_t>(width_) * height_);
     const int c = channels();
+    const auto& pixels = Pixels();
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* p = &pixels_[i * c];
+        const std::uint8_t* p = &pixels[i * c];
         if (c == 4) out[i] = {p[0], p[1], p[2], p[3]};
         else if (c == 3) out[i] = {p[0], p[1], p[2], 255};
         else out[i] = {255, 255, 255, p[0]};
@@ -166,8 +169,9 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     if (colors.size() != static_cast<std::size_t>(width_) * height_)
         throw std::out_of_range("Texture2D::SetPixels32: wrong number of colours");
     const int c = channels();
+    auto& pixels = MutablePixels();
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        std::uint8_t* p = &pixels_[i * c];
+        std::uint8_t* p = &pixels[i * c];
         const Color32& s = colors[i];
         if (c == 4) p[0] = s.r, p[1] = s.g, p[2] = s.b, p[3] = s.a;
         else if (c == 3) p[0] = s.r, p[1] = s.g, p[2] = s.b;
@@ -185,8 +189,8 @@ bool Texture2D::Resize(int width, int height) {
     // Shrinking averages the covered area (no aliasing in thumbnails); growing is bilinear.
     const ResizeFilter filter =
         width <= width_ && height <= height_ ? ResizeFilter::Box : ResizeFilter::Bilinear;
-    ResizePixels(pixels_.data(), width_, height_, out.data(), width, height, channels(), alpha,
-                 filter);
+    ResizePixels(MutablePixels().data(), width_, height_, out.data(), width, height, channels(),
+                 alpha, filter);
     pixels_ = std::move(out);
     width_ = width;
     height_ = height;
@@ -216,10 +220,11 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const int c = channels();
+    auto& pixels = MutablePixels();
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             const std::uint8_t* s = &rgba[(static_cast<std::size_t>(j) * w + i) * 4];
-            std::uint8_t* d = &pixels_[Offset(destX + i, destY + j)];
+            std::uint8_t* d = &pixels[Offset(destX + i, destY + j)];
             if (c == 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
             else if (c == 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
             else d[0] = s[3];
@@ -228,7 +233,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-    return EncodePng(pixels_.data(), width_, height_, channels());
+    return EncodePng(Pixels().data(), width_, height_, channels());
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* problem) {
@@ -238,12 +243,92 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* prob
         if (problem) *problem = std::move(why);
         return false;
     }
+    deferred_.reset();
+    preparedMips_.clear();
     pixels_ = std::move(image.pixels);
     width_ = image.width;
     height_ = image.height;
     format_ = image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     Changed();
     return true;
+}
+
+// A deferred picture: the file's bytes until decoded, and the decode under way once asked
+// for ahead. The worker sees only the bytes, never the texture.
+struct Texture2D::Deferred {
+    struct Result {
+        DecodedImage image;
+        std::vector<MipLevel> mips;
+        std::string problem;
+    };
+    std::shared_ptr<const std::string> bytes;
+    std::future<Result> ahead;
+
+    static Result Run(const std::string& bytes, bool mips) {
+        Result r;
+        if (!DecodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                         r.image, r.problem))
+            return r;
+        if (mips)
+            r.mips = MakeMipChain(r.image.pixels, r.image.width, r.image.height, r.image.channels);
+        return r;
+    }
+};
+
+bool Texture2D::LoadImageDeferred(std::shared_ptr<const std::string> bytes, std::string* problem) {
+    ImageHeader header;
+    std::string why;
+    if (!bytes ||
+        !ReadImageHeader({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                         header, why)) {
+        if (problem) *problem = bytes ? std::move(why) : "no bytes";
+        return false;
+    }
+    deferred_ = std::make_shared<Deferred>();
+    deferred_->bytes = std::move(bytes);
+    preparedMips_.clear();
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = header.width;
+    height_ = header.height;
+    format_ = header.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    Changed();
+    return true;
+}
+
+void Texture2D::DecodeAhead() const {
+    if (!deferred_ || deferred_->ahead.valid()) return;
+    // Only a chain the upload will take: the full-size picture, mipmapped.
+    const bool mips = mipChain_ && uploadWidth() == width_ && uploadHeight() == height_;
+    deferred_->ahead =
+        Workers::Run([bytes = deferred_->bytes, mips] { return Deferred::Run(*bytes, mips); });
+}
+
+void Texture2D::Decode() const {
+    const std::shared_ptr<Deferred> deferred = std::move(deferred_);
+    deferred_.reset();
+    Deferred::Result r =
+        deferred->ahead.valid() ? deferred->ahead.get() : Deferred::Run(*deferred->bytes, false);
+    const bool fits = r.problem.empty() && r.image.width == width_ && r.image.height == height_ &&
+                      r.image.channels == channels();
+    if (!fits) {
+        Log::Error("texture '" + name_ + "': " +
+                   (r.problem.empty() ? std::string("the decoded picture differs from its header")
+                                      : r.problem));
+        pixels_.assign(static_cast<std::size_t>(width_) * height_ * channels(), 0);
+        return;
+    }
+    pixels_ = std::move(r.image.pixels);
+    preparedMips_ = std::move(r.mips);
+    preparedMipsVersion_ = version_;
+}
+
+std::vector<MipLevel> Texture2D::TakePreparedMips() const {
+    Pixels();
+    std::vector<MipLevel> mips = std::move(preparedMips_);
+    preparedMips_.clear();
+    if (preparedMipsVersion_ != version_) mips.clear();
+    return mips;
 }
 
 int Texture2D::uploadWidth() const {

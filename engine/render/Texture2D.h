@@ -2,6 +2,11 @@
 // uploaded to the GPU lazily, on the first draw after Apply. Logic and tests read and
 // write pixels with no graphics device.
 //
+// A picture file may be taken with its pixels deferred (LoadImageDeferred): its size and
+// format come from the header at once, its pixels are decoded on their first use, or on
+// a worker thread once DecodeAhead asks for them (the renderers ask for every texture of
+// a frame before drawing it), so a start-up decodes only what it shows, side by side.
+//
 // Pixel (0, 0) is the bottom-left corner, as texture coordinates and screen read-backs
 // have it; PNG and JPEG files are flipped on the way in and out. QualitySettings'
 // master texture limit halves what reaches the GPU, never the CPU pixels.
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 
@@ -65,7 +71,7 @@ public:
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
     // The stored bytes, rows from the bottom, channels() bytes a pixel.
-    const std::vector<std::uint8_t>& GetRawTextureData() const { return pixels_; }
+    const std::vector<std::uint8_t>& GetRawTextureData() const { return Pixels(); }
 
     // Marks the pixels for upload before the next draw.
     void Apply(bool updateMipmaps = true);
@@ -83,6 +89,18 @@ public:
     // images without alpha, else RGBA32). False, with the texture unchanged and `problem`
     // (if given) saying why, when the bytes are no picture or a picture too large.
     bool LoadImage(std::span<const std::uint8_t> bytes, std::string* problem = nullptr);
+    // As LoadImage, but only the header is read now (ReadImageHeader: the size, the format
+    // and a PNG's whole chunk structure); the pixels are decoded on first use. A
+    // compressed stream found broken then is logged and leaves transparent black pixels.
+    bool LoadImageDeferred(std::shared_ptr<const std::string> bytes,
+                           std::string* problem = nullptr);
+    // Starts decoding deferred pixels on a worker, with the mip chain the upload will
+    // want; nothing for pixels already here.
+    void DecodeAhead() const;
+    bool pixelsDeferred() const { return deferred_ != nullptr; }
+    // The levels below the picture made beside a deferred decode, if they still match
+    // the pixels; taken once, by the upload.
+    std::vector<MipLevel> TakePreparedMips() const;
 
     // Size that reaches the GPU under the current master texture limit.
     int uploadWidth() const;
@@ -93,8 +111,20 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    struct Deferred;
     std::size_t Offset(int x, int y) const;
     void Changed() { ++version_; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        if (deferred_) Decode();
+        return pixels_;
+    }
+    // Writable pixels: levels made from the old ones no longer match.
+    std::vector<std::uint8_t>& MutablePixels() {
+        if (deferred_) Decode();
+        preparedMips_.clear();
+        return pixels_;
+    }
+    void Decode() const;
 
     std::string name_;
     int width_, height_;
@@ -102,7 +132,11 @@ private:
     bool mipChain_;
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
-    std::vector<std::uint8_t> pixels_;
+    // Filled from deferred_ on first use, through const textures too.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::shared_ptr<Deferred> deferred_;
+    mutable std::vector<MipLevel> preparedMips_;
+    mutable std::uint64_t preparedMipsVersion_ = 0;
     std::uint64_t version_ = 1;
 };
 

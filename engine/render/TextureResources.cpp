@@ -1,5 +1,6 @@
-// Picture resources: textures and sprites by path without extension, decoded on first
-// use (start-up must not decode every picture) and cached by file.
+// Picture resources: textures and sprites by path without extension, cached by file. Only
+// the header is read when a picture is asked for; its pixels are decoded on first use
+// (start-up must not decode the pictures of screens it never opens).
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -28,17 +29,16 @@ Cache& C() {
 std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::string_view name) {
     const std::string key = file.string();
     if (auto it = C().textures.find(key); it != C().textures.end()) return it->second;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     try {
-        bytes = FileSystem::ReadFile(file);
+        bytes = std::make_shared<const std::string>(FileSystem::ReadFile(file));
     } catch (const std::exception& e) {
         Log::Error(std::string("texture '") + std::string(name) + "': " + e.what());
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(1, 1);
     std::string problem;
-    if (!texture->LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                            &problem)) {
+    if (!texture->LoadImageDeferred(std::move(bytes), &problem)) {
         Log::Error("texture '" + std::string(name) + "': " + key + ": " + problem);
         return nullptr;
     }

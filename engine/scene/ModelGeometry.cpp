@@ -232,7 +232,8 @@ std::vector<float> MeshWalk::Floats(const View& v, const std::string&) const {
     const tinygltf::Accessor& a = *v.accessor;
     const auto elementSize = static_cast<std::size_t>(v.components * v.size);
     std::vector<float> out(a.count * static_cast<std::size_t>(v.components), 0.0f);
-    if (!v.data) return out;
+    // An empty accessor has no storage to copy into (memcpy must not get a null target).
+    if (!v.data || out.empty()) return out;
     if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == elementSize) {
         std::memcpy(out.data(), v.data, out.size() * sizeof(float));  // the common case
         return out;

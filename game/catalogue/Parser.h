@@ -18,6 +18,8 @@
 #include "game/catalogue/Collections.h"
 #include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
+#include "game/catalogue/SaveItem.h"
+#include "game/catalogue/SavedDesign.h"
 #include "game/catalogue/SubstanceMaterial.h"
 #include "game/catalogue/Xml.h"
 
@@ -93,11 +95,45 @@ public:
     static XElement SaveMaterial(const SubstanceMaterial& mat, bool forSave);
     static void PrintColorsXML();
 
-    // --- saved-design index ---------------------------------------------------------------
-    // Fills GlobalVariables::listSaveItem from the shipped samples' index.
+    // --- saved designs (SavedDesignFiles.h has the folder and the names) ------------------
+    // Fills GlobalVariables::listSaveItem: the player's index in its order, then the
+    // shipped samples'. A broken player index or entry is logged and skipped; the
+    // samples' index is read strictly.
     static void ParseSaveItems();
-    // Appends the "saveItem" children of `root` whose user + "_" + number has no key.
+    // Appends the "saveItem" children of `root` whose user + "_" + number has no key;
+    // throws on an entry that does not read.
     static void ParseSaveItem(pugi::xml_node root);
+    // Rewrites the player's index (atomically) with the listed designs numbered 0 or more
+    // and `lastSaveItem` (may be null) at the end, which is then listed too.
+    static void SaveSaveItems(const std::shared_ptr<game::SaveItem>& lastSaveItem);
+    // One "saveItem" element: "indexName", "userName", "date".
+    static XElement SaveItem(const game::SaveItem& sItem);
+    // The number the next save takes: 1 + the larger of the stored counter and the
+    // highest listed number, so never below 1 and never a listed design's.
+    static int NextDesignNumber(int storedCounter);
+
+    // Writes the current design as number `id` of the current user (design file first,
+    // then the index), atomically. Throws, logged by the caller, when a write fails.
+    static void SaveCurrentDesign(int id);
+    // Reads the design `sItem` whole and checks it, then puts it into the current design
+    // and onto the model. False, logged with the file and nothing changed, when the file
+    // is missing, malformed or names what the catalogue lacks.
+    static bool GetCurrentDesign(const game::SaveItem& sItem);
+    // Removes a player design: out of the list, the index rewritten, then its files
+    // deleted. A sample is hidden by the key user + "_" + number instead.
+    static void DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& sItem);
+
+    // The design document form.
+    static XElement SaveOneAccessories(const Accessories& aces);
+    static std::shared_ptr<Accessories> ParseSavedAccessories(pugi::xml_node decoration);
+    static XElement SaveDesign(const SavedDesign& design);
+    // Throws CatalogueError naming the document and line.
+    static SavedDesign ReadSavedDesign(const XmlDocument& document);
+    // The document of a design: a sample's text resource, or the player's file (at most
+    // SavedDesignFiles::kMaxDesignBytes). Throws CatalogueError.
+    static std::unique_ptr<XmlDocument> ReadDesignDocument(const game::SaveItem& sItem);
+    // The current design in the document form.
+    static SavedDesign CurrentDesign();
 };
 
 }  // namespace game

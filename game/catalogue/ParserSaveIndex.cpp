@@ -1,51 +1,152 @@
-// The saved-design index: for now the shipped samples' index only.
-#include <cstdio>
+// The saved-design index: the player's "SAVED_DESIGNS/StartSave.xml" in the data folder
+// and the shipped samples' index, read into GlobalVariables::listSaveItem, and the
+// player's index written back.
+//
+// The player's index is the player's own data, so a broken one never stops the start-up:
+// a file that does not parse, or an entry that does not read (a missing attribute, a
+// date out of pattern, a user name that is not plain, a number below 1), is logged with
+// the file and skipped. The samples' index is shipped content and read strictly.
+#include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
+#include "game/catalogue/SavedDesignFiles.h"
 
 namespace game {
 
 namespace {
 
-// "dd.MM.yyyy hh:mm:ss" with a 12-hour clock and no AM/PM: every time reads as a
-// morning time (12 becomes 0).
-std::chrono::local_seconds ParseSaveDate(const std::string& text, pugi::xml_node where) {
-    using namespace std::chrono;
-    unsigned d = 0, mo = 0, y = 0, h = 0, mi = 0, s = 0;
-    int consumed = 0;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%2u.%2u.%4u %2u:%2u:%2u%n", &d, &mo, &y, &h, &mi, &s,
-                    &consumed) != 6 ||
-        consumed != 19 || h < 1 || h > 12 || mi > 59 || s > 59)
-        throw XmlFormatError(where, "date \"" + text + "\" is not dd.MM.yyyy hh:mm:ss");
-    const year_month_day day{year(static_cast<int>(y)), month(mo), std::chrono::day(d)};
-    if (!day.ok()) throw XmlFormatError(where, "date \"" + text + "\" is not a calendar day");
-    return local_days(day) + hours(h % 12) + minutes(mi) + seconds(s);
+namespace fs = std::filesystem;
+
+// An index larger than this was not written by the game (about 10 000 entries).
+constexpr std::uintmax_t kMaxIndexBytes = 1 << 20;
+
+List<SaveItem>& Saves() {
+    if (!GlobalVariables::listSaveItem)
+        GlobalVariables::listSaveItem = std::make_shared<List<SaveItem>>();
+    return *GlobalVariables::listSaveItem;
+}
+
+// One "saveItem" element; throws XmlFormatError naming what is wrong.
+std::shared_ptr<SaveItem> ReadEntry(pugi::xml_node e) {
+    const int number = xml::RequiredInt(e, "indexName");
+    std::string user = xml::RequiredText(e, "userName");
+    const std::string date = xml::RequiredText(e, "date");
+    if (!SavedDesignFiles::IsPlainName(user))
+        throw XmlFormatError(e, "userName \"" + user + "\" is not a plain name");
+    try {
+        return std::make_shared<SaveItem>(number, std::move(user),
+                                          SavedDesignFiles::ParseDate(date));
+    } catch (const std::invalid_argument& bad) {
+        throw XmlFormatError(e, bad.what());
+    }
+}
+
+// A deleted sample (and any entry the player removed that way) is remembered by a key of
+// its user and number.
+bool Hidden(const SaveItem& item) {
+    return engine::PlayerPrefs::HasKey(*item.userName + "_" + std::to_string(item.indexName));
+}
+
+// The player's entries, each on its own: a bad one is logged and the rest still read.
+void ReadPlayerIndex(const XmlDocument& doc, const std::string& path) {
+    std::vector<int> seen;
+    for (pugi::xml_node e : doc.root().children("saveItem")) {
+        std::shared_ptr<SaveItem> item;
+        try {
+            item = doc.Read([&](pugi::xml_node) { return ReadEntry(e); });
+        } catch (const CatalogueError& bad) {
+            engine::Log::Warning("Saved designs: skipped an entry of " + path + ": " + bad.what());
+            continue;
+        }
+        if (item->indexName < 1) {
+            engine::Log::Warning("Saved designs: skipped entry " + std::to_string(item->indexName) +
+                                 " of " + path + ": a player design is numbered from 1");
+            continue;
+        }
+        // Two entries of one file would show one design twice and delete it once.
+        const bool repeat = std::any_of(Saves().begin(), Saves().end(), [&](const auto& s) {
+            return s->indexName == item->indexName && s->userName == item->userName;
+        });
+        if (repeat) {
+            engine::Log::Warning("Saved designs: skipped a second entry " +
+                                 SavedDesignFiles::Stem(*item->userName, item->indexName) + " of " +
+                                 path);
+            continue;
+        }
+        if (!Hidden(*item)) Saves().push_back(std::move(item));
+    }
+}
+
+void ParsePlayerIndex() {
+    fs::path path;
+    try {
+        path = SavedDesignFiles::IndexFile();
+        std::error_code ec;
+        if (!fs::exists(path, ec)) return;
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (ec || size > kMaxIndexBytes)
+            throw std::runtime_error(ec ? ec.message()
+                                        : "the file is " + std::to_string(size) + " bytes");
+        std::string text = engine::FileSystem::ReadFile(path);
+        if (text.empty()) return;
+        const auto doc = XmlDocument::Parse(path.string(), std::move(text));
+        if (std::string_view(doc->root().name()) != "saves")
+            throw std::runtime_error("the root is <" + std::string(doc->root().name()) +
+                                     ">, not <saves>");
+        ReadPlayerIndex(*doc, path.string());
+    } catch (const std::exception& e) {
+        engine::Log::Warning("Saved designs: the index " + path.string() +
+                             " was skipped: " + e.what());
+    }
 }
 
 }  // namespace
 
 void Parser::ParseSaveItems() {
-    if (GlobalVariables::listSaveItem) GlobalVariables::listSaveItem->clear();
-    else GlobalVariables::listSaveItem = std::make_shared<List<SaveItem>>();
+    Saves().clear();
+    ParsePlayerIndex();
     const auto samples = GetRootXElementFromFile("SAVED_DESIGNS/StartSave");
     samples->Read([](pugi::xml_node root) { ParseSaveItem(root); });
 }
 
 void Parser::ParseSaveItem(pugi::xml_node root) {
-    if (!GlobalVariables::listSaveItem)
-        GlobalVariables::listSaveItem = std::make_shared<List<SaveItem>>();
     for (pugi::xml_node e : root.children("saveItem")) {
-        const int number = xml::RequiredInt(e, "indexName");
-        std::string user = xml::RequiredText(e, "userName");
-        const auto date = ParseSaveDate(xml::RequiredText(e, "date"), e);
-        // A deleted sample is remembered by a key of its user and number.
-        if (engine::PlayerPrefs::HasKey(user + "_" + std::to_string(number))) continue;
-        GlobalVariables::listSaveItem->push_back(
-            std::make_shared<SaveItem>(number, std::move(user), date));
+        std::shared_ptr<game::SaveItem> item = ReadEntry(e);
+        if (!Hidden(*item)) Saves().push_back(std::move(item));
     }
+}
+
+XElement Parser::SaveItem(const game::SaveItem& sItem) {
+    XElement out("saveItem");
+    out->append_attribute("indexName") = sItem.indexName;
+    out->append_attribute("userName") = sItem.userName.value_or("").c_str();
+    out->append_attribute("date") = SavedDesignFiles::FormatDate(sItem.date).c_str();
+    return out;
+}
+
+void Parser::SaveSaveItems(const std::shared_ptr<game::SaveItem>& lastSaveItem) {
+    const fs::path path = SavedDesignFiles::IndexFile();
+    XElement root("saves");
+    for (const auto& entry : Saves())
+        if (entry->indexName >= 0) SaveItem(*entry).AppendTo(root.node());
+    if (lastSaveItem) SaveItem(*lastSaveItem).AppendTo(root.node());
+    const std::string text = root.ToDocumentText();
+    engine::FileSystem::WriteFileAtomic(path, text);
+    // Listed only once the file holds it, so a failed write leaves list and file alike.
+    if (lastSaveItem) Saves().push_back(lastSaveItem);
+    engine::Log::Info("filePath " + path.string());
+}
+
+int Parser::NextDesignNumber(int storedCounter) {
+    int highest = std::max(storedCounter, 0);
+    if (GlobalVariables::listSaveItem)
+        for (const auto& s : *GlobalVariables::listSaveItem)
+            highest = std::max(highest, s->indexName);
+    return highest + 1;
 }
 
 }  // namespace game

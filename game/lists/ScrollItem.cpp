@@ -339,6 +339,8 @@ ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Method("SetMaterial", &ScrollItem::ApplyMaterial);
     type.Method("onAccessoriesClick", &ScrollItem::onAccessoriesClick);
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
+    type.Method("onClickLoad", &ScrollItem::onClickLoad);
+    type.Method("DeleteSavedItem", &ScrollItem::DeleteSavedItem);
 }
 
 }  // namespace game

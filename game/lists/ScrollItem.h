@@ -20,6 +20,7 @@
 #include "game/catalogue/Accessories.h"
 #include "game/catalogue/MaterialColor.h"
 #include "game/catalogue/PartOfShoe.h"
+#include "game/catalogue/SaveItem.h"
 #include "game/catalogue/SubstanceMaterial.h"
 
 namespace game {
@@ -43,6 +44,7 @@ public:
     std::shared_ptr<SubstanceMaterial> currentMaterial;
     std::shared_ptr<MaterialColorCombination> currentColorCobination;
     std::shared_ptr<Accessories> currentAccessories;  // a decorations-list button's
+    std::shared_ptr<SaveItem> saveItem;
 
     // Set-up by the list that makes the button: stores the part, then names the button
     // "Button_<id>" and shows the part's price and picture.
@@ -56,6 +58,18 @@ public:
     void SetMaterial(std::shared_ptr<SubstanceMaterial> material) {
         currentMaterial = std::move(material);
     }
+
+    // --- Saved-design buttons (ScrollItemSaves.cpp) ---------------------------------------
+    // The record and its date, "dd.MM.yyyy hh:mm:ss" on the 12-hour clock.
+    void SetSaveItem(std::shared_ptr<SaveItem> item);
+    // Loads the design onto the model with its decorations and goes on to the parts
+    // screen; a design that does not load (logged) leaves the current one and the screen.
+    void onClickLoad();
+    // The loading itself: the design into the current design, its parts seated, its
+    // decorations placed. False when the design does not load (logged, nothing changed).
+    static bool PutOnStand(const SaveItem& item);
+    // Its "DeleteButton": the design off the index, then its files; a sample is hidden.
+    void DeleteSavedItem();
 
     // A decorations-list button: the record and, until it is owned, its price.
     void SetAccessories(std::shared_ptr<Accessories> decoration);

@@ -331,6 +331,9 @@ ENGINE_REGISTER_COMPONENT(ModelMenager, engine::Component) {
     type.Method("RefreshScrollHolder", &ModelMenager::RefreshScrollHolder);
     type.Method("RefreshSelectionOfModel", &ModelMenager::RefreshSelectionOfModel);
     type.Method("SetRefresh", &ModelMenager::SetRefresh);
+    type.Method("SaveCurrentDesign", &ModelMenager::SaveCurrentDesign);
+    type.Method("GetCurrentScreen", &ModelMenager::GetCurrentScreen);
+    type.Method("RefreshLoad", &ModelMenager::RefreshLoad);
 }
 
 }  // namespace game

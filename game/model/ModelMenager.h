@@ -20,6 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Task.h"
 #include "game/catalogue/PartOfShoe.h"
 
 namespace engine {
@@ -77,6 +78,20 @@ public:
     void RefreshThumbnails(const PartOfShoe* part, const std::string& category);
     void SetRefresh(bool value) { refresh = value; }
 
+    // --- Captures and the saved designs (ModelMenagerCapture.cpp) -------------------------
+    // The save button: the design file, its index entry and its thumbnail.
+    void SaveCurrentDesign();
+    // The thumbnail of design `id` from the frame drawn now; the interface back after.
+    engine::Task SaveFrame(int id);
+    // The share button: the two share pictures and the preview in "SharePicture".
+    void GetCurrentScreen();
+    engine::Task SaveCurrentScreen();
+    // Reads the other way round: `disable` true SHOWS the interface. sharePhoto: only the
+    // watermark on and the share screen's own controls off; otherwise the whole canvas.
+    void DisableUI(bool disable, bool sharePhoto);
+    // The load screen's grid: one button per listed design, in list order.
+    void RefreshLoad();
+
     void Awake() override;
     void Start() override;
 
@@ -102,8 +117,11 @@ private:
     std::string Height() const;
     void PutOnDefaultDesign();
 
-    engine::Ref<engine::GameObject> shoes_;             // "Shoes"
-    std::set<std::string, std::less<>> missingLogged_;  // part objects not in the model
+    engine::GameObject* MenuCanvas();  // canvasForDisable, found on first use
+
+    engine::Ref<engine::GameObject> shoes_;                        // "Shoes"
+    std::vector<engine::Ref<engine::GameObject>> hiddenForShare_;  // by a share capture
+    std::set<std::string, std::less<>> missingLogged_;             // part objects not in the model
 };
 
 }  // namespace game

@@ -10,9 +10,12 @@
 #include <new>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -123,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"model-3.gltf",
              "POSITION: 100000000 elements without a buffer view are more than a 175-byte file "
              "can describe"}));
+
+// Odd but valid: a primitive whose accessor holds no elements loads as an empty mesh,
+// with nothing logged (reading it once handed memcpy a null target).
+TEST(ModelInputsThatLoad, EmptyAccessorGivesAnEmptyMesh) {
+    Scene scene;
+    LogCapture log;
+    SceneLoader::LoadText("<scene><include file=\"model-4.gltf\"/></scene>", &scene,
+                          (kInputs / "game.xml").string());
+    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    GameObject* object = scene.Find("Empty", true);
+    ASSERT_NE(object, nullptr);
+    const MeshFilter* filter = object->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh());
+    EXPECT_EQ(filter->sharedMesh()->vertexCount(), 0);
+}
 
 class ImageInputs : public ::testing::TestWithParam<Case> {
 protected:

@@ -124,9 +124,6 @@ TEST(Sharing, SharingOnBuildMode4CopiesTheSquarePictureIntoTheShareFolder) {
     REWARDS_GAME(r);
     r.Start();
     const std::filesystem::path data = Application::persistentDataPath();
-    std::string square = FileSystem::ReadFile(Resources::assetsPath() + "/UI/Icons/share.png");
-    FileSystem::WriteFileAtomic(data / "SaveForShareInstagram.png", square);
-    FileSystem::WriteFileAtomic(data / "SaveForShareFacebookTwiter.png", "the wide one");
 
     const ScriptResult play = r.game().Play(R"(tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton
 seconds 0.5
@@ -156,7 +153,10 @@ expect-file shared)");
         copies.push_back(e.path());
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].extension(), ".png");
-    EXPECT_EQ(FileSystem::ReadFile(copies[0]), square) << "byte for byte the square picture";
+    // SHARE took the two pictures of the design; the square one is what was sent.
+    EXPECT_EQ(FileSystem::ReadFile(copies[0]),
+              FileSystem::ReadFile(data / "SaveForShareInstagram.png"))
+        << "byte for byte the square picture";
     EXPECT_TRUE(r.game().log().Contains("Share: the picture is in " + copies[0].string()));
 }
 

@@ -159,6 +159,17 @@ TEST_F(CatalogueTest, TheShippedCatalogueLoadsWholeAndFollowsTheNamingScheme) {
         }
     for (const auto& stone : *GlobalVariables::listOfRhinestones)
         EXPECT_EQ(GlobalVariables::dicOfColors->count(stone->idOfColor), 1u) << *stone->name;
-    EXPECT_TRUE(GlobalVariables::listSaveItem->empty());
+    // The shipped samples: at least six, numbered below 0, each a design that reads whole.
+    EXPECT_GE(GlobalVariables::listSaveItem->size(), 6u);
+    std::set<std::string> sampleKinds, heights;
+    for (const auto& item : *GlobalVariables::listSaveItem) {
+        EXPECT_LT(item->indexName, 0);
+        const SavedDesign d = Parser::ReadSavedDesign(*Parser::ReadDesignDocument(*item));
+        sampleKinds.insert(d.typeOfShoes);
+        heights.insert(d.heightOfShoes);
+        EXPECT_FALSE(d.decorations.empty()) << item->indexName;
+    }
+    EXPECT_EQ(sampleKinds.size(), 3u);
+    EXPECT_EQ(heights.size(), 3u);
     EXPECT_TRUE(GlobalVariables::currentShoe);
 }

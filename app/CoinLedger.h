@@ -21,11 +21,11 @@ public:
     // Reads one log line (the listener calls it; tests may too).
     void Read(const std::string& line);
 
-    bool started() const;    // a start has read the player's balance
-    int expected() const;    // the balance the play should have left
-    int atStart() const;     // as the first start read it (0 before any start)
-    int paid() const;        // every coin paid
-    int spent() const;       // every coin spent
+    bool started() const;       // a start has read the player's balance
+    int expected() const;       // the balance the play should have left
+    int atStart() const;        // as the first start read it (0 before any start)
+    int paid() const;           // every coin paid
+    int spent() const;          // every coin spent
     std::string fault() const;  // the first fault, or empty
 
 private:

@@ -24,6 +24,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/scene/SceneManager.h"
+#include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/Parser.h"
+#include "game/catalogue/SavedDesignFiles.h"
 #include "game/catalogue/Xml.h"
 
 namespace app {
@@ -35,7 +38,7 @@ namespace {
 
 constexpr double kMinute = 60;
 constexpr double kMemorySlack = 1.15;  // the peak may pass the first minute's by 15 %
-constexpr const char* kDesignFolder = "SAVED_DESIGNS";
+constexpr double kSampleSeconds = 15;  // a line of figures this often
 
 long long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -46,27 +49,26 @@ long long ResidentKb() {
 
 fs::path DataFolder() { return fs::path(Application::persistentDataPath()); }
 
-// Counts each design file written (a new file, or a file written again) since the last
-// look.
+// A design file: <user>_<n>.xml right in the designs folder (not the index).
+bool IsDesignFile(const fs::path& p) {
+    return p.parent_path().filename() == game::SavedDesignFiles::kFolder &&
+           p.extension() == ".xml" && p.filename() != game::SavedDesignFiles::kIndexName;
+}
+
+// Counts each design file written (a new file, or one written again) since the last look.
 class DesignWatch {
 public:
     int Look() {
         std::error_code ec;
-        const fs::path folder = DataFolder() / kDesignFolder;
-        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (!it->is_regular_file(ec) || IsIndex(it->path())) continue;
+        for (fs::directory_iterator it(DataFolder() / game::SavedDesignFiles::kFolder, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (!IsDesignFile(it->path())) continue;
             const auto written = it->last_write_time(ec);
             auto [at, fresh] = seen_.try_emplace(it->path().string(), written);
             if (fresh || at->second != written) ++saves_;
             at->second = written;
         }
         return saves_;
-    }
-    // The shipped samples' index and the player's index list designs; they are not ones.
-    static bool IsIndex(const fs::path& p) {
-        const std::string stem = p.stem().string();
-        return stem == "StartSave" || stem.find("ndex") != std::string::npos;
     }
 
 private:
@@ -80,8 +82,7 @@ std::string CheckPreferences(const CoinLedger& coins, SoakReport& report) {
     const int expectedCoins = coins.expected();
     // A play that ended before the game read the player (on the loading screen) wrote none.
     std::error_code ec;
-    if (!fs::exists(db, ec) && !coins.started())
-        return {};
+    if (!fs::exists(db, ec) && !coins.started()) return {};
     sqlite3* handle = nullptr;
     std::string fault;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -108,7 +109,8 @@ std::string CheckPreferences(const CoinLedger& coins, SoakReport& report) {
     return {};
 }
 
-// Every XML document and picture in the data folder loads.
+// Every XML document and picture in the data folder loads; design files through the
+// game's own reader.
 std::string CheckFiles(SoakReport& report) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(DataFolder(), ec), end; !ec && it != end;
@@ -116,29 +118,63 @@ std::string CheckFiles(SoakReport& report) {
         if (!it->is_regular_file(ec)) continue;
         const fs::path& p = it->path();
         const std::string ext = p.extension().string();
-        const bool design = p.lexically_relative(DataFolder()).begin()->string() == kDesignFolder;
         try {
             if (ext == ".xml") {
-                game::XmlDocument::Parse(p.string(), FileSystem::ReadFile(p.string()));
+                const auto doc =
+                    game::XmlDocument::Parse(p.string(), FileSystem::ReadFile(p.string()));
+                if (IsDesignFile(p)) {
+                    game::Parser::ReadSavedDesign(*doc);
+                    ++report.designFiles;
+                }
             } else if (ext == ".png" || ext == ".jpg") {
                 const std::string bytes = FileSystem::ReadFile(p.string());
                 DecodedImage image;
                 std::string problem;
-                if (!DecodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                  bytes.size()},
-                                 image, problem))
+                if (!DecodeImage(
+                        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, image,
+                        problem))
                     return p.string() + " is no picture: " + problem;
-            } else if (!design) {
+            } else {
                 continue;
             }
         } catch (const std::exception& e) {
             return p.string() + " does not load: " + e.what();
         }
         ++report.filesChecked;
-        if (design && !DesignWatch::IsIndex(p)) ++report.designFiles;
     }
     if (ec) return "the data folder cannot be read: " + ec.message();
     return {};
+}
+
+// The designs' index reads without a skipped entry, and every design it lists (the
+// player's and the samples) reads whole, as the load screen would open it.
+std::string CheckDesignIndex() {
+    std::string fault;
+    {
+        const int sink = Log::AddSink([&](const LogLine& line) {
+            if (fault.empty() && line.level != LogLevel::Info &&
+                line.text.starts_with("Saved designs:"))
+                fault = line.text;
+        });
+        try {
+            game::Parser::ParseSaveItems();
+        } catch (const std::exception& e) {
+            fault = std::string("the designs' index does not load: ") + e.what();
+        }
+        Log::RemoveSink(sink);
+    }
+    if (fault.empty() && game::GlobalVariables::listSaveItem)
+        for (const auto& item : *game::GlobalVariables::listSaveItem) {
+            try {
+                game::Parser::ReadSavedDesign(*game::Parser::ReadDesignDocument(*item));
+            } catch (const std::exception& e) {
+                fault = fmt::format("the listed design {} does not load: {}", item->indexName,
+                                    e.what());
+                break;
+            }
+        }
+    PlayerPrefs::Close();
+    return fault;
 }
 
 void StartSoakGame() {
@@ -161,9 +197,13 @@ SoakReport RunSoak(const SoakOptions& options) {
     InstallRestart(driver, StartSoakGame);
     StartSoakGame();
     RandomPlayer player(driver, options.seed);
+    // The buttons that lead on through the build steps to a saved design, so a play gets
+    // there now and then through all the buttons beside them.
+    for (const char* name : {"NewDesignButton", "NextButton", "SaveButton"}) player.Favour(name, 6);
 
     const auto began = Wall::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(Wall::now() - began).count(); };
+    double nextSample = kSampleSeconds;
     while (elapsed() < options.seconds &&
            (options.maxActions <= 0 || player.actions() < options.maxActions)) {
         const std::string& action = player.PlayOne();
@@ -179,6 +219,11 @@ SoakReport RunSoak(const SoakOptions& options) {
         const long long kb = ResidentKb();
         report.memoryPeakKb = std::max(report.memoryPeakKb, kb);
         if (elapsed() <= kMinute) report.memoryOneMinuteKb = report.memoryPeakKb;
+        if (elapsed() >= nextSample) {
+            std::printf("soak: %.0f s, %lld actions, %d restarts, %lld MB\n", elapsed(),
+                        player.actions(), player.restarts(), kb / 1024);
+            nextSample += kSampleSeconds;
+        }
         report.designsSaved = designs.Look();
         if (!player.restartFault().empty()) report.fault = "restart: " + player.restartFault();
         else report.fault = coins.fault();
@@ -200,11 +245,13 @@ SoakReport RunSoak(const SoakOptions& options) {
     if (report.fault.empty()) report.fault = coins.fault();
     if (report.fault.empty()) report.fault = CheckPreferences(coins, report);
     if (report.fault.empty()) report.fault = CheckFiles(report);
+    if (report.fault.empty()) report.fault = CheckDesignIndex();
     if (report.fault.empty() && report.seconds >= 2 * kMinute &&
         report.memoryPeakKb > kMemorySlack * report.memoryOneMinuteKb)
-        report.fault = fmt::format("memory grew after the first minute: {} MB at the peak, {} MB "
-                                   "in the first minute",
-                                   report.memoryPeakKb / 1024, report.memoryOneMinuteKb / 1024);
+        report.fault = fmt::format(
+            "memory grew after the first minute: {} MB at the peak, {} MB "
+            "in the first minute",
+            report.memoryPeakKb / 1024, report.memoryOneMinuteKb / 1024);
     report.ok = report.fault.empty();
     return report;
 }
@@ -224,9 +271,10 @@ std::string FormatSoakReport(const SoakOptions& options, const SoakReport& r) {
             : 0.0);
     if (r.ok) return out + "soak: passed\n";
     out += "soak: FAILED: " + r.fault + "\n";
-    out += fmt::format("soak: replay with scripts/soak {:.0f} {} (the first {} actions: "
-                       "--soak-actions {})\n",
-                       options.seconds, options.seed, r.actions, r.actions);
+    out += fmt::format(
+        "soak: replay with scripts/soak {:.0f} {} (the first {} actions: "
+        "--soak-actions {})\n",
+        options.seconds, options.seed, r.actions, r.actions);
     out += fmt::format("soak: the last {} actions:\n", r.recent.size());
     for (const std::string& action : r.recent) out += action;
     return out;

@@ -17,7 +17,7 @@
 namespace app {
 
 struct SoakOptions {
-    double seconds = 60;     // of wall time
+    double seconds = 60;  // of wall time
     std::uint64_t seed = 1;
     long long maxActions = 0;  // stop after this many (0: no limit), for an exact replay
 };

@@ -12,10 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -291,6 +291,22 @@ void RandomPlayer::Restart(const char* why) {
     ++restarts_;
 }
 
+const RandomPlayer::Target& RandomPlayer::PickButton(const std::vector<const Target*>& buttons) {
+    std::vector<int> weights;
+    int total = 0;
+    for (const Target* t : buttons) {
+        int w = 1;
+        for (const auto& [name, weight] : favoured_)
+            if (t->object->name() == name) w = weight;
+        weights.push_back(w);
+        total += w;
+    }
+    int roll = Below(total);
+    std::size_t i = 0;
+    while (roll >= weights[i]) roll -= weights[i++];
+    return *buttons[i];
+}
+
 const std::string& RandomPlayer::PlayOne() {
     if (Runtime::quitRequested() && driver_.hasRestartHandler()) {
         Restart("the game quit; it starts again");
@@ -300,13 +316,28 @@ const std::string& RandomPlayer::PlayOne() {
     const std::vector<Target> targets = FindTargets();
     std::vector<const Target*> byKind[4];
     for (const Target& t : targets) byKind[static_cast<int>(t.kind)].push_back(&t);
-    const auto pick = [&](Kind k) { return *byKind[static_cast<int>(k)][Below(
-                                        static_cast<int>(byKind[static_cast<int>(k)].size()))]; };
+    const auto pick = [&](Kind k) {
+        return *byKind[static_cast<int>(k)]
+                      [Below(static_cast<int>(byKind[static_cast<int>(k)].size()))];
+    };
     const auto has = [&](Kind k) { return !byKind[static_cast<int>(k)].empty(); };
 
     // Weights out of the choices open now: mostly buttons and the shoe.
-    enum Choice { Button, Slider, Scroll, ShoeTap, ShoeDrag, Back, TapAny, DragAny, Idle,
-                  Pause, ClockJump, Restarting, kChoices };
+    enum Choice {
+        Button,
+        Slider,
+        Scroll,
+        ShoeTap,
+        ShoeDrag,
+        Back,
+        TapAny,
+        DragAny,
+        Idle,
+        Pause,
+        ClockJump,
+        Restarting,
+        kChoices
+    };
     int weights[kChoices] = {};
     weights[Button] = has(Kind::Button) ? 45 : 0;
     weights[Slider] = has(Kind::Slider) ? 6 : 0;
@@ -326,7 +357,7 @@ const std::string& RandomPlayer::PlayOne() {
     while (roll >= weights[choice]) roll -= weights[choice++];
 
     switch (choice) {
-        case Button: TapTarget(pick(Kind::Button)); break;
+        case Button: TapTarget(PickButton(byKind[static_cast<int>(Kind::Button)])); break;
         case Slider: DragSlider(pick(Kind::Slider)); break;
         case Scroll: DragScroll(pick(Kind::Scroll)); break;
         case ShoeTap: TapShoe(pick(Kind::Shoe)); break;

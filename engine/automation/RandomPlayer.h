@@ -15,6 +15,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,10 @@ public:
     // Plays one action and returns it as script lines (a "# N: what" line first).
     const std::string& PlayOne();
 
+    // Buttons whose object is named `name` are picked `weight` times as often as others
+    // (a play that should get somewhere favours the buttons that lead on).
+    void Favour(std::string name, int weight) { favoured_.emplace_back(std::move(name), weight); }
+
     // What may be touched now, in scene order.
     static std::vector<Target> FindTargets();
     // "Root/Child/Object".
@@ -63,6 +68,7 @@ private:
     Vector2 PointIn(const Rect& r, float margin);
     Vector2 Clamp(const Vector2& p) const;
 
+    const Target& PickButton(const std::vector<const Target*>& buttons);
     void TapTarget(const Target& t);
     void DragSlider(const Target& t);
     void DragScroll(const Target& t);
@@ -92,6 +98,7 @@ private:
     std::string current_;
     std::string restartFault_;
     std::deque<std::string> recent_;
+    std::vector<std::pair<std::string, int>> favoured_;
 };
 
 }  // namespace engine

@@ -48,8 +48,9 @@ TEST(CoinLedger, AddsUpEveryMovementAndCatchesABalanceThatWentAstray) {
         CoinLedger ledger;
         for (const std::string& line : s.lines) ledger.Read(line);
         EXPECT_EQ(ledger.expected(), s.expected) << s.story;
-        if (*s.fault) EXPECT_NE(ledger.fault().find(s.fault), std::string::npos)
-            << s.story << ": " << ledger.fault();
+        if (*s.fault)
+            EXPECT_NE(ledger.fault().find(s.fault), std::string::npos)
+                << s.story << ": " << ledger.fault();
         else EXPECT_EQ(ledger.fault(), "") << s.story;
     }
     // It listens to the log itself.
@@ -76,19 +77,36 @@ TEST(Soak, AShortPlayFromAColdStartPassesItsAudit) {
     EXPECT_GT(report.memoryPeakKb, 0);
 }
 
-TEST(Soak, ADesignFileThatDoesNotLoadFailsItNamingTheFileAndTheSeed) {
-    HEADLESS_GAME(game);
-    std::filesystem::create_directories(game.dataFolder() / "SAVED_DESIGNS");
-    std::ofstream(game.dataFolder() / "SAVED_DESIGNS" / "guest_7.xml") << "<design><part";
-    app::SoakOptions options;
-    options.seed = 9;
-    options.maxActions = 2;
-    const app::SoakReport report = app::RunSoak(options);
-    EXPECT_FALSE(report.ok);
-    EXPECT_NE(report.fault.find("guest_7.xml does not load"), std::string::npos) << report.fault;
-    const std::string text = app::FormatSoakReport(options, report);
-    EXPECT_NE(text.find("soak: replay with scripts/soak 60 9"), std::string::npos) << text;
-    EXPECT_NE(text.find("# 2: "), std::string::npos) << "the last actions follow:\n" << text;
+TEST(Soak, AStoredFileThatDoesNotLoadFailsItNamingTheFileAndTheSeed) {
+    struct Broken {
+        const char* file;  // under the data folder
+        const char* text;
+        const char* fault;
+    };
+    const Broken cases[] = {
+        {"SAVED_DESIGNS/guest_7.xml", "<design><part", "guest_7.xml does not load"},
+        {"SAVED_DESIGNS/guest_8.xml", "<shoe/>", "guest_8.xml does not load"},
+        {"SAVED_DESIGNS/thumbnails/guest_7.png", "not a picture", "guest_7.png is no picture"},
+        {"SAVED_DESIGNS/StartSave.xml",
+         "<saves><saveItem><indexName>3</indexName><userName>guest</userName>"
+         "<date>someday</date></saveItem></saves>",
+         "Saved designs: skipped an entry"},
+    };
+    for (const Broken& c : cases) {
+        HEADLESS_GAME(game);
+        const std::filesystem::path file = game.dataFolder() / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << c.text;
+        app::SoakOptions options;
+        options.seed = 9;
+        options.maxActions = 2;
+        const app::SoakReport report = app::RunSoak(options);
+        EXPECT_FALSE(report.ok) << c.file;
+        EXPECT_NE(report.fault.find(c.fault), std::string::npos) << c.file << ": " << report.fault;
+        const std::string text = app::FormatSoakReport(options, report);
+        EXPECT_NE(text.find("soak: replay with scripts/soak 60 9"), std::string::npos) << text;
+        EXPECT_NE(text.find("# 2: "), std::string::npos) << "the last actions follow:\n" << text;
+    }
 }
 
 }  // namespace

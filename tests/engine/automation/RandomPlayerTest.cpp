@@ -75,8 +75,8 @@ public:
 }  // namespace
 
 TEST_F(RandomPlayerScreen, FindsOnlyWidgetsAFingerReaches) {
-    EXPECT_EQ(Targets(), (std::vector<std::string>{"Open button", "Second button",
-                                                   "Volume slider", "List scroll"}));
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"Open button", "Second button", "Volume slider",
+                                                   "List scroll"}));
     // An overlay over the whole screen leaves nothing to touch but itself.
     Target("Curtain", nullptr, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     Frame();
@@ -103,4 +103,20 @@ TEST_F(RandomPlayerScreen, ASeedPlaysTheSameActionsAndTheirTapsLand) {
     EXPECT_NE(Play(6, 60), first);
     // Each action reads as a heading and play-script lines.
     EXPECT_TRUE(first.front().starts_with("# 1: ")) << first.front();
+}
+
+TEST_F(RandomPlayerScreen, AFavouredButtonIsPickedMoreOften) {
+    Driver driver;
+    RandomPlayer player(driver, 2);
+    player.Favour("Second", 8);
+    std::map<std::string, int> aimed;
+    for (int i = 0; i < 120; ++i) {
+        const std::string action = player.PlayOne();
+        for (const char* name : {"Open", "Second"})
+            if (action.starts_with(std::string("# ") + std::to_string(i + 1) + ": tap Canvas/" +
+                                   name + "\n"))
+                ++aimed[name];
+    }
+    EXPECT_GT(aimed["Second"], 3 * aimed["Open"]) << aimed["Second"] << " to " << aimed["Open"];
+    EXPECT_GT(aimed["Open"], 0) << "the others are still played";
 }

@@ -28,6 +28,7 @@
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/catalogue/Xml.h"
+#include "game/store/SaveMenager.h"
 
 namespace app {
 
@@ -177,6 +178,20 @@ std::string CheckDesignIndex() {
     return fault;
 }
 
+// The player and the catalogue as the next start reads them (the play may have ended
+// half-way through a start); the ledger hears this start too.
+std::string LoadCatalogue() {
+    game::GlobalVariables::Reset();
+    game::SaveMenager::Reset();
+    try {
+        game::SaveMenager::SetPlayer();
+        game::Parser::ParseXMLS();
+    } catch (const std::exception& e) {
+        return std::string("the catalogue does not load: ") + e.what();
+    }
+    return {};
+}
+
 void StartSoakGame() {
     StartGame();
     // One batch of the scene a frame, however long it takes: the load lasts the same
@@ -244,6 +259,8 @@ SoakReport RunSoak(const SoakOptions& options) {
     report.coinsSpent = coins.spent();
     if (report.fault.empty()) report.fault = coins.fault();
     if (report.fault.empty()) report.fault = CheckPreferences(coins, report);
+    if (report.fault.empty()) report.fault = LoadCatalogue();
+    if (report.fault.empty()) report.fault = coins.fault();
     if (report.fault.empty()) report.fault = CheckFiles(report);
     if (report.fault.empty()) report.fault = CheckDesignIndex();
     if (report.fault.empty() && report.seconds >= 2 * kMinute &&

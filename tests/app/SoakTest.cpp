@@ -77,6 +77,19 @@ TEST(Soak, AShortPlayFromAColdStartPassesItsAudit) {
     EXPECT_GT(report.memoryPeakKb, 0);
 }
 
+TEST(Soak, DesignsAreCheckedAgainstTheWholeCatalogueEvenWhenThePlayEndsOnTheLoadingScreen) {
+    HEADLESS_GAME(game);
+    // A design as a save writes it, while the game is still loading its catalogue.
+    std::filesystem::create_directories(game.dataFolder() / "SAVED_DESIGNS");
+    std::filesystem::copy_file(engine::Resources::assetsPath() + "/XML/SAVED_DESIGNS/sample_-1.xml",
+                               game.dataFolder() / "SAVED_DESIGNS" / "guest_3.xml");
+    app::SoakOptions options;
+    options.maxActions = 1;
+    const app::SoakReport report = app::RunSoak(options);
+    EXPECT_TRUE(report.ok) << report.fault;
+    EXPECT_EQ(report.designFiles, 1);
+}
+
 TEST(Soak, AStoredFileThatDoesNotLoadFailsItNamingTheFileAndTheSeed) {
     struct Broken {
         const char* file;  // under the data folder

@@ -8,9 +8,15 @@ namespace app {
 
 namespace {
 
-bool ParsePositive(std::string_view text, int& out) {
+template <class N>
+bool ParseWhole(std::string_view text, N& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out > 0;
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+template <class N>
+bool ParsePositive(std::string_view text, N& out) {
+    return ParseWhole(text, out) && out > 0;
 }
 
 }  // namespace
@@ -33,6 +39,11 @@ const char* CommandLine::Usage() {
            "                      (boots|regular|sandals / HighHeels|MediumHeels|KittenHeels)\n"
            "  --view V            how --shoe is turned: side, three-quarter (default), front, top\n"
            "  --material-sheet    show a ball of every catalogue material in the slot shader\n"
+           "  --soak SECONDS      a seeded random player plays the game that long from a cold\n"
+           "                      start on the data folder, then every stored file is checked;\n"
+           "                      exits 1 on a fault, naming the seed and the last actions\n"
+           "  --seed N            the random player's seed (default 1)\n"
+           "  --soak-actions N    the random player stops after N actions (an exact replay)\n"
            "  --help              this text\n";
 }
 
@@ -85,6 +96,20 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.frames = n;
+        } else if (arg == "--soak" || arg == "--soak-actions") {
+            if (!value(text)) return std::nullopt;
+            const bool ok = arg == "--soak" ? ParsePositive(text, cl.soakSeconds)
+                                            : ParsePositive(text, cl.soakActions);
+            if (!ok) {
+                error = std::string(arg) + " needs a positive number, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseWhole(text, cl.seed)) {
+                error = "--seed needs a whole number, not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--size") {
             if (!value(text)) return std::nullopt;
             const std::size_t x = text.find('x');

@@ -1,6 +1,7 @@
 // CommandLine: the options of the heelcraft executable, parsed once in main.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct CommandLine {
     std::string shoe;                    // --shoe KIND/HEIGHT: look at that default shoe
     std::string view = "three-quarter";  // --view side|three-quarter|front|top
     bool materialSheet = false;          // --material-sheet: a ball of every catalogue material
+    int soakSeconds = 0;                 // --soak SECONDS: a random player plays that long
+    std::uint64_t seed = 1;              // --seed N: the random player's seed
+    long long soakActions = 0;           // --soak-actions N: it stops after N actions
 
     // Parses argv; on a bad option returns none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

@@ -10,6 +10,7 @@
 
 #include "app/GameStart.h"
 #include "app/Restart.h"
+#include "app/Soak.h"
 #include "app/StartupSummary.h"
 #include "content/studio/MaterialSheet.h"
 #include "content/studio/ShoeShowcase.h"
@@ -86,6 +87,15 @@ int Play(const CommandLine& options) {
             Graphics::Detach();
             return 1;
         }
+    } else if (options.soakSeconds > 0) {
+        SoakOptions soak;
+        soak.seconds = options.soakSeconds;
+        soak.seed = options.seed;
+        soak.maxActions = options.soakActions;
+        const SoakReport report = RunSoak(soak);
+        std::fputs(FormatSoakReport(soak, report).c_str(), stdout);
+        EndPlay();
+        return report.ok ? 0 : 1;
     } else if (options.scene.empty()) {
         if (!StartGame()) {
             Graphics::Detach();

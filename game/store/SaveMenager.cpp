@@ -114,6 +114,7 @@ void SaveMenager::SetPlayer() {
     }
     GetPurchasedItems();
     SetMyMoney();
+    Log::Info(kCoinsAtStart + std::to_string(myMoney));
     updated = true;
 }
 
@@ -137,11 +138,13 @@ void SaveMenager::SetMyMoney() {
 void SaveMenager::AddMoney(int pare) {
     myMoney += pare;
     SetMyMoney();
+    Log::Info(kCoinsPaid + std::to_string(pare) + ", balance " + std::to_string(myMoney));
 }
 
 void SaveMenager::SpentMoney(int pare) {
     myMoney -= pare;
     SetMyMoney();
+    Log::Info(kCoinsSpent + std::to_string(pare) + ", balance " + std::to_string(myMoney));
 }
 
 bool SaveMenager::isEnoughMoney(int pare) { return myMoney - pare >= 0; }

@@ -16,6 +16,13 @@ class SaveMenager {
 public:
     SaveMenager() = delete;
 
+    // Every coin that moves is logged here, so a long play can be audited against the
+    // stored balance: "Coins at start: B", "Coins paid: N, balance B", "Coins spent: N,
+    // balance B".
+    static constexpr const char* kCoinsAtStart = "Coins at start: ";
+    static constexpr const char* kCoinsPaid = "Coins paid: ";
+    static constexpr const char* kCoinsSpent = "Coins spent: ";
+
     static int isFirstStart;  // "isFirstStartPlayer" as read at start: 0 on the first start
     static bool isInPhotoMode;
     static int myMoney;

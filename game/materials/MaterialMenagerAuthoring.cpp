@@ -100,10 +100,10 @@ void MaterialMenager::SaveChangedMaterial() {
     record->price = *price;
     const auto M = ReturnMaterialWin(record->groupName.value_or(""));
     if (M && M->HasProperty("_SpecColor")) {
-        const engine::Color spec = M->GetColor("_SpecColor");
-        const int id = GetMaxIdForColor(spec);
+        const engine::Color specular = M->GetColor("_SpecColor");
+        const int id = GetMaxIdForColor(specular);
         if (!HasColorId(id)) {
-            AddColor(id, spec);
+            AddColor(id, specular);
             Parser::SaveColorsXML("SavedColors");
         }
     }

@@ -100,17 +100,17 @@ TEST(SavedDesignsPlay, ASavedDesignComesBackAfterARestartAndDeletes) {
     ASSERT_TRUE(app::StartGame());
     ASSERT_TRUE(game.Play("wait-for /UiCanvasMainMenu/MainMenu 20").ok);
 
-    testing_support::DesignSpec spec;
-    spec.kind = "regular";
-    spec.frontShoe = 33;
-    spec.backShoe = 41;
-    spec.frontSole = 2;
-    spec.backSole = 12;
-    spec.slots = {{"Outside", 3, 12, true}, {"Inside", 5, 2, false}, {"Sole", 15, 4, false}};
-    spec.decorations = {{9, 0.56f, 0.36f}, {7, 0.47f, 0.45f}, {1, 0.37f, 0.62f}};
+    testing_support::DesignRecipe recipe;
+    recipe.kind = "regular";
+    recipe.frontShoe = 33;
+    recipe.backShoe = 41;
+    recipe.frontSole = 2;
+    recipe.backSole = 12;
+    recipe.slots = {{"Outside", 3, 12, true}, {"Inside", 5, 2, false}, {"Sole", 15, 4, false}};
+    recipe.decorations = {{9, 0.56f, 0.36f}, {7, 0.47f, 0.45f}, {1, 0.37f, 0.62f}};
     Show("BuildMode4");
     game.StepSeconds(1);
-    ASSERT_EQ(testing_support::MakeDesign(spec), 3);
+    ASSERT_EQ(testing_support::MakeDesign(recipe), 3);
     const auto shown = ShownObjects();
     const auto slots = Slots();
     const auto decorations = Decorations();

@@ -177,20 +177,20 @@ public:
 
 private:
     std::string Place() {
-        testing_support::DesignSpec spec;
-        spec.kind = GlobalVariables::currentShoe->typeOfShoes.value_or("regular");
-        spec.height = GlobalVariables::currentShoe->heightOfHeels.value_or("HighHeels");
-        spec.decorations = {{static_cast<int>(1 + rng_() % 9),
-                             0.4f + static_cast<float>(rng_() % 20) / 100.0f,
-                             0.35f + static_cast<float>(rng_() % 25) / 100.0f}};
-        PlaceOnly(spec);
+        testing_support::DesignRecipe recipe;
+        recipe.kind = GlobalVariables::currentShoe->typeOfShoes.value_or("regular");
+        recipe.height = GlobalVariables::currentShoe->heightOfHeels.value_or("HighHeels");
+        recipe.decorations = {{static_cast<int>(1 + rng_() % 9),
+                               0.4f + static_cast<float>(rng_() % 20) / 100.0f,
+                               0.35f + static_cast<float>(rng_() % 25) / 100.0f}};
+        PlaceOnly(recipe);
         return "placed";
     }
     // The decoration of a tap, without building the rest of the design again.
-    void PlaceOnly(const testing_support::DesignSpec& spec) {
+    void PlaceOnly(const testing_support::DesignRecipe& recipe) {
         game::Shoe& shoe = *GlobalVariables::currentShoe;
         const auto before = shoe.accessories;
-        testing_support::PlaceDecorations(spec);
+        testing_support::PlaceDecorations(recipe);
         for (const auto& [go, mesh] : shoe.accessories)
             if (!before.count(go)) decor_->lastSelectedAccess = go;
     }

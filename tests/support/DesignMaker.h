@@ -27,7 +27,7 @@
 
 namespace testing_support {
 
-struct DesignSpec {
+struct DesignRecipe {
     std::string kind = "regular";
     std::string height = "HighHeels";
     int frontShoe = -1000, backShoe = -1000, frontSole = -1000, backSole = -1000;  // -1000: default
@@ -53,24 +53,25 @@ std::shared_ptr<T> PartById(const game::List<T>* list, int id) {
     return nullptr;
 }
 
-int PlaceDecorations(const DesignSpec& spec);
+int PlaceDecorations(const DesignRecipe& recipe);
 
 // Builds the design on the stand; returns how many decorations found the shoe.
-inline int MakeDesign(const DesignSpec& spec) {
+inline int MakeDesign(const DesignRecipe& recipe) {
     using namespace game;
     auto* model = SceneCameraObject()->GetComponent<ModelMenager>();
-    model->SetTypeOfShoes(spec.kind);
-    model->SetHeightOfHeels(spec.height);
-    const bool high = spec.height == "HighHeels";
-    model->ResetSelection(PartById(&(*GlobalVariables::dicBackShoes)[spec.kind], spec.backShoe),
-                          PartById(GlobalVariables::listBackSoles.get(), spec.backSole),
-                          PartById(high ? GlobalVariables::listFrontSoles.get()
-                                        : GlobalVariables::listTypeOfPlatform.get(),
-                                   spec.frontSole),
-                          PartById(&(*GlobalVariables::dicFrontShoes)[spec.kind], spec.frontShoe));
+    model->SetTypeOfShoes(recipe.kind);
+    model->SetHeightOfHeels(recipe.height);
+    const bool high = recipe.height == "HighHeels";
+    model->ResetSelection(
+        PartById(&(*GlobalVariables::dicBackShoes)[recipe.kind], recipe.backShoe),
+        PartById(GlobalVariables::listBackSoles.get(), recipe.backSole),
+        PartById(high ? GlobalVariables::listFrontSoles.get()
+                      : GlobalVariables::listTypeOfPlatform.get(),
+                 recipe.frontSole),
+        PartById(&(*GlobalVariables::dicFrontShoes)[recipe.kind], recipe.frontShoe));
     Shoe& shoe = *GlobalVariables::currentShoe;
     auto* materials = SceneCameraObject()->GetComponent<MaterialMenager>();
-    for (const auto& s : spec.slots) {
+    for (const auto& s : recipe.slots) {
         // The slot chosen without the slot button's turn and flash, which would turn the
         // stand; the card and the colour button as the player taps them.
         shoe.currentMaterialName = std::string(s.name);
@@ -79,16 +80,16 @@ inline int MakeDesign(const DesignSpec& spec) {
         shoe.ReturnMaterial(s.name)->reverseColorsComb = s.reverse;
         materials->ChangeColor(*GlobalVariables::dicOfColorCombinations->at(s.combination));
     }
-    return PlaceDecorations(spec);
+    return PlaceDecorations(recipe);
 }
 
-// The spec's decorations alone, each as a tap places it; returns how many found the shoe.
-inline int PlaceDecorations(const DesignSpec& spec) {
+// The recipe's decorations alone, each as a tap places it; returns how many found the shoe.
+inline int PlaceDecorations(const DesignRecipe& recipe) {
     using namespace game;
     auto* decorations = SceneCameraObject()->GetComponent<AccessoriesMenager>();
     int placed = 0;
     engine::Camera* camera = engine::Camera::main();
-    for (const auto& d : spec.decorations) {
+    for (const auto& d : recipe.decorations) {
         engine::RaycastHit hit;
         // The nearest point round the asked one where a tap may place a decoration (a
         // heel, upper or accessory surface), ring by ring.

@@ -31,6 +31,7 @@
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
 #include "support/HeadlessGame.h"
+#include "support/StoredPrefs.h"
 
 namespace {
 
@@ -78,24 +79,7 @@ float AngleBetween(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-std::string StoredValue(const std::filesystem::path& folder, const char* key) {
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    if (sqlite3_open_v2((folder / PlayerPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "<no file>";
-    }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    if (st && sqlite3_step(st) == SQLITE_ROW)
-        if (const unsigned char* v = sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(v);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+using testing_support::StoredValue;
 
 std::vector<Transform*> ColourButtons() {
     std::vector<Transform*> out;

@@ -22,6 +22,7 @@
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
 #include "support/HeadlessGame.h"
+#include "support/StoredPrefs.h"
 
 namespace {
 
@@ -92,24 +93,7 @@ void ExpectModelShowsDesign(const std::string& where) {
         << where << ": shadow " << ShadowPicture() << ", wanted " << design.shadow;
 }
 
-std::string StoredValue(const std::filesystem::path& folder, const char* key) {
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    if (sqlite3_open_v2((folder / PlayerPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "<no file>";
-    }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    if (st && sqlite3_step(st) == SQLITE_ROW)
-        if (const unsigned char* v = sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(v);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+using testing_support::StoredValue;
 
 TEST(ModelAssemblyPlay, EveryKindAndHeightShowsItsDefaultDesign) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";

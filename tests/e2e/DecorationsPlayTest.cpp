@@ -27,6 +27,7 @@
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -70,18 +71,7 @@ bool ToDecorations(testing_support::HeadlessGame& game) {
     game::SaveMenager::Reset();
     game::Input::Reset();
     if (!game.LoadScene("Game")) return false;
-    return game
-        .Play(
-            "wait-for /UiCanvasMainMenu/MainMenu 20\n"
-            "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-            "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-            "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
-            "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-            "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
-            "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
-            "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
-            "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.6")
-        .ok;
+    return game.Play(std::string(testing_support::kToTheDecorationsScreen) + "seconds 0.6").ok;
 }
 
 // A screen point whose ray meets the model first on a mesh whose name holds `part` and

@@ -30,6 +30,7 @@
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 #include "support/StoredPrefs.h"
 
@@ -47,18 +48,10 @@ bool ReachColourScreen(testing_support::HeadlessGame& game) {
     game::SaveMenager::Reset();
     game::Input::Reset();
     if (!game.LoadScene("Game")) return false;
-    const ScriptResult r = game.Play(
-        "wait-for /UiCanvasMainMenu/MainMenu 20\n"
-        "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-        "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-        "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
-        "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-        "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
-        "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
-        "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
-        "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.5\n"
-        "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\n"
-        "wait-for /UiCanvasMainMenu/BuildMode3 5\nseconds 1.2");
+    const ScriptResult r = game.Play(std::string(testing_support::kToTheDecorationsScreen) +
+                                     "seconds 0.5\n"
+                                     "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\n"
+                                     "wait-for /UiCanvasMainMenu/BuildMode3 5\nseconds 1.2");
     if (!r.ok) ADD_FAILURE() << "line " << r.line << ": " << r.message;
     return r.ok;
 }

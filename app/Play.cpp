@@ -54,6 +54,10 @@ int Play(const CommandLine& options) {
             return 1;
         }
     }
+    // The model parses on a worker while the display and the first scene come up.
+    if (!options.shoe.empty()) SceneLoader::PrefetchModels(studio::ShowcaseScenePath());
+    else if (options.scene.empty() && !options.materialSheet && options.soakSeconds <= 0)
+        SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
     std::unique_ptr<Display> display;
     try {
         if (options.headless) {

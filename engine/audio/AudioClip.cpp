@@ -25,15 +25,18 @@ struct Conversion {
     std::vector<Uint8> buffer;
 
     // False when SDL cannot convert the format.
-    bool Prepare(SDL_AudioFormat format, int channels, int rate, const void* bytes, int length) {
+    bool Prepare(SDL_AudioFormat format, int channels, int rate) {
         const int built = sdl.BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
                                             AUDIO_F32SYS, AudioClip::kChannels, AudioClip::kRate);
-        if (built < 0) return false;
         needed = built > 0;
+        return built >= 0;
+    }
+
+    // Copies the bytes into a buffer with room for the converted samples.
+    void Fill(const void* bytes, int length) {
         buffer.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
         std::memcpy(buffer.data(), bytes, static_cast<std::size_t>(length));
         cvt.len = length;
-        return true;
     }
 
     // The converted samples; false (with SDL's error) when the conversion fails.
@@ -51,7 +54,9 @@ struct Conversion {
 bool Convert(const Sdl& sdl, SDL_AudioFormat format, int channels, int rate, const void* bytes,
              int length, std::vector<float>& out) {
     Conversion c(sdl);
-    return c.Prepare(format, channels, rate, bytes, length) && c.Run(out);
+    if (!c.Prepare(format, channels, rate)) return false;
+    c.Fill(bytes, length);
+    return c.Run(out);
 }
 
 }  // namespace
@@ -91,23 +96,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         Log::Warning("Cannot load the sound '" + path + "': " + sdl->GetError());
         return nullptr;
     }
+    std::shared_ptr<Uint8> wav(buffer, sdl->FreeWAV);
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::filesystem::path(path).stem().string();
     auto conversion = std::make_shared<Conversion>(*sdl);
-    const bool ok =
-        length == 0 || conversion->Prepare(wavFormat.format, wavFormat.channels, wavFormat.freq,
-                                           buffer, static_cast<int>(length));
-    sdl->FreeWAV(buffer);
-    if (!ok) {
+    if (length != 0 && !conversion->Prepare(wavFormat.format, wavFormat.channels, wavFormat.freq)) {
         Log::Warning("Cannot convert the sound '" + path + "': " + sdl->GetError());
         return nullptr;
     }
     if (length == 0) return clip;
-    clip->converting_ = Workers::Run([conversion, path] {
+    // The worker copies, converts and frees: the conversion buffer is several times the
+    // file, and filling and freeing it cost the thread loading the scene more than the read.
+    clip->converting_ = Workers::Run([conversion, wav, length, path]() mutable {
+        conversion->Fill(wav.get(), static_cast<int>(length));
+        wav.reset();
         std::vector<float> samples;
         // Only running out of memory fails here; the clip is then silent.
         if (!conversion->Run(samples))
             Log::Warning("Cannot convert the sound '" + path + "': " + conversion->sdl.GetError());
+        conversion.reset();
         return samples;
     });
     return clip;

@@ -5,7 +5,7 @@
 namespace engine {
 
 SharedLibrary::SharedLibrary(const char* fileName) : name_(fileName) {
-    handle_ = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
         error_ = "cannot load " + name_ + ": " + (why ? why : "unknown error");

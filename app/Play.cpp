@@ -38,9 +38,10 @@ namespace {
 // The run is over: the game's OnApplicationQuit, where it saves. A plain build then ends
 // the process with the preferences closed and the output flushed, and leaves the scenes,
 // the graphics context and the static state to the system, which takes them back at once;
-// tearing them down cost every run 15 to 25 ms. A sanitizer build tears it all down (the
-// scenes while the engine's registries still stand, then the context), so its leak and
-// lifetime checks still cover the whole exit.
+// tearing them down cost a headless frame about 9 ms and the window's start to its menu
+// about 25 ms. A sanitizer build tears it all down (the scenes while the engine's
+// registries still stand, then the context), so its leak and lifetime checks still cover
+// the whole exit.
 int EndPlay(int status) {
     Runtime::Quit();
 #if HEELCRAFT_TEAR_DOWN_AT_EXIT

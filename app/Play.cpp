@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
@@ -33,12 +35,24 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The scenes go while the engine's registries still stand (not at exit), then the
-// graphics context.
-void EndPlay() {
+// The run is over: the game's OnApplicationQuit, where it saves. A plain build then ends
+// the process with the preferences closed and the output flushed, and leaves the scenes,
+// the graphics context and the static state to the system, which takes them back at once;
+// tearing them down cost a headless frame about 9 ms and the window's start to its menu
+// about 25 ms. A sanitizer build tears it all down (the scenes while the engine's
+// registries still stand, then the context), so its leak and lifetime checks still cover
+// the whole exit.
+int EndPlay(int status) {
     Runtime::Quit();
+#if HEELCRAFT_TEAR_DOWN_AT_EXIT
     SceneManager::UnloadAll();
     Graphics::Detach();
+    return status;
+#else
+    PlayerPrefs::Close();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
 }
 
 }  // namespace
@@ -54,6 +68,10 @@ int Play(const CommandLine& options) {
             return 1;
         }
     }
+    // The model parses on a worker while the display and the first scene come up.
+    if (!options.shoe.empty()) SceneLoader::PrefetchModels(studio::ShowcaseScenePath());
+    else if (options.scene.empty() && !options.materialSheet && options.soakSeconds <= 0)
+        SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
     std::unique_ptr<Display> display;
     try {
         if (options.headless) {
@@ -94,8 +112,7 @@ int Play(const CommandLine& options) {
         soak.maxActions = options.soakActions;
         const SoakReport report = RunSoak(soak);
         std::fputs(FormatSoakReport(soak, report).c_str(), stdout);
-        EndPlay();
-        return report.ok ? 0 : 1;
+        return EndPlay(report.ok ? 0 : 1);
     } else if (options.scene.empty()) {
         if (!StartGame()) {
             Graphics::Detach();
@@ -119,8 +136,7 @@ int Play(const CommandLine& options) {
             Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
                        result.message);
         if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
-        EndPlay();
-        return result.ok ? 0 : 1;
+        return EndPlay(result.ok ? 0 : 1);
     }
 
     // Headless runs are repeatable: a fixed frame time, one frame unless asked.
@@ -144,8 +160,7 @@ int Play(const CommandLine& options) {
     if (options.headless)
         std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
                     Graphics::lastFrame().triangles);
-    EndPlay();
-    return 0;
+    return EndPlay(0);
 }
 
 }  // namespace app

@@ -111,6 +111,8 @@ std::optional<ShoeView> ParseShoeView(const std::string& text) {
     return std::nullopt;
 }
 
+std::string ShowcaseScenePath() { return Resources::assetsPath() + "/scenes/ShoeStand.xml"; }
+
 void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const std::size_t slash = kindAndHeight.find('/');
     if (slash == std::string::npos)
@@ -118,7 +120,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     const game::DesignObjects design =
         game::FormDefaultDesign(kindAndHeight.substr(0, slash), kindAndHeight.substr(slash + 1));
     // Through the stand's scene file, which defines the clips the model's objects name.
-    const std::string file = Resources::assetsPath() + "/scenes/ShoeStand.xml";
+    const std::string file = ShowcaseScenePath();
     if (!SceneLoader::LoadFile(file)) throw std::runtime_error("cannot load " + file);
     GameObject* stand = GameObject::FindIncludingInactive("ShoeStandScene");
     if (!stand) throw std::runtime_error(file + " holds no ShoeStandScene");

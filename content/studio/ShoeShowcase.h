@@ -38,6 +38,9 @@ void FrameBounds(engine::Camera& camera, const engine::Bounds& bounds,
 // and places "Shoes". Returns the number of design objects that were missing.
 int ShowDesign(engine::GameObject& shoeStandScene, const game::DesignObjects& design);
 
+// The stand's scene file, which the studio is built from.
+std::string ShowcaseScenePath();
+
 // Builds the studio in the current scene from <assets>/models/shoe.glb. `kindAndHeight`
 // is "regular/HighHeels" and the like. Throws std::exception with what is wrong.
 void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view);

@@ -1,7 +1,5 @@
 #include "engine/audio/Audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Sdl.h"
 
 namespace engine {
 
@@ -28,7 +27,7 @@ struct Output {
 
     // The callback thread must stop before the mixer goes.
     ~Output() {
-        if (device) SDL_CloseAudioDevice(device);
+        if (device) Sdl::Load()->CloseAudioDevice(device);
     }
 };
 
@@ -68,11 +67,14 @@ bool Audio::Open() {
     if (o.open) return o.device != 0;
     o.open = true;
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
+    const Sdl* sdl = Sdl::Load();
+    if (!sdl) {
+        why = Sdl::loadError();
+    } else if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = sdl->GetError();
     } else {
         o.subsystem = true;
-        const char* driver = SDL_GetCurrentAudioDriver();
+        const char* driver = sdl->GetCurrentAudioDriver();
         if (driver && std::string_view(driver) == "dummy") {
             why = "the dummy driver";
         } else {
@@ -84,13 +86,13 @@ bool Audio::Open() {
             want.callback = Callback;
             want.userdata = &o.mixer;
             // No allowed changes: SDL converts to the card's format for us.
-            o.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (o.device) SDL_PauseAudioDevice(o.device, 0);
-            else why = SDL_GetError();
+            o.device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (o.device) sdl->PauseAudioDevice(o.device, 0);
+            else why = sdl->GetError();
         }
     }
     if (o.device) {
-        Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver());
+        Log::Info(std::string("Audio: playing through ") + sdl->GetCurrentAudioDriver());
         return true;
     }
     Log::Info("Audio: no sound output (" + why + "), sounds play silently");
@@ -102,9 +104,10 @@ bool Audio::Open() {
 void Audio::Close() {
     Output& o = State();
     if (!o.open) return;
-    if (o.device) SDL_CloseAudioDevice(o.device);
+    // A device or the subsystem means SDL was loaded.
+    if (o.device) Sdl::Load()->CloseAudioDevice(o.device);
     if (o.silentHook) Runtime::RemoveHook(o.silentHook);
-    if (o.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (o.subsystem) Sdl::Load()->QuitSubSystem(SDL_INIT_AUDIO);
     o.device = 0;
     o.silentHook = 0;
     o.subsystem = false;

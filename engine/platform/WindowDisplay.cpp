@@ -1,8 +1,6 @@
 // Desktop backend: an SDL2 window with a GLES 3.0 context. The mouse is the one pointer
 // (left button = button 0, the finger), Escape is the back key, minimising or losing the
 // focus pauses the app, closing the window quits.
-#include <SDL2/SDL.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/Sdl.h"
 
 namespace engine {
 
@@ -47,38 +46,44 @@ int MouseButtonOf(Uint8 button) {
     }
 }
 
+const Sdl& LoadSdl() {
+    const Sdl* sdl = Sdl::Load();
+    if (!sdl) throw std::runtime_error("window: " + Sdl::loadError());
+    return *sdl;
+}
+
 class WindowDisplay final : public Display {
 public:
-    explicit WindowDisplay(const DisplayOptions& o) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("window: SDL video: ") + SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    explicit WindowDisplay(const DisplayOptions& o) : sdl_(LoadSdl()) {
+        if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("window: SDL video: ") + sdl_.GetError());
+        sdl_.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        sdl_.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        sdl_.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        sdl_.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        sdl_.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        sdl_.GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   o.width, o.height, flags);
+        window_ = sdl_.CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    o.width, o.height, flags);
         if (!window_) Fail("SDL_CreateWindow");
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) Fail("SDL_GL_CreateContext(GLES 3.0)");
+        context_ = sdl_.GL_CreateContext(window_);
+        if (!context_) Fail("sdl_.GL_CreateContext(GLES 3.0)");
         MakeCurrent();
         // Adaptive vsync where the driver has it, plain vsync otherwise.
-        if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        if (!o.vsync) SDL_GL_SetSwapInterval(0);
+        if (o.vsync && sdl_.GL_SetSwapInterval(-1) != 0) sdl_.GL_SetSwapInterval(1);
+        if (!o.vsync) sdl_.GL_SetSwapInterval(0);
         UpdateSize();
         pump_ = InputState::AddEventSource([this] { Pump(); });
     }
 
     ~WindowDisplay() override {
         InputState::RemoveEventSource(pump_);
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context_) sdl_.GL_DeleteContext(context_);
+        if (window_) sdl_.DestroyWindow(window_);
+        sdl_.QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool headless() const override { return false; }
@@ -87,26 +92,26 @@ public:
     float dpi() const override { return dpi_; }
     bool minimized() const override { return minimized_; }
     unsigned framebuffer() const override { return 0; }
-    void Present() override { SDL_GL_SwapWindow(window_); }
-    void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void Present() override { sdl_.GL_SwapWindow(window_); }
+    void MakeCurrent() override { sdl_.GL_MakeCurrent(window_, context_); }
 
 private:
     [[noreturn]] void Fail(const char* what) {
-        const std::string message = std::string("window: ") + what + ": " + SDL_GetError();
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const std::string message = std::string("window: ") + what + ": " + sdl_.GetError();
+        if (context_) sdl_.GL_DeleteContext(context_);
+        if (window_) sdl_.DestroyWindow(window_);
+        sdl_.QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(message);
     }
 
     void UpdateSize() {
-        SDL_GL_GetDrawableSize(window_, &width_, &height_);
+        sdl_.GL_GetDrawableSize(window_, &width_, &height_);
         int points = 0;
-        SDL_GetWindowSize(window_, &points, nullptr);
+        sdl_.GetWindowSize(window_, &points, nullptr);
         scale_ = points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
         float ddpi = 0;
-        const int index = SDL_GetWindowDisplayIndex(window_);
-        dpi_ = (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        const int index = sdl_.GetWindowDisplayIndex(window_);
+        dpi_ = (index >= 0 && sdl_.GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
                    ? ddpi
                    : 96.0f * scale_;
         Resized(width_, height_, dpi_);
@@ -120,7 +125,7 @@ private:
 
     void Pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl_.PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: Runtime::RequestQuit(); break;
                 case SDL_MOUSEMOTION:
@@ -157,6 +162,7 @@ private:
         }
     }
 
+    const Sdl& sdl_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int pump_ = 0;

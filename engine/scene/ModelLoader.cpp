@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Workers.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -449,6 +452,46 @@ Scene& TargetScene(Transform* parent, Scene* scene, const std::string& name) {
     return *scene;
 }
 
+// A model file being read on a worker. Only the main thread touches the table; the
+// worker only fills the future.
+struct Prefetched {
+    std::future<std::shared_ptr<gltf::GltfFile>> parsed;
+    // The file as the read found it: one written since is read again.
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
+std::map<std::string, Prefetched>& PrefetchedModels() {
+    static std::map<std::string, Prefetched> models;
+    return models;
+}
+
+bool Stamp(const std::string& path, std::uintmax_t& size,
+           std::filesystem::file_time_type& written) {
+    std::error_code error;
+    size = std::filesystem::file_size(path, error);
+    if (!error) written = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+std::string ModelKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// The prefetched parse of the file when it is still the file on disk, else a new read.
+std::shared_ptr<gltf::GltfFile> OpenModel(const std::string& path) {
+    auto& models = PrefetchedModels();
+    if (auto it = models.find(ModelKey(path)); it != models.end()) {
+        Prefetched ahead = std::move(it->second);
+        models.erase(it);
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        if (Stamp(path, size, written) && size == ahead.size && written == ahead.written)
+            return ahead.parsed.get();  // the worker's exception, if any, comes out here
+    }
+    return gltf::GltfFile::Open(path);
+}
+
 GameObject* Build(std::shared_ptr<gltf::GltfFile> file, Transform* parent, Scene* scene) {
     Scene& target = TargetScene(parent, scene, file->name());
     GameObject* root = Loader(file, target).Build(parent);
@@ -460,7 +503,18 @@ GameObject* Build(std::shared_ptr<gltf::GltfFile> file, Transform* parent, Scene
 
 GameObject* LoadModel(const std::string& glbPath, Transform* parent, Scene* scene) {
     TargetScene(parent, scene, glbPath);
-    return Build(gltf::GltfFile::Open(glbPath), parent, scene);
+    return Build(OpenModel(glbPath), parent, scene);
+}
+
+void PrefetchModel(const std::string& glbPath) {
+    const std::string key = ModelKey(glbPath);
+    auto& models = PrefetchedModels();
+    if (models.count(key)) return;
+    Prefetched ahead;
+    if (!Stamp(key, ahead.size, ahead.written)) return;
+    // Named by its normal path, as a scene's include names it.
+    ahead.parsed = Workers::Run([key] { return gltf::GltfFile::Open(key); });
+    models.emplace(key, std::move(ahead));
 }
 
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,

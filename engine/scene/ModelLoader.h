@@ -54,6 +54,11 @@ class Transform;
 // form (.gltf) loads too when its buffers are embedded.
 GameObject* LoadModel(const std::string& glbPath, Transform* parent = nullptr,
                       Scene* scene = nullptr);
+// Starts reading and parsing the file on a worker thread (Workers.h), so that the next
+// LoadModel of the same path finds it parsed and builds at once. Scenes call it as soon as
+// they know their model, before the frames that build them. A file written after the read
+// began is read again; any error is told by that LoadModel, not here.
+void PrefetchModel(const std::string& glbPath);
 // The same from a file's bytes; `name` stands for the file in messages and names the
 // holder of several root nodes.
 GameObject* LoadModelFromMemory(const std::uint8_t* bytes, std::size_t size,

@@ -272,6 +272,8 @@ struct SceneLoader::State {
         const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : doc.folder / file;
         if (ext == ".glb" || ext == ".gltf") {
             items.push_back({ItemKind::ModelInclude, &doc, node, parentSlot, -1});
+            // Parsed on a worker while the elements before it build.
+            PrefetchModel(path.lexically_normal().string());
             return;
         }
         if (ext != ".xml")
@@ -742,6 +744,28 @@ float SceneLoader::progress() const {
 
 int SceneLoader::errorCount() const { return state_->errors; }
 Scene& SceneLoader::scene() const { return *state_->scene; }
+
+void SceneLoader::PrefetchModels(const std::string& path) {
+    std::set<std::string> seen;
+    auto walk = [&seen](const fs::path& file, auto& self) -> void {
+        if (!seen.insert(file.lexically_normal().string()).second) return;
+        std::string text;
+        pugi::xml_document xml;
+        if (!ReadFile(file.string(), text) ||
+            !xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
+                                     pugi::encoding_utf8))
+            return;
+        for (const pugi::xpath_node& found : xml.select_nodes("//include[@file]")) {
+            const fs::path name = found.node().attribute("file").value();
+            const fs::path included =
+                (name.is_absolute() ? name : file.parent_path() / name).lexically_normal();
+            const std::string ext = LowerExtension(name.string());
+            if (ext == ".glb" || ext == ".gltf") PrefetchModel(included.string());
+            else if (ext == ".xml") self(included, self);
+        }
+    };
+    walk(fs::path(path), walk);
+}
 
 bool SceneLoader::LoadFile(const std::string& path, Scene* scene) {
     if (!scene && !Scene::Current()) {

@@ -84,6 +84,10 @@ public:
     static bool LoadFile(const std::string& path, Scene* scene = nullptr);
     static bool LoadText(std::string_view xml, Scene* scene = nullptr,
                          std::string fileName = "scene.xml");
+    // Starts parsing the models the scene file and its includes name (PrefetchModel), so
+    // a load of the scene later finds them parsed. Reads only the <include> elements and
+    // tells no errors: the load itself does.
+    static void PrefetchModels(const std::string& path);
 
 private:
     struct State;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -346,6 +347,43 @@ tinygltf::Model RightHandedFile() {
 
 // The parts of a model are counted at load and made when first read, from the file's own
 // bytes (mapped, for a file) or a copy of the caller's, which may go at once.
+// A scene parses its model on a worker ahead of the load; the load must still see the
+// file as it is then, and its errors.
+TEST(ModelFile, APrefetchedFileLoadsAsItIsWhenLoaded) {
+    Scene scene;
+    Tree tree;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("heelcraft-ahead-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shoe.glb").string();
+    SaveModel(*tree.root, path);
+
+    PrefetchModel(path);
+    PrefetchModel(path);  // asked twice, read once
+    EXPECT_NE(LoadModel(path)->transform()->Find("Part"), nullptr);
+
+    // Rewritten after the prefetch began: the load reads the new file (a size of its own).
+    PrefetchModel(path);
+    GameObject::Create("Extra", tree.root->transform());
+    SaveModel(*tree.root, path);
+    EXPECT_NE(LoadModel(path)->transform()->Find("Extra"), nullptr);
+
+    // Broken, or gone: the load throws naming the file, as without a prefetch.
+    for (const char* bytes : {"hello", ""}) {
+        SCOPED_TRACE(*bytes ? "broken" : "gone");
+        if (*bytes) std::ofstream(path, std::ios::binary) << bytes;
+        PrefetchModel(path);
+        if (!*bytes) std::filesystem::remove(path);
+        try {
+            LoadModel(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("shoe.glb"), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ModelFile, MeshesAreCountedAtLoadAndMadeOnFirstRead) {
     Scene scene;
     Tree tree;

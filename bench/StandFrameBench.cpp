@@ -81,7 +81,7 @@ void BM_StandFrame1080p(benchmark::State& state) {
         for (auto _ : state) {
             const long long before = allocations.load();
             const auto start = std::chrono::steady_clock::now();
-            Runtime::Step(1.0f / 60);  // the headless display waits for each frame
+            Runtime::Step(1.0f / 60);  // the headless display keeps one frame in flight
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());

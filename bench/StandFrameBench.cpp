@@ -2,7 +2,9 @@
 // studio) against the bare EGL program drawing the same triangles in as many draws, and
 // the allocations of that frame. The two alternate in rounds (the game's frames, then a
 // bare run of as many), so both meet the machine as busy; each figure is the median over
-// the rounds. Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
+// the rounds. The game's frame is the time between two presents with one frame in flight,
+// as the display keeps it; the bare program waits for each of its frames.
+// Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"

@@ -2,7 +2,9 @@
 // studio) against the bare EGL program drawing the same triangles in as many draws, and
 // the allocations of that frame. The two alternate in rounds (the game's frames, then a
 // bare run of as many), so both meet the machine as busy; each figure is the median over
-// the rounds. Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
+// the rounds. The game's frame is the time between two presents with one frame in flight,
+// as the display keeps it; the bare program waits for each of its frames.
+// Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -81,7 +83,7 @@ void BM_StandFrame1080p(benchmark::State& state) {
         for (auto _ : state) {
             const long long before = allocations.load();
             const auto start = std::chrono::steady_clock::now();
-            Runtime::Step(1.0f / 60);  // the headless display waits for each frame
+            Runtime::Step(1.0f / 60);  // the headless display keeps one frame in flight
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());

@@ -76,16 +76,18 @@ void BM_Frame1080p(benchmark::State& state) {
             Runtime::Step(1.0f / 60);
             glFinish();
         }
-        const long long before = allocations.load();
-        long long frames = 0;
+        // Counted per frame: the benchmark's own loop allocates as it starts and ends,
+        // which over the few frames of a run read as an allocation a frame or more.
+        long long allocs = 0, frames = 0;
         for (auto _ : state) {
+            const long long before = allocations.load();
             Runtime::Step(1.0f / 60);
             glFinish();  // a shown frame waits for the drawing; so does this one
+            allocs += allocations.load() - before;
             ++frames;
         }
         state.counters["triangles"] = static_cast<double>(Graphics::lastFrame().triangles);
-        state.counters["allocs/frame"] =
-            static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     }
     Graphics::Detach();
     QualitySettings::SetAntiAliasing(0);

@@ -125,13 +125,18 @@ void PoseBuffer::Apply() {
 
 // --- sampler ---------------------------------------------------------------------------------
 
-ClipSampler::ClipSampler(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {}
+// The bindings' room is taken when the sampler is made, not at its first sample: a state
+// first entered mid-game (a panel's first opening) must not allocate in the frame.
+ClipSampler::ClipSampler(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {
+    bindings_.reserve(clip_ ? clip_->curves.size() : 0);
+}
 
-ClipSampler::ClipSampler(const ClipSampler& other) : clip_(other.clip_) {}
+ClipSampler::ClipSampler(const ClipSampler& other) : ClipSampler(other.clip_) {}
 
 ClipSampler& ClipSampler::operator=(const ClipSampler& other) {
     clip_ = other.clip_;
     bindings_.clear();
+    bindings_.reserve(clip_ ? clip_->curves.size() : 0);
     bound_ = false;
     return *this;
 }

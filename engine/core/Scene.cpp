@@ -232,23 +232,17 @@ void Scene::FlushDestroyed() {
 // --- life cycle -------------------------------------------------------------------------
 
 void Scene::RunStarts() {
-    std::vector<Component*> waiting;
-    // Start may add components; they start in this same pass.
+    // Start may add components; they start in this same pass. Those asleep or disabled
+    // keep their place (a scene holds hundreds, every hidden part: copying them out each
+    // frame allocated), so one destroyed by another's Start is dropped with its slot.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            waiting.push_back(c);
-            continue;
-        }
+        if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         pendingStart_[i] = nullptr;
         Contain(c, "Start", [&] { c->Start(); });
     }
     std::erase(pendingStart_, nullptr);
-    for (Component* c : waiting)
-        if (std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
-            pendingStart_.push_back(c);
 }
 
 void Scene::RunUpdates() {

@@ -45,7 +45,8 @@ public:
     virtual bool minimized() const { return false; }
     // The GL framebuffer a frame is drawn into (0 for a window's own).
     virtual unsigned framebuffer() const = 0;
-    // Shows the frame just drawn (swaps a window's buffers; offscreen, waits for it).
+    // Shows the frame just drawn (swaps a window's buffers; offscreen, sends it to be drawn
+    // and waits for the frame before it, so at most one is in flight).
     virtual void Present() = 0;
     // Makes this display's context current on the calling thread.
     virtual void MakeCurrent() = 0;

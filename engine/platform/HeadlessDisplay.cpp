@@ -58,6 +58,7 @@ public:
     ~HeadlessDisplay() override {
         if (context_ != EGL_NO_CONTEXT) {
             MakeCurrent();
+            WaitForFrameInFlight();
             glDeleteFramebuffers(1, &framebuffer_);
             glDeleteRenderbuffers(2, renderbuffers_);
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -71,15 +72,32 @@ public:
     int height() const override { return height_; }
     float dpi() const override { return 96.0f; }
     unsigned framebuffer() const override { return framebuffer_; }
-    // Waits for the frame, as a window's swap does: a software renderer left to queue
-    // flushed frames holds every one of them in memory.
-    void Present() override { glFinish(); }
+    // Keeps one frame in flight, as a window's swap chain does: the frame just drawn goes
+    // to the rasterizer and the one before it is waited for, so the next frame's update
+    // and draw calls overlap this one's rasterization (waiting for each frame left the
+    // rasterizer idle meanwhile). Never waiting would let a software renderer queue every
+    // flushed frame in memory. Reading pixels back still waits for the frame it reads.
+    void Present() override {
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        WaitForFrameInFlight();
+        inFlight_ = drawn;
+    }
     void MakeCurrent() override {
         if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
             Fail("eglMakeCurrent failed");
     }
 
 private:
+    void WaitForFrameInFlight() {
+        if (!inFlight_) return;
+        while (glClientWaitSync(inFlight_, 0, kSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
+    static constexpr GLuint64 kSecond = 1000000000;
+
     [[noreturn]] void Fail(const std::string& what) {
         throw std::runtime_error("headless display: " + what + " (EGL error 0x" +
                                  ToHex(eglGetError()) + ")");
@@ -95,6 +113,7 @@ private:
     EGLContext context_ = EGL_NO_CONTEXT;
     GLuint framebuffer_ = 0;
     GLuint renderbuffers_[2] = {0, 0};
+    GLsync inFlight_ = nullptr;  // the frame presented last, until it is drawn
 };
 
 }  // namespace

@@ -236,3 +236,32 @@ TEST_F(LifetimeTest, ChildrenMadeWhileTheTreeWakesWakeOnceAndTheRestStillWake) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another component at once from its Start, as a loader replacing a placeholder.
+class RemovesOnStart : public Component {
+public:
+    Component* victim = nullptr;
+    void Start() override { Object::DestroyImmediate(victim); }
+};
+
+TEST_F(LifetimeTest, ComponentWaitingForStartAndDestroyedByAnotherStartIsForgotten) {
+    GameObject* go = GameObject::Create("A");
+    Journal* waiting = go->AddComponent<Journal>();
+    waiting->SetEnabled(false);
+    go->AddComponent<RemovesOnStart>()->victim = waiting;
+    Runtime::StepFrames(3);
+    EXPECT_EQ(go->GetComponent<Journal>(), nullptr);
+    EXPECT_EQ(std::count(Journal::calls.begin(), Journal::calls.end(), "J.Start"), 0);
+    // A waiting component that is enabled later still starts.
+    Journal* later = go->AddComponent<Journal>();
+    later->tagName = "later";
+    later->SetEnabled(false);
+    Runtime::StepFrames(2);
+    later->SetEnabled(true);
+    Runtime::Step(0.016f);
+    EXPECT_EQ(std::count(Journal::calls.begin(), Journal::calls.end(), "later.Start"), 1);
+}
+
+}  // namespace

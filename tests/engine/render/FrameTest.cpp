@@ -193,6 +193,28 @@ TEST_F(FrameTest, CameraWithATargetTextureLeavesTheScreenAlone) {
     EXPECT_TRUE(Near(picture.GetPixel(16, 16), Colors::green));
 }
 
+// Present keeps a frame in flight while the next is drawn; what is read back is still
+// the frame drawn last, with the look its objects had when it was drawn.
+TEST_F(FrameTest, FramesPresentedBackToBackReadBackAsEachWasDrawn) {
+    Camera* camera = OrthoCamera();
+    auto look = MakeMaterial("UnlitTransparent", Colors::red);
+    Quad("Quad", {0, 0, 0}, 1, look);
+    const std::pair<Color, Color> frames[] = {
+        {Colors::black, Colors::red}, {Colors::blue, Colors::green}, {Colors::white, Colors::blue}};
+    for (const auto& [background, colour] : frames) {
+        camera->backgroundColor = background;
+        look->SetColor(colour);
+        Texture2D frame = Frame();
+        display_->Present();
+        look->SetColor(Colors::white);  // while the frame may still be drawing
+        EXPECT_TRUE(Near(frame.GetPixel(2, 2), background));
+        EXPECT_TRUE(Near(frame.GetPixel(80, 60), colour));
+    }
+    Graphics::RenderFrame();
+    display_->Present();
+    display_.reset();  // with the last frame still in flight
+}
+
 TEST_F(FrameTest, MasterTextureLimitHalvesWhatTheGpuSamples) {
     // A 2 x 2 black and white checker shrinks to one grey texel at half size.
     auto checker = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);

@@ -3,7 +3,7 @@
 // the allocations of that frame. The two alternate in rounds (the game's frames, then a
 // bare run of as many), so both meet the machine as busy; each figure is the median over
 // the rounds. The game's frame is the time between two presents with one frame in flight,
-// as the display keeps it; the bare program waits for each of its frames.
+// as the display keeps it, and so is the bare program's.
 // Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 /* bare_egl: the floor of a headless run — an EGL surfaceless GLES 3 context, a framebuffer
- * of the asked size, the bare scene drawn for N frames (each waited for), optionally the
- * last written as a PNG. With --times it prints the median steady frame. */
+ * of the asked size, the bare scene drawn for N frames with one in flight (each frame's end
+ * waits for the frame before it, as a swap chain and the game's headless display do),
+ * optionally the last written as a PNG. With --times it prints the median steady frame. */
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -50,11 +51,29 @@ int main(int argc, char** argv) {
     BareScene scene;
     BareSceneMake(&scene, o.triangles, o.draws);
     double* seconds = malloc(sizeof(double) * (size_t)o.frames);
+    GLsync inFlight = NULL;
     for (int f = 0; f < o.frames; ++f) {
         const double start = BareNow();
         BareSceneDraw(&scene, o.width, o.height);
-        glFinish();
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (inFlight) {
+            glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, UINT64_MAX);
+            glDeleteSync(inFlight);
+        } else {
+            glFlush();
+        }
+        inFlight = drawn;
+        /* The first frame pays for shader compilation: it is waited for whole. */
+        if (f == 0) {
+            glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, UINT64_MAX);
+            glDeleteSync(inFlight);
+            inFlight = NULL;
+        }
         seconds[f] = BareNow() - start;
+    }
+    if (inFlight) {
+        glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, UINT64_MAX);
+        glDeleteSync(inFlight);
     }
     int status = 0;
     if (o.png && !BareWritePng(o.png, o.width, o.height)) status = 1;

@@ -135,6 +135,8 @@ void UploadTexture(const Texture2D& source, GLuint id) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The GPU has the picture now; a picture still as its file decodes it needs no CPU copy.
+    source.ReleasePixels();
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name, bool& ok) {
@@ -250,6 +252,12 @@ void BindTexture(const Texture2D* texture, int unit, bool normalMap) {
     } else {
         glBindTexture(GL_TEXTURE_2D, object->id);
     }
+}
+
+bool HasCurrentCopy(const Texture2D& texture) {
+    const auto* object = Current<TextureObject>(texture.gpuData);
+    return object && object->version == texture.version() &&
+           object->quality == QualitySettings::generation();
 }
 
 Program& ProgramOf(Shader& shader) {

@@ -38,6 +38,8 @@ MeshBuffers& Upload(Mesh& mesh);
 // Binds the texture to a unit, uploading it when stale; a null texture binds the white
 // default, or the flat normal when `normalMap`.
 void BindTexture(const Texture2D* texture, int unit, bool normalMap);
+// True when the current context holds the texture's pixels as they are now.
+bool HasCurrentCopy(const Texture2D& texture);
 
 struct Program {
     struct Slot {

@@ -183,6 +183,15 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     }
 }
 
+void Texture2D::SetRawPixels(int x, int y, int w, int h, const std::uint8_t* bytes,
+                             std::size_t stride) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw std::out_of_range("Texture2D::SetRawPixels: block outside the texture");
+    auto& pixels = MutablePixels();
+    const std::size_t row = static_cast<std::size_t>(w) * channels();
+    for (int j = 0; j < h; ++j) std::copy_n(bytes + j * stride, row, &pixels[Offset(x, y + j)]);
+}
+
 void Texture2D::Apply(bool /*updateMipmaps*/) { Changed(); }
 
 bool Texture2D::Resize(int width, int height) {
@@ -314,8 +323,9 @@ bool Texture2D::LoadImageDeferred(std::shared_ptr<const std::string> bytes, std:
 }
 
 void Texture2D::DecodeAhead() const {
-    // Pixels given back after an upload are wanted again only if the GPU copy is lost.
-    if (!deferred_ || deferred_->ahead.valid() || gpu::HasCurrentCopy(*this)) return;
+    if (!deferred_ || deferred_->ahead.valid()) return;
+    // Pixels given back after an upload are wanted again only if the GPU copy went.
+    if (gpu::TouchCopy(*this)) return;
     // Only a chain the upload will take: the full-size picture, mipmapped.
     const bool mips = mipChain_ && uploadWidth() == width_ && uploadHeight() == height_;
     deferred_->ahead =

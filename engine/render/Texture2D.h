@@ -74,6 +74,10 @@ public:
     void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
+    // A block of stored bytes (channels() a pixel, rows `stride` bytes apart, from the
+    // bottom) copied in at (x, y); throws std::out_of_range when the block leaves the texture.
+    void SetRawPixels(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* bytes,
+                      std::size_t stride);
     // The stored bytes, rows from the bottom, channels() bytes a pixel.
     const std::vector<std::uint8_t>& GetRawTextureData() const { return Pixels(); }
 

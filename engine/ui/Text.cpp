@@ -72,19 +72,16 @@ std::shared_ptr<Texture2D> Text::PageTextureShared(int page) {
 
 void Text::SyncAtlasTextures() {
     GlyphAtlas& a = atlas();
-    static std::vector<Color> block;
     for (int i = 0; i < a.pageCount(); ++i) {
         const AtlasPage& p = a.page(i);
         if (!p.dirty) continue;
         Texture2D* t = PageTexture(i);
         const int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
         if (w <= 0 || h <= 0) continue;
-        block.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                block[static_cast<std::size_t>(y) * w + x] =
-                    Color(1, 1, 1, p.at(p.dirtyX0 + x, p.dirtyY0 + y) / 255.0f);
-        t->SetPixels(p.dirtyX0, p.dirtyY0, w, h, block);
+        // Alpha pages store what the atlas stores, byte for byte.
+        t->SetRawPixels(p.dirtyX0, p.dirtyY0, w, h,
+                        &p.pixels[static_cast<std::size_t>(p.dirtyY0) * p.width + p.dirtyX0],
+                        static_cast<std::size_t>(p.width));
         t->Apply(false);
     }
     a.ClearDirty();

@@ -1,7 +1,8 @@
 // Who holds a texture's pixels: a picture still as its file decodes it gives its CPU copy
 // back once the GPU has it and decodes the same bytes again when read; pixels made or
-// changed by code are the only copy and stay. Read-backs land the same in every format,
-// whatever part of the frame they take.
+// changed by code are the only copy and stay. Past the GPU budget, textures left undrawn
+// give their GPU copies back and draw the same when they come back. Read-backs land the
+// same in every format, whatever part of the frame they take.
 #include "RenderFixture.h"
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Primitives.h"
 
 namespace {
@@ -141,6 +144,68 @@ TEST_F(PixelOwnershipFrameTest, APictureDrawnFromItsFileKeepsOnlyTheGpuCopyAndDr
     EXPECT_EQ(picture->GetRawTextureData(), DecodedNow(*PictureFile()));
 }
 
+// A 16 x 16 picture of one colour, as a file's bytes.
+std::shared_ptr<const std::string> PlainFile(const Color& color) {
+    Texture2D t(16, 16, TextureFormat::RGBA32, false);
+    t.SetPixels(std::vector<Color>(256, color));
+    const auto png = t.EncodeToPNG();
+    return std::make_shared<const std::string>(png.begin(), png.end());
+}
+
+class TextureBudgetTest : public PixelOwnershipFrameTest {
+protected:
+    void TearDown() override {
+        gpu::SetTextureBudget(budget_, idle_);
+        PixelOwnershipFrameTest::TearDown();
+    }
+    std::size_t budget_ = gpu::TextureBudget();
+    double idle_ = 2.0;
+};
+
+TEST_F(TextureBudgetTest, TexturesLeftUndrawnGiveTheirCopiesBackPastTheBudgetAndDrawTheSameAgain) {
+    Runtime::ResetClock();
+    Camera* c = AddCamera({0, 0, -5});
+    c->orthographic = true;
+    c->orthographicSize = 1;
+    const Color colors[3] = {Colors::red, Colors::green, Colors::blue};
+    std::vector<std::shared_ptr<Texture2D>> pictures;
+    std::vector<GameObject*> quads;
+    for (int i = 0; i < 3; ++i) {
+        auto t = std::make_shared<Texture2D>(1, 1);
+        ASSERT_TRUE(t->LoadImageDeferred(PlainFile(colors[i])));
+        pictures.push_back(t);
+        auto material = MakeMaterial("UnlitTransparent", Colors::white);
+        material->SetMainTexture(t);
+        quads.push_back(Primitives::CreateObject("Picture", Primitives::Quad(0.5f), material));
+        quads.back()->transform()->SetPosition({-0.8f + 0.8f * i, 0, 0});  // x 32, 80, 128
+        quads.back()->SetActive(i == 0);
+    }
+    Frame();
+    const std::size_t one = gpu::TextureBytes();
+    ASSERT_GT(one, 16u * 16 * 4) << "the picture with its levels";
+    gpu::SetTextureBudget(2 * one, 1.0);
+
+    // The first left undrawn for longer than the idle time; the other two come in.
+    Runtime::StepSeconds(1.5f);
+    quads[0]->SetActive(false);
+    quads[1]->SetActive(true);
+    quads[2]->SetActive(true);
+    Frame();
+    EXPECT_LE(gpu::TextureBytes(), 2 * one);
+    EXPECT_FALSE(gpu::TouchCopy(*pictures[0])) << "the idle one gave its copy back";
+    EXPECT_TRUE(gpu::TouchCopy(*pictures[1]));
+    EXPECT_TRUE(gpu::TouchCopy(*pictures[2]));
+
+    // All three drawn at once: none is idle, so all stay, past the budget.
+    quads[0]->SetActive(true);
+    const Texture2D frame = Frame();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Near(frame.GetPixel(32 + 48 * i, 60), colors[i])) << i;
+        EXPECT_TRUE(gpu::TouchCopy(*pictures[i])) << i;
+    }
+    EXPECT_EQ(gpu::TextureBytes(), 3 * one);
+}
+
 class ReadBackTest : public test::RenderTest {
 protected:
     void SetUp() override {
@@ -160,8 +225,8 @@ TEST_F(ReadBackTest, EveryFormatAndRectangleReadsTheSamePixelsAsAFullRgbaRead) {
                                                {{-0.6f, 0.5f, 0}, Color(0, 0, 1, 0.25f)},
                                                {{0.6f, 0.5f, 0}, Colors::white}};
     for (const auto& [at, color] : quads) {
-        GameObject* go = Primitives::CreateObject(
-            "Quad", Primitives::Quad(1), MakeMaterial("UnlitTransparent", color));
+        GameObject* go = Primitives::CreateObject("Quad", Primitives::Quad(1),
+                                                  MakeMaterial("UnlitTransparent", color));
         go->transform()->SetPosition(at);
     }
     const Texture2D all = Frame();
@@ -174,10 +239,20 @@ TEST_F(ReadBackTest, EveryFormatAndRectangleReadsTheSamePixelsAsAFullRgbaRead) {
     const Case cases[] = {
         {"the whole frame as RGB", TextureFormat::RGB24, {0, 0, 700, 300}, 0, 0, 700, 300},
         {"the whole frame as alpha", TextureFormat::Alpha8, {0, 0, 700, 300}, 0, 0, 700, 300},
-        {"a square as RGBA, placed inside", TextureFormat::RGBA32, {200, 10, 280, 280}, 5, 7,
-         300, 300},
-        {"rows of RGBA into a taller texture", TextureFormat::RGBA32, {0, 40, 700, 250}, 0, 20,
-         700, 300},
+        {"a square as RGBA, placed inside",
+         TextureFormat::RGBA32,
+         {200, 10, 280, 280},
+         5,
+         7,
+         300,
+         300},
+        {"rows of RGBA into a taller texture",
+         TextureFormat::RGBA32,
+         {0, 40, 700, 250},
+         0,
+         20,
+         700,
+         300},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -188,8 +263,8 @@ TEST_F(ReadBackTest, EveryFormatAndRectangleReadsTheSamePixelsAsAFullRgbaRead) {
         for (int y = 0; y < k.height; y += 3)
             for (int x = 0; x < k.width; x += 3) {
                 const int fx = sx + x - k.destX, fy = sy + y - k.destY;
-                const bool inside = fx >= sx && fy >= sy && fx < sx + k.source.width &&
-                                    fy < sy + k.source.height;
+                const bool inside =
+                    fx >= sx && fy >= sy && fx < sx + k.source.width && fy < sy + k.source.height;
                 Color want = inside ? all.GetPixel(fx, fy) : Color(0, 0, 0, 1);
                 if (k.format == TextureFormat::RGB24) want.a = 1;
                 if (k.format == TextureFormat::Alpha8) want = Color(1, 1, 1, inside ? want.a : 0);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,15 @@ std::vector<std::shared_ptr<Texture2D>>& Pages() {
     static std::vector<std::shared_ptr<Texture2D>> pages;
     return pages;
 }
+
+// The 2D batches of a frame point at page textures until the frame is drawn: pages of a
+// cleared atlas live on until the next frame's check.
+std::vector<std::shared_ptr<Texture2D>>& RetiredPages() {
+    static std::vector<std::shared_ptr<Texture2D>> pages;
+    return pages;
+}
+
+constexpr double kAtlasRestartSeconds = 10.0;
 
 }  // namespace
 
@@ -87,6 +97,19 @@ void Text::SyncAtlasTextures() {
     a.ClearDirty();
 }
 
+void Text::KeepAtlasBounded() {
+    RetiredPages().clear();
+    GlyphAtlas& a = atlas();
+    static double lastRestart = -kAtlasRestartSeconds;
+    const double now = Time::unscaledTime();
+    if (now < lastRestart) lastRestart = now - kAtlasRestartSeconds;  // a new run's clock
+    if (!a.overLimit() || now - lastRestart < kAtlasRestartSeconds) return;
+    lastRestart = now;
+    a.Clear();
+    RetiredPages() = std::move(Pages());
+    Pages().clear();
+}
+
 float Text::Scale() const {
     const Canvas* c = canvas();
     return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
@@ -123,9 +146,11 @@ const TextLayoutResult& Text::layout() const {
     const int fit[4] = {static_cast<int>(verticalOverflow), resizeTextForBestFit ? 1 : 0,
                         resizeTextMinSize, resizeTextMaxSize};
     if (layoutCache_.valid && layoutCache_.text == text_ && Same(layoutCache_.settings, s) &&
-        std::equal(fit, fit + 4, layoutCache_.fit))
+        std::equal(fit, fit + 4, layoutCache_.fit) &&
+        layoutCache_.atlasGeneration == atlas().generation())
         return layoutCache_.result;
     std::copy(fit, fit + 4, layoutCache_.fit);
+    layoutCache_.atlasGeneration = atlas().generation();
     layoutCache_.text = text_;
     layoutCache_.settings = s;
     layoutCache_.valid = true;

@@ -52,7 +52,7 @@ public:
     static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view folder);
     // Of the pictures no longer in use, the most recently asked for are kept for their
     // next use, up to this many bytes (each counted as its file and its decoded pixels);
-    // the rest go when a new picture comes in, except the last one asked for.
+    // the rest go at the next request, except the picture asked for.
     static void SetPictureCacheBudget(std::size_t bytes);
     static std::size_t pictureCacheBudget();
     // What the pictures kept but not in use count now.

@@ -57,7 +57,7 @@ struct TextureObject {
 // other statics may die after it.
 struct Residency {
     std::vector<Owned<TextureObject>*> textures;
-    std::size_t budget = 48u << 20;
+    std::size_t budget = 32u << 20;
     double idleSeconds = 2.0;
 };
 Residency& R() {

@@ -42,7 +42,7 @@ void BindTexture(const Texture2D* texture, int unit, bool normalMap);
 // Notes that the texture is about to be drawn (its GPU copy is not idle); true when the
 // current context holds its pixels as they are now.
 bool TouchCopy(const Texture2D& texture);
-// Texture memory of the current context: past `bytes` (default 48 MiB), the textures not
+// Texture memory of the current context: past `bytes` (default 32 MiB), the textures not
 // drawn for `idleSeconds` of the unscaled clock (default 2) give their GPU copies back at
 // the next upload, least recently drawn first; drawn again, they upload again.
 void SetTextureBudget(std::size_t bytes, double idleSeconds);

@@ -5,7 +5,7 @@
 // A picture in use (held anywhere outside this cache) is the one every later request gets,
 // so a file is one texture. Of the pictures no longer in use the cache keeps the most
 // recently asked for, up to a budget, for the screen that shows them again; older ones go
-// when a new picture comes in, so a long play does not hold every picture it ever showed.
+// at the next request, so a long play does not hold every picture it ever showed.
 #include <algorithm>
 #include <list>
 #include <map>
@@ -76,7 +76,10 @@ Entry* EntryOf(const std::filesystem::path& file, std::string_view name) {
     const std::string key = file.string();
     if (auto it = c.byFile.find(key); it != c.byFile.end()) {
         c.recent.splice(c.recent.begin(), c.recent, it->second);
-        return &*it->second;
+        // Pictures also go out of use without a new one coming in (a scene made again asks
+        // for the same files), so every request trims.
+        Trim(&c.recent.front());
+        return &c.recent.front();
     }
     std::shared_ptr<const std::string> bytes;
     try {

@@ -103,7 +103,7 @@ TEST_F(TextureResourcesTest, PicturesInUseStayTheOnesAskedForWhateverTheBudget) 
     std::vector<std::weak_ptr<Texture2D>> others;
     for (int i = 0; i < 5; ++i)
         others.push_back(Resources::LoadTexture("UI/Other" + std::to_string(i)));
-    // With no budget a picture nobody holds goes when the next one comes in.
+    // With no budget a picture nobody holds goes at the next request.
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(others[i].expired()) << i;
     EXPECT_EQ(Resources::LoadTexture("UI/Other4"), others[4].lock()) << "the last asked for stays";
     EXPECT_EQ(Resources::LoadTexture("UI/Held"), held);
@@ -152,6 +152,17 @@ TEST_F(TextureResourcesTest, UnusedPicturesAreKeptMostRecentFirstWithinTheBudget
     EXPECT_EQ(back->GetRawTextureData(), pixels[0]);
     EXPECT_EQ(back->GetPixel(3, 3), Color32::FromColor(colors[0]).ToColor());
     EXPECT_EQ(back->name(), "p0");
+
+    // A screen that closes lets go of all its pictures at once: the next request, even for
+    // a picture already here, brings the cache back within its budget.
+    {
+        std::vector<std::shared_ptr<Texture2D>> screen;
+        for (int i = 0; i < kPictures; ++i)
+            screen.push_back(Resources::LoadTexture("Screens/p" + std::to_string(i)));
+    }
+    EXPECT_GT(Resources::unusedPictureBytes(), Resources::pictureCacheBudget());
+    EXPECT_NE(Resources::LoadTexture("Screens/p5"), nullptr);
+    EXPECT_LE(Resources::unusedPictureBytes(), Resources::pictureCacheBudget());
 }
 
 TEST(SpriteTest, BorderIsClampedToTheRect) {

@@ -161,7 +161,8 @@ std::size_t UploadTexture(const Texture2D& source, GLuint id) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
             break;
     }
-    const int bytesPerPixel = t->channels();
+    // As a software driver keeps them: RGB padded to four bytes.
+    const int bytesPerPixel = t->channels() == 3 ? 4 : t->channels();
     std::size_t bytes = 0;
     auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
         bytes += static_cast<std::size_t>(width) * height * bytesPerPixel;

@@ -47,7 +47,8 @@ bool TouchCopy(const Texture2D& texture);
 // the next upload, least recently drawn first; drawn again, they upload again.
 void SetTextureBudget(std::size_t bytes, double idleSeconds);
 std::size_t TextureBudget();
-// What the textures of the current context hold on the GPU, every level.
+// What the textures of the current context hold on the GPU, every level (RGB counted at
+// four bytes a pixel, as a software driver stores it).
 std::size_t TextureBytes();
 
 struct Program {

@@ -7,6 +7,7 @@
 // --assets-dir), else the folder the build fills (HEELCRAFT_ASSETS_DIR).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -43,12 +44,19 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
 
     // Pictures (.png, .jpg, .jpeg), defined by the renderer (engine/render/
-    // TextureResources.cpp): decoded on first use and shared by path afterwards; null,
+    // TextureResources.cpp): decoded on first use and shared by path while in use; null,
     // with a log line, when missing or undecodable.
     static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
     // The sprites of every picture directly in the folder, in file-name order.
     static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view folder);
+    // Of the pictures no longer in use, the most recently asked for are kept for their
+    // next use, up to this many bytes (each counted as its file and its decoded pixels);
+    // the rest go at the next request, except the picture asked for.
+    static void SetPictureCacheBudget(std::size_t bytes);
+    static std::size_t pictureCacheBudget();
+    // What the pictures kept but not in use count now.
+    static std::size_t unusedPictureBytes();
 };
 
 }  // namespace engine

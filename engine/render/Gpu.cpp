@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MipChain.h"
@@ -46,7 +47,69 @@ Owned<T>* Current(const std::shared_ptr<void>& data) {
 
 struct TextureObject {
     GLuint id = 0;
+    const Texture2D* owner = nullptr;
+    std::size_t bytes = 0;  // the upload's, every level
+    double lastBound = 0;   // the unscaled clock at the last bind
 };
+
+// The textures with a GPU copy, for the budget: past it, those not drawn for a while give
+// their copies back, least recently drawn first. Never destroyed, as textures held by
+// other statics may die after it.
+struct Residency {
+    std::vector<Owned<TextureObject>*> textures;
+    std::size_t budget = 32u << 20;
+    double idleSeconds = 2.0;
+};
+Residency& R() {
+    static auto* r = new Residency();
+    return *r;
+}
+
+std::shared_ptr<void> MakeTextureObject(const Texture2D& owner) {
+    auto* object = new Owned<TextureObject>();
+    object->context = ContextId();
+    object->owner = &owner;
+    glGenTextures(1, &object->id);
+    R().textures.push_back(object);
+    return std::shared_ptr<void>(object, [](void* p) {
+        auto* o = static_cast<Owned<TextureObject>*>(p);
+        auto& all = R().textures;
+        all.erase(std::find(all.begin(), all.end(), o));
+        if (o->context == ContextId()) glDeleteTextures(1, &o->id);
+        delete o;
+    });
+}
+
+std::size_t BytesOnGpu(const std::vector<Owned<TextureObject>*>& textures) {
+    std::size_t bytes = 0;
+    for (const auto* t : textures)
+        if (t->context == ContextId()) bytes += t->bytes;
+    return bytes;
+}
+
+// Drops the copies of textures idle past the budget. A texture drawn again uploads from
+// its pixels, or decodes its file again, so nothing is lost but time.
+void KeepWithinBudget() {
+    Residency& r = R();
+    std::size_t bytes = BytesOnGpu(r.textures);
+    if (bytes <= r.budget) return;
+    const double now = Time::unscaledTime();
+    std::vector<Owned<TextureObject>*> idle;
+    for (auto* t : r.textures)
+        // A clock that went back (a new run) leaves stamps ahead of it: those are old too.
+        if (t->context == ContextId() &&
+            (now - t->lastBound >= r.idleSeconds || t->lastBound > now))
+            idle.push_back(t);
+    std::sort(idle.begin(), idle.end(),
+              [](const auto* a, const auto* b) { return a->lastBound < b->lastBound; });
+    std::vector<const Texture2D*> victims;
+    for (const auto* t : idle) {
+        if (bytes <= r.budget) break;
+        bytes -= t->bytes;
+        victims.push_back(t->owner);
+    }
+    for (const Texture2D* t : victims) t->gpuData.reset();  // unregisters it
+}
 
 GLuint MakeTexture1x1(const std::uint8_t rgba[4]) {
     GLuint id = 0;
@@ -74,7 +137,8 @@ Defaults& DefaultTextures() {
     return d;
 }
 
-void UploadTexture(const Texture2D& source, GLuint id) {
+// Uploads every level; gives the bytes they take.
+std::size_t UploadTexture(const Texture2D& source, GLuint id) {
     const Texture2D* t = &source;
     std::unique_ptr<Texture2D> reduced;
     if (source.uploadWidth() != source.width() || source.uploadHeight() != source.height()) {
@@ -97,7 +161,11 @@ void UploadTexture(const Texture2D& source, GLuint id) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
             break;
     }
+    // As a software driver keeps them: RGB padded to four bytes.
+    const int bytesPerPixel = t->channels() == 3 ? 4 : t->channels();
+    std::size_t bytes = 0;
     auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
+        bytes += static_cast<std::size_t>(width) * height * bytesPerPixel;
         glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), width, height, 0,
                      format, GL_UNSIGNED_BYTE, pixels);
     };
@@ -135,6 +203,9 @@ void UploadTexture(const Texture2D& source, GLuint id) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The GPU has the picture now; a picture still as its file decodes it needs no CPU copy.
+    source.ReleasePixels();
+    return bytes;
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name, bool& ok) {
@@ -238,18 +309,34 @@ void BindTexture(const Texture2D* texture, int unit, bool normalMap) {
     }
     auto* object = Current<TextureObject>(texture->gpuData);
     if (!object) {
-        texture->gpuData =
-            MakeOwned<TextureObject>([](TextureObject& t) { glDeleteTextures(1, &t.id); });
+        texture->gpuData = MakeTextureObject(*texture);
         object = Current<TextureObject>(texture->gpuData);
-        glGenTextures(1, &object->id);
     }
+    object->lastBound = Time::unscaledTime();
     if (object->version != texture->version() || object->quality != QualitySettings::generation()) {
-        UploadTexture(*texture, object->id);
+        object->bytes = UploadTexture(*texture, object->id);
         object->version = texture->version();
         object->quality = QualitySettings::generation();
+        KeepWithinBudget();
     } else {
         glBindTexture(GL_TEXTURE_2D, object->id);
     }
+}
+
+void SetTextureBudget(std::size_t bytes, double idleSeconds) {
+    R().budget = bytes;
+    R().idleSeconds = idleSeconds;
+}
+
+std::size_t TextureBudget() { return R().budget; }
+
+std::size_t TextureBytes() { return BytesOnGpu(R().textures); }
+
+bool TouchCopy(const Texture2D& texture) {
+    auto* object = Current<TextureObject>(texture.gpuData);
+    if (object) object->lastBound = Time::unscaledTime();
+    return object && object->version == texture.version() &&
+           object->quality == QualitySettings::generation();
 }
 
 Program& ProgramOf(Shader& shader) {

@@ -3,6 +3,7 @@
 // renderer; everything else works on the CPU objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ MeshBuffers& Upload(Mesh& mesh);
 // Binds the texture to a unit, uploading it when stale; a null texture binds the white
 // default, or the flat normal when `normalMap`.
 void BindTexture(const Texture2D* texture, int unit, bool normalMap);
+// Notes that the texture is about to be drawn (its GPU copy is not idle); true when the
+// current context holds its pixels as they are now.
+bool TouchCopy(const Texture2D& texture);
+// Texture memory of the current context: past `bytes` (default 32 MiB), the textures not
+// drawn for `idleSeconds` of the unscaled clock (default 2) give their GPU copies back at
+// the next upload, least recently drawn first; drawn again, they upload again.
+void SetTextureBudget(std::size_t bytes, double idleSeconds);
+std::size_t TextureBudget();
+// What the textures of the current context hold on the GPU, every level (RGB counted at
+// four bytes a pixel, as a software driver stores it).
+std::size_t TextureBytes();
 
 struct Program {
     struct Slot {

@@ -22,6 +22,9 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// Pixels a read-back holds at once beside the texture (256 KiB of RGBA).
+constexpr int kReadBandPixels = 64 * 1024;
+
 int ChannelsOf(TextureFormat f) {
     switch (f) {
         case TextureFormat::RGBA32: return 4;
@@ -55,7 +58,8 @@ Texture2D::Texture2D(const Texture2D& o)
       mipChain_(o.mipChain_),
       filterMode_(o.filterMode_),
       wrapMode_(o.wrapMode_),
-      pixels_(o.Pixels()) {}
+      pixels_(o.Pixels()),
+      source_(o.source_) {}
 
 int Texture2D::channels() const { return ChannelsOf(format_); }
 
@@ -179,6 +183,15 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     }
 }
 
+void Texture2D::SetRawPixels(int x, int y, int w, int h, const std::uint8_t* bytes,
+                             std::size_t stride) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw std::out_of_range("Texture2D::SetRawPixels: block outside the texture");
+    auto& pixels = MutablePixels();
+    const std::size_t row = static_cast<std::size_t>(w) * channels();
+    for (int j = 0; j < h; ++j) std::copy_n(bytes + j * stride, row, &pixels[Offset(x, y + j)]);
+}
+
 void Texture2D::Apply(bool /*updateMipmaps*/) { Changed(); }
 
 bool Texture2D::Resize(int width, int height) {
@@ -215,20 +228,31 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
         Log::Warning("Texture2D::ReadPixels: rectangle outside the frame or the texture");
         return;
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const int c = channels();
     auto& pixels = MutablePixels();
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const std::uint8_t* s = &rgba[(static_cast<std::size_t>(j) * w + i) * 4];
-            std::uint8_t* d = &pixels[Offset(destX + i, destY + j)];
-            if (c == 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
-            else if (c == 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
-            else d[0] = s[3];
-        }
+    if (c == 4 && destX == 0 && w == width_) {
+        // Whole rows of RGBA land where they belong: no copy of the frame beside this one.
+        glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, &pixels[Offset(0, destY)]);
+        Changed();
+        return;
+    }
+    // Band by band, so a full-screen read holds a strip of the frame, not a second frame.
+    const int bandRows = std::clamp(kReadBandPixels / w, 1, h);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * bandRows * 4);
+    for (int band = 0; band < h; band += bandRows) {
+        const int rows = std::min(bandRows, h - band);
+        glReadPixels(sx, sy + band, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < w; ++i) {
+                const std::uint8_t* s = &rgba[(static_cast<std::size_t>(j) * w + i) * 4];
+                std::uint8_t* d = &pixels[Offset(destX + i, destY + band + j)];
+                if (c == 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+                else if (c == 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+                else d[0] = s[3];
+            }
+    }
     Changed();
 }
 
@@ -244,6 +268,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* prob
         return false;
     }
     deferred_.reset();
+    source_.reset();
     preparedMips_.clear();
     pixels_ = std::move(image.pixels);
     width_ = image.width;
@@ -285,7 +310,8 @@ bool Texture2D::LoadImageDeferred(std::shared_ptr<const std::string> bytes, std:
         return false;
     }
     deferred_ = std::make_shared<Deferred>();
-    deferred_->bytes = std::move(bytes);
+    deferred_->bytes = bytes;
+    source_ = std::move(bytes);
     preparedMips_.clear();
     pixels_.clear();
     pixels_.shrink_to_fit();
@@ -298,6 +324,8 @@ bool Texture2D::LoadImageDeferred(std::shared_ptr<const std::string> bytes, std:
 
 void Texture2D::DecodeAhead() const {
     if (!deferred_ || deferred_->ahead.valid()) return;
+    // Pixels given back after an upload are wanted again only if the GPU copy went.
+    if (gpu::TouchCopy(*this)) return;
     // Only a chain the upload will take: the full-size picture, mipmapped.
     const bool mips = mipChain_ && uploadWidth() == width_ && uploadHeight() == height_;
     deferred_->ahead =
@@ -316,6 +344,7 @@ void Texture2D::Decode() const {
                    (r.problem.empty() ? std::string("the decoded picture differs from its header")
                                       : r.problem));
         pixels_.assign(static_cast<std::size_t>(width_) * height_ * channels(), 0);
+        source_.reset();  // these pixels are the only ones there are
         return;
     }
     pixels_ = std::move(r.image.pixels);
@@ -329,6 +358,17 @@ std::vector<MipLevel> Texture2D::TakePreparedMips() const {
     preparedMips_.clear();
     if (preparedMipsVersion_ != version_) mips.clear();
     return mips;
+}
+
+bool Texture2D::ReleasePixels() const {
+    if (!source_ || deferred_) return false;
+    deferred_ = std::make_shared<Deferred>();
+    deferred_->bytes = source_;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    preparedMips_.clear();
+    preparedMips_.shrink_to_fit();
+    return true;
 }
 
 int Texture2D::uploadWidth() const {

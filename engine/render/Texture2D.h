@@ -7,6 +7,10 @@
 // a worker thread once DecodeAhead asks for them (the renderers ask for every texture of
 // a frame before drawing it), so a start-up decodes only what it shows, side by side.
 //
+// A picture from a file keeps the file's bytes, and gives back its decoded pixels once the
+// GPU holds its copy (ReleasePixels): they are decoded again only if something reads them.
+// Pixels made or changed by code are the only copy and stay.
+//
 // Pixel (0, 0) is the bottom-left corner, as texture coordinates and screen read-backs
 // have it; PNG and JPEG files are flipped on the way in and out. QualitySettings'
 // master texture limit halves what reaches the GPU, never the CPU pixels.
@@ -70,6 +74,10 @@ public:
     void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
+    // A block of stored bytes (channels() a pixel, rows `stride` bytes apart, from the
+    // bottom) copied in at (x, y); throws std::out_of_range when the block leaves the texture.
+    void SetRawPixels(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* bytes,
+                      std::size_t stride);
     // The stored bytes, rows from the bottom, channels() bytes a pixel.
     const std::vector<std::uint8_t>& GetRawTextureData() const { return Pixels(); }
 
@@ -101,6 +109,10 @@ public:
     // The levels below the picture made beside a deferred decode, if they still match
     // the pixels; taken once, by the upload.
     std::vector<MipLevel> TakePreparedMips() const;
+    // Drops the CPU pixels when they are still those of the picture's file, which decodes
+    // them again on their next read; nothing for pixels made or changed here. The renderer
+    // calls it once the GPU has its copy. True when the pixels went.
+    bool ReleasePixels() const;
 
     // Size that reaches the GPU under the current master texture limit.
     int uploadWidth() const;
@@ -118,10 +130,12 @@ private:
         if (deferred_) Decode();
         return pixels_;
     }
-    // Writable pixels: levels made from the old ones no longer match.
+    // Writable pixels: levels made from the old ones no longer match, and the file no
+    // longer holds them.
     std::vector<std::uint8_t>& MutablePixels() {
         if (deferred_) Decode();
         preparedMips_.clear();
+        source_.reset();
         return pixels_;
     }
     void Decode() const;
@@ -135,6 +149,8 @@ private:
     // Filled from deferred_ on first use, through const textures too.
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::shared_ptr<Deferred> deferred_;
+    // The file's bytes while the pixels are still what they decode to.
+    mutable std::shared_ptr<const std::string> source_;
     mutable std::vector<MipLevel> preparedMips_;
     mutable std::uint64_t preparedMipsVersion_ = 0;
     std::uint64_t version_ = 1;

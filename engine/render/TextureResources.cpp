@@ -1,7 +1,13 @@
 // Picture resources: textures and sprites by path without extension, cached by file. Only
 // the header is read when a picture is asked for; its pixels are decoded on first use
 // (start-up must not decode the pictures of screens it never opens).
+//
+// A picture in use (held anywhere outside this cache) is the one every later request gets,
+// so a file is one texture. Of the pictures no longer in use the cache keeps the most
+// recently asked for, up to a budget, for the screen that shows them again; older ones go
+// at the next request, so a long play does not hold every picture it ever showed.
 #include <algorithm>
+#include <list>
 #include <map>
 #include <sstream>
 
@@ -16,19 +22,65 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kImageExtensions[] = {".png", ".jpg", ".jpeg"};
+// About a dozen of the catalogue's 512 x 512 material pictures.
+constexpr std::size_t kDefaultBudget = 16u << 20;
+
+struct Entry {
+    std::string file;
+    std::shared_ptr<Texture2D> texture;
+    std::shared_ptr<Sprite> sprite;  // made on the first sprite request
+    std::size_t cost = 0;
+
+    // Held by something besides this entry (the entry's sprite holds its texture).
+    bool inUse() const {
+        return texture.use_count() > (sprite ? 2 : 1) || (sprite && sprite.use_count() > 1);
+    }
+};
 
 struct Cache {
-    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
-    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    std::list<Entry> recent;  // most recently asked for first
+    std::map<std::string, std::list<Entry>::iterator, std::less<>> byFile;
+    std::size_t budget = kDefaultBudget;
 };
 Cache& C() {
     static Cache c;
     return c;
 }
 
-std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::string_view name) {
+// The memory a picture may come to hold: its file, and its pixels once decoded (here or
+// on the GPU, with the smaller levels).
+std::size_t CostOf(const Texture2D& t, std::size_t fileBytes) {
+    const std::size_t pixels = static_cast<std::size_t>(t.width()) * t.height() * t.channels();
+    return fileBytes + (t.mipChain() ? pixels / 3 * 4 : pixels);
+}
+
+// Lets go of the pictures not in use past the budget, oldest first; `asked` (just asked
+// for, not yet held by the caller) stays.
+void Trim(const Entry* asked = nullptr) {
+    Cache& c = C();
+    std::size_t kept = 0;
+    for (auto it = c.recent.begin(); it != c.recent.end();) {
+        if (&*it == asked || it->inUse() || kept + it->cost <= c.budget) {
+            if (!it->inUse()) kept += it->cost;
+            ++it;
+            continue;
+        }
+        c.byFile.erase(it->file);
+        it = c.recent.erase(it);
+    }
+}
+
+// The entry of a file, made the most recent; null when it cannot be read.
+Entry* EntryOf(const std::filesystem::path& file, std::string_view name) {
+    Cache& c = C();
     const std::string key = file.string();
-    if (auto it = C().textures.find(key); it != C().textures.end()) return it->second;
+    if (auto it = c.byFile.find(key); it != c.byFile.end()) {
+        c.recent.splice(c.recent.begin(), c.recent, it->second);
+        // Pictures also go out of use without a new one coming in (a scene made again asks
+        // for the same files), so every request trims.
+        Trim(&c.recent.front());
+        return &c.recent.front();
+    }
     std::shared_ptr<const std::string> bytes;
     try {
         bytes = std::make_shared<const std::string>(FileSystem::ReadFile(file));
@@ -37,14 +89,23 @@ std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::stri
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(1, 1);
+    const std::size_t fileBytes = bytes->size();
     std::string problem;
     if (!texture->LoadImageDeferred(std::move(bytes), &problem)) {
         Log::Error("texture '" + std::string(name) + "': " + key + ": " + problem);
         return nullptr;
     }
     texture->SetName(std::filesystem::path(name).filename().string());
-    C().textures.emplace(key, texture);
-    return texture;
+    const std::size_t cost = CostOf(*texture, fileBytes);
+    c.recent.push_front({key, std::move(texture), nullptr, cost});
+    c.byFile.emplace(key, c.recent.begin());
+    Trim(&c.recent.front());
+    return &c.recent.front();
+}
+
+std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::string_view name) {
+    Entry* e = EntryOf(file, name);
+    return e ? e->texture : nullptr;
 }
 
 // Reads the optional "<picture>.sprite" sidecar next to the picture.
@@ -83,13 +144,10 @@ std::shared_ptr<Sprite> MakeSprite(const std::filesystem::path& file,
 }
 
 std::shared_ptr<Sprite> SpriteOf(const std::filesystem::path& file, std::string_view name) {
-    const std::string key = file.string();
-    if (auto it = C().sprites.find(key); it != C().sprites.end()) return it->second;
-    auto texture = LoadFile(file, name);
-    if (!texture) return nullptr;
-    auto sprite = MakeSprite(file, std::move(texture));
-    C().sprites.emplace(key, sprite);
-    return sprite;
+    Entry* e = EntryOf(file, name);
+    if (!e) return nullptr;
+    if (!e->sprite) e->sprite = MakeSprite(file, e->texture);
+    return e->sprite;
 }
 
 }  // namespace
@@ -136,6 +194,20 @@ std::vector<std::shared_ptr<Sprite>> Resources::LoadAllSprites(std::string_view 
         if (auto sprite = SpriteOf(file, name)) out.push_back(std::move(sprite));
     }
     return out;
+}
+
+void Resources::SetPictureCacheBudget(std::size_t bytes) {
+    C().budget = bytes;
+    Trim();
+}
+
+std::size_t Resources::pictureCacheBudget() { return C().budget; }
+
+std::size_t Resources::unusedPictureBytes() {
+    std::size_t bytes = 0;
+    for (const Entry& e : C().recent)
+        if (!e.inUse()) bytes += e.cost;
+    return bytes;
 }
 
 }  // namespace engine

@@ -120,6 +120,17 @@ void GltfFile::KeepGeometryOnly() {
     if (mapping_) madvise(mapping_, mappingSize_, MADV_DONTNEED);
 }
 
+void GltfFile::ReleasePages(const unsigned char* bytes, std::size_t size) const {
+    const auto* begin = static_cast<const unsigned char*>(mapping_);
+    if (!begin || !bytes || size == 0 || bytes < begin || bytes >= begin + mappingSize_) return;
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // Whole pages around the range: the mapping is read-only and private, so a page
+    // dropped early is only read again, never lost.
+    const std::size_t from = static_cast<std::size_t>(bytes - begin) / page * page;
+    const std::size_t to = std::min(static_cast<std::size_t>(bytes - begin) + size, mappingSize_);
+    madvise(const_cast<unsigned char*>(begin) + from, to - from, MADV_DONTNEED);
+}
+
 namespace {
 
 // One walk over a mesh's primitives, for CheckMesh (`out` null: counts and bounds only)
@@ -162,6 +173,13 @@ private:
     // Elements as floats, `components` each (normalised integers scaled to 0..1 or -1..1).
     std::vector<float> Floats(const View& v, const std::string& what) const;
     std::uint32_t Index(const View& v, std::size_t e) const;
+    // A mesh being made is copied out of the file: the pages it read are not needed again.
+    // (The checks leave theirs to KeepGeometryOnly, which drops them all at once.)
+    void Copied(const View& v) const {
+        if (!out_ || !v.data || v.accessor->count == 0) return;
+        file_.ReleasePages(v.data, (v.accessor->count - 1) * v.stride +
+                                       static_cast<std::size_t>(v.components * v.size));
+    }
     // Reads the vertex streams of a primitive whose POSITION is `pos`.
     void AddVertices(const std::array<int, 5>& streams, const View& pos, const std::string& what);
     void AddEmptySubMeshes(MeshLayout& layout);
@@ -283,6 +301,7 @@ void MeshWalk::AddVertices(const std::array<int, 5>& streams, const View& pos,
         max_ = glm::max(max_, Vector3(hi[0], hi[1], -lo[2]));
     } else if (count) {
         const std::vector<float> p = Floats(pos, what + " POSITION");
+        Copied(pos);
         std::vector<Vector3>* positions = out_ ? &out_->vertices : nullptr;
         if (positions) positions->reserve(positions->size() + count);
         for (std::size_t i = 0; i < p.size(); i += 3) {
@@ -306,6 +325,7 @@ void MeshWalk::AddVertices(const std::array<int, 5>& streams, const View& pos,
             Fail(what + ": " + name + " has " + std::to_string(v.components) + " components");
         if (!out_) return true;
         const std::vector<float> f = Floats(v, what + " " + name);
+        Copied(v);
         for (std::size_t i = 0; i < f.size(); i += static_cast<std::size_t>(v.components))
             add(&f[i], v.components);
         return true;
@@ -398,6 +418,7 @@ MeshLayout MeshWalk::Run() {
             // The mirror reverses the winding: (a, b, c) -> (a, c, b).
             if (tris) (*tris)[e % 3 == 0 ? e : e % 3 == 1 ? e + 1 : e - 1] = i + base;
         }
+        if (p.indices >= 0) Copied(indices);
         layout.triangles.push_back(static_cast<int>(indexCount / 3));
         layout.materials.push_back(p.material);
     }

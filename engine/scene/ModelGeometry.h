@@ -42,6 +42,9 @@ public:
     // After the load: drops what only building the objects needed (nodes, materials,
     // extras), and the mapped pages the checks read, which a mesh's first read maps again.
     void KeepGeometryOnly();
+    // Gives the mapped pages under `bytes` back to the file (a mesh made from them keeps
+    // its own copy); a later read maps them again. Nothing for bytes outside the mapping.
+    void ReleasePages(const unsigned char* bytes, std::size_t size) const;
 
 private:
     GltfFile(std::string name, std::size_t fileSize)

@@ -25,7 +25,8 @@ std::uint64_t Key(const StyledFace& f, std::uint32_t glyph, long size64) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(64, pageSize)) {}
+GlyphAtlas::GlyphAtlas(int pageSize, int pageLimit)
+    : pageSize_(std::max(64, pageSize)), pageLimit_(std::max(1, pageLimit)) {}
 
 bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
     const int w = width + kPadding, h = height + kPadding;
@@ -119,6 +120,7 @@ void GlyphAtlas::Clear() {
     pages_.clear();
     packing_.clear();
     glyphs_.clear();
+    ++generation_;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,15 @@ std::vector<std::shared_ptr<Texture2D>>& Pages() {
     static std::vector<std::shared_ptr<Texture2D>> pages;
     return pages;
 }
+
+// The 2D batches of a frame point at page textures until the frame is drawn: pages of a
+// cleared atlas live on until the next frame's check.
+std::vector<std::shared_ptr<Texture2D>>& RetiredPages() {
+    static std::vector<std::shared_ptr<Texture2D>> pages;
+    return pages;
+}
+
+constexpr double kAtlasRestartSeconds = 10.0;
 
 }  // namespace
 
@@ -72,22 +82,32 @@ std::shared_ptr<Texture2D> Text::PageTextureShared(int page) {
 
 void Text::SyncAtlasTextures() {
     GlyphAtlas& a = atlas();
-    static std::vector<Color> block;
     for (int i = 0; i < a.pageCount(); ++i) {
         const AtlasPage& p = a.page(i);
         if (!p.dirty) continue;
         Texture2D* t = PageTexture(i);
         const int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
         if (w <= 0 || h <= 0) continue;
-        block.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                block[static_cast<std::size_t>(y) * w + x] =
-                    Color(1, 1, 1, p.at(p.dirtyX0 + x, p.dirtyY0 + y) / 255.0f);
-        t->SetPixels(p.dirtyX0, p.dirtyY0, w, h, block);
+        // Alpha pages store what the atlas stores, byte for byte.
+        t->SetRawPixels(p.dirtyX0, p.dirtyY0, w, h,
+                        &p.pixels[static_cast<std::size_t>(p.dirtyY0) * p.width + p.dirtyX0],
+                        static_cast<std::size_t>(p.width));
         t->Apply(false);
     }
     a.ClearDirty();
+}
+
+void Text::KeepAtlasBounded() {
+    RetiredPages().clear();
+    GlyphAtlas& a = atlas();
+    static double lastRestart = -kAtlasRestartSeconds;
+    const double now = Time::unscaledTime();
+    if (now < lastRestart) lastRestart = now - kAtlasRestartSeconds;  // a new run's clock
+    if (!a.overLimit() || now - lastRestart < kAtlasRestartSeconds) return;
+    lastRestart = now;
+    a.Clear();
+    RetiredPages() = std::move(Pages());
+    Pages().clear();
 }
 
 float Text::Scale() const {
@@ -126,9 +146,11 @@ const TextLayoutResult& Text::layout() const {
     const int fit[4] = {static_cast<int>(verticalOverflow), resizeTextForBestFit ? 1 : 0,
                         resizeTextMinSize, resizeTextMaxSize};
     if (layoutCache_.valid && layoutCache_.text == text_ && Same(layoutCache_.settings, s) &&
-        std::equal(fit, fit + 4, layoutCache_.fit))
+        std::equal(fit, fit + 4, layoutCache_.fit) &&
+        layoutCache_.atlasGeneration == atlas().generation())
         return layoutCache_.result;
     std::copy(fit, fit + 4, layoutCache_.fit);
+    layoutCache_.atlasGeneration = atlas().generation();
     layoutCache_.text = text_;
     layoutCache_.settings = s;
     layoutCache_.valid = true;

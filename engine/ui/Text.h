@@ -71,6 +71,10 @@ public:
     static std::shared_ptr<Texture2D> PageTextureShared(int page);
     // Copies newly rasterised glyphs into the page textures (before drawing).
     static void SyncAtlasTextures();
+    // Before the UI lays out: an atlas past its page limit starts over, so the glyphs of
+    // texts no longer shown (other languages, other sizes) go and those shown are made
+    // again. At most once in a while, so a screen that needs more pages keeps them.
+    static void KeepAtlasBounded();
 
 private:
     TextSettings Settings(float width, float height, float size) const;
@@ -87,6 +91,7 @@ private:
         int fit[4] = {0, 0, 0, 0};  // what else shapes the result: overflow and best fit
         bool valid = false;
         TextLayoutResult result;
+        std::uint64_t atlasGeneration = 0;  // of the glyphs the quads point at
     };
     mutable Cache layoutCache_;
     mutable Cache measureCache_[2];  // preferred width (unwrapped), preferred height

@@ -53,8 +53,17 @@ void TextMesh::Awake() {
 }
 
 void TextMesh::Rebuild() {
-    const Key key{text_,  font_.get(), fontSize, characterSize, lineSpacing,
-                  anchor, alignment,   richText, bidi,          color};
+    const Key key{text_,
+                  font_.get(),
+                  fontSize,
+                  characterSize,
+                  lineSpacing,
+                  anchor,
+                  alignment,
+                  richText,
+                  bidi,
+                  color,
+                  Text::atlas().generation()};
     if (!dirty_ && key == built_) return;
     built_ = key;
     dirty_ = false;

@@ -71,6 +71,7 @@ private:
         bool richText = true;
         bool bidi = true;
         Color color{0};
+        std::uint64_t atlasGeneration = 0;
         bool operator==(const Key&) const = default;
     };
     Key built_;

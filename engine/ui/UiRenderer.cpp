@@ -21,6 +21,7 @@ std::vector<Vertex2D>& Screen2D() {
 }
 
 void DrawAll() {
+    Text::KeepAtlasBounded();
     Canvas::UpdateAll();
     for (const Canvas* c : Canvas::ordered()) UiRenderer::DrawCanvas(*c);
     Text::SyncAtlasTextures();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
@@ -152,9 +154,8 @@ engine::Task LazyLoadMenuLoad::LoadImage(int id) {
             co_return;
         }
         loaded = std::make_shared<engine::Texture2D>(256, 256, engine::TextureFormat::RGB24, false);
-        const auto& bytes = request->bytes();
-        if (!loaded->LoadImage(
-                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
+        // Deferred: decoded beside the list as it draws, and only the file kept once uploaded.
+        if (!loaded->LoadImageDeferred(std::make_shared<const std::string>(request->bytes()))) {
             engine::Log::Warning("--------------------------- " + path + " is not a picture");
             co_return;
         }

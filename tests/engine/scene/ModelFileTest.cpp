@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -427,6 +429,87 @@ TEST(ModelFile, MeshesAreCountedAtLoadAndMadeOnFirstRead) {
             EXPECT_EQ(mesh->GetTriangles(s), tree.mesh->GetTriangles(s)) << s;
         Object::DestroyImmediate(root);
     }
+}
+
+// Resident pages of the process's mappings of `path`, in KiB; -1 when it is not mapped.
+long ResidentKbOf(const std::string& path) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    long kb = -1;
+    while (std::getline(smaps, line)) {
+        const std::size_t dash = line.find('-');
+        if (dash != std::string::npos && dash > 0 && line.find(' ') > dash &&
+            std::isxdigit(static_cast<unsigned char>(line[0]))) {
+            inside = line.size() >= path.size() &&
+                     line.compare(line.size() - path.size(), path.size(), path) == 0;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            kb = std::max(kb, 0L) + std::stol(line.substr(4));
+        }
+    }
+    return kb;
+}
+
+// A grid of side x side vertices, wavy so no two normals agree.
+std::shared_ptr<Mesh> GridMesh(const char* name, int side) {
+    auto mesh = std::make_shared<Mesh>(name);
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> triangles;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            vertices.emplace_back(x * 0.01f, y * 0.01f, std::sin(x * 0.1f + y * 0.05f) * 0.05f);
+            uv.emplace_back(x / float(side), y / float(side));
+            if (x + 1 < side && y + 1 < side) {
+                const auto i = static_cast<std::uint32_t>(y * side + x);
+                const auto s = static_cast<std::uint32_t>(side);
+                triangles.insert(triangles.end(), {i, i + s, i + 1, i + 1, i + s, i + s + 1});
+            }
+        }
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+// A mesh made from a mapped file keeps its own copy: neither the checks at load nor the
+// making leave the file's pages with the process (the other mesh keeps the file mapped).
+TEST(ModelFile, MeshesMadeFromAFileLeaveNoneOfItsPagesResident) {
+    Scene scene;
+    GameObject* root = GameObject::Create("Shoe");
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (const char* name : {"Heel", "Sole"}) {
+        meshes.push_back(GridMesh(name, 160));  // about 1.2 MB in the file
+        GameObject* part = GameObject::Create(name, root->transform());
+        part->AddComponent<MeshFilter>()->SetSharedMesh(meshes.back());
+        part->AddComponent<MeshRenderer>()->SetSharedMaterials({std::make_shared<Material>("M")});
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("heelcraft-pages-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "grid.glb").string();
+    SaveModel(*root, path);
+    ASSERT_GT(std::filesystem::file_size(path), 2000000u);
+
+    GameObject* loaded = LoadModel(path);
+    auto meshOf = [&](const char* name) {
+        return loaded->transform()
+            ->Find(name)
+            ->gameObject()
+            ->GetComponent<MeshFilter>()
+            ->sharedMesh();
+    };
+    EXPECT_EQ(ResidentKbOf(path), 0) << "the checks read every index, and gave the pages back";
+    const auto heel = meshOf("Heel");
+    EXPECT_EQ(heel->vertices(), meshes[0]->vertices());
+    EXPECT_EQ(heel->normals(), meshes[0]->normals());
+    EXPECT_EQ(heel->GetTriangles(0), meshes[0]->GetTriangles(0));
+    EXPECT_FALSE(meshOf("Sole")->resident());
+    EXPECT_EQ(ResidentKbOf(path), 0) << "the made mesh holds its own copy";
+    Object::DestroyImmediate(loaded);
+    Object::DestroyImmediate(root);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ModelFile, RightHandedFilesAreMirroredIntoOurAxes) {

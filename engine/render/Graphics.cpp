@@ -33,6 +33,12 @@ struct DrawItem {
     int queue;
 };
 
+// The last key of the draw order: made later, then the later sub-mesh.
+bool Later(const DrawItem& a, const DrawItem& b) {
+    const std::uint64_t x = a.renderer->instanceId(), y = b.renderer->instanceId();
+    return x != y ? x > y : a.subMesh > b.subMesh;
+}
+
 struct State {
     std::vector<DrawItem> opaque, transparent;
     std::vector<Camera*> cameras;
@@ -174,15 +180,18 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
             return a.renderer->sortingOrder() < b.renderer->sortingOrder();
-        if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        // Programs by their GL name, then nearest first, never by address: surfaces that
+        // meet at equal depth must draw in the same order in every run.
+        if (a.program != b.program) return a.program->id < b.program->id;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return Later(b, a);
     });
     std::sort(s.transparent.begin(), s.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
             return a.renderer->sortingOrder() < b.renderer->sortingOrder();
-        return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return Later(b, a);
     });
 }
 

@@ -175,6 +175,29 @@ TEST_F(GameCommands, PrefAndFileChecksReadTheStoredTextAndTheDataFolder) {
     });
 }
 
+TEST_F(GameCommands, FieldChecksReadARegisteredFieldOfTheComponentByType) {
+    PlayCases({
+        {"expect-field Menu/Title Text.text MAIN MENU\nexpect-field Menu/Door Revealer.delay 0.5\n"
+         "expect-field Menu/Door Revealer.delay 0.50004\nexpect-field Menu/Door Revealer.enabled "
+         "true",
+         nullptr},
+        {"expect-field Menu/Door Revealer.delay 0.5002",
+         "'Menu/Door' Revealer.delay is '0.5', not '0.5002'"},
+        {"expect-field Menu/Door Revealer.delay 0.5 1",
+         "'Menu/Door' Revealer.delay is '0.5', not '0.5 1'"},
+        {"expect-field Menu/Title Text.text MAIN",
+         "'Menu/Title' Text.text is 'MAIN MENU', not 'MAIN'"},
+        {"expect-field Menu/Title Text.text MAIN MENU!",
+         "'Menu/Title' Text.text is 'MAIN MENU', not 'MAIN MENU!'"},
+        {"expect-field Menu/Door Revealer.speed 1", "Revealer has no field 'speed'"},
+        {"expect-field Menu/Door Text.text x", "'Menu/Door' has no Text"},
+        {"expect-field Menu/Door Nonsense.text x", "'Menu/Door' has no Nonsense"},
+        {"expect-field Menu/Hidden Text.text x", "no active object 'Menu/Hidden'"},
+    });
+    GameObject::Find("Menu/Door")->GetComponent("Revealer")->SetEnabled(false);
+    PlayCases({{"expect-field Menu/Door Revealer.enabled false", nullptr}});
+}
+
 TEST_F(GameCommands, WaitForRunsFramesUntilActiveAndGivesUpOnTime) {
     long long before = Time::frameCount();
     EXPECT_TRUE(Play("wait-for Menu/Title").ok);

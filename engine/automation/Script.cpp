@@ -54,6 +54,7 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"advance-clock", {Shape::Numbers, 1, 1}},
         {"key", {Shape::Word}},
         {"tap-object", {Shape::Word}},
+        {"tap-near", {Shape::WordNumbers, 2, 2}},
         {"drag-object", {Shape::WordNumbers, 2, 3}},
         {"expect-object", {Shape::Word}},
         {"expect-inactive", {Shape::Word}},
@@ -365,6 +366,10 @@ std::string Script::Execute(const Command& c, Driver& driver, const LogCapture& 
     else if (c.name == "key") driver.Key(*KeyCodeFromName(c.word));
     else if (c.name == "tap-object") {
         if (!driver.TapObject(c.word)) return "no active object '" + c.word + "' on screen";
+    } else if (c.name == "tap-near") {
+        const std::optional<Vector2> at = Driver::ScreenPointOf(c.word);
+        if (!at) return "no active object '" + c.word + "' on screen";
+        driver.Tap(*at + point(0));
     } else if (c.name == "drag-object") {
         if (!driver.DragObject(c.word, point(0), n.size() > 2 ? static_cast<int>(n[2]) : 10))
             return "no active object '" + c.word + "' on screen";

@@ -92,6 +92,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"pause now", "line 1: pause takes nothing"},
         {"restart please", "line 1: restart takes nothing"},
         {"drag-object", "line 1: drag-object takes PATH DX DY [FRAMES]"},
+        {"tap-near Stone 10", "line 1: tap-near takes 2 numbers"},
+        {"tap-near Stone 10 0 5", "line 1: tap-near takes 2 numbers"},
         {"drag-object Handle 40", "line 1: drag-object takes 2 or 3 numbers"},
         {"drag-object Handle 40 0 5 6", "line 1: drag-object takes 2 or 3 numbers"},
         {"drag-object Handle right 0", "line 1: 'right' is no number"},
@@ -192,6 +194,27 @@ TEST_F(ScriptTest, DragObjectStartsOnTheObjectAndEndsTheOffsetAway) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Pad:beginDrag"), 1);
     EXPECT_EQ(InputState::mousePosition(), Vector2(480 + 300, 270 - 40));
     EXPECT_EQ(Play("drag-object Nowhere 1 1").message, "no active object 'Nowhere' on screen");
+}
+
+TEST_F(ScriptTest, TapNearTapsTheOffsetFromTheObjectsPoint) {
+    // The button spans 760..1160 by 490..590; "Play" is its middle.
+    const struct {
+        const char* script;
+        int clicks;
+    } cases[] = {
+        {"tap-near Play 190 40", 1},
+        {"tap-near Play -190 -40", 1},
+        {"tap-near Play 210 0", 0},
+        {"tap-near Play 0 -60", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        clicks = 0;
+        const ScriptResult r = Play(c.script);
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(clicks, c.clicks);
+    }
+    EXPECT_EQ(Play("tap-near Nowhere 1 1").message, "no active object 'Nowhere' on screen");
 }
 
 // A 3D object drawn by an overlay camera (a card ring's) is tapped where that camera

@@ -58,6 +58,7 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"drag-object", {Shape::WordNumbers, 2, 3}},
         {"expect-object", {Shape::Word}},
         {"expect-inactive", {Shape::Word}},
+        {"expect-no-object", {Shape::Word}},
         {"wait-for", {Shape::WordNumber}},
         {"expect-text", {Shape::WordText}},
         {"expect-pref", {Shape::WordText}},
@@ -322,6 +323,9 @@ std::string Script::Check(const Command& c, const LogCapture& log) {
         const GameObject* go = GameObject::FindIncludingInactive(c.word);
         if (!go) return "no object '" + c.word + "'";
         if (go->activeInHierarchy()) return "'" + c.word + "' is active";
+    } else if (c.name == "expect-no-object") {
+        if (const GameObject* go = GameObject::FindIncludingInactive(c.word))
+            return "'" + c.word + "' is there" + (go->activeInHierarchy() ? "" : " (inactive)");
     } else if (c.name == "expect-log") {
         if (!log.Contains(c.text)) return "the log has no line with '" + c.text + "'";
     } else if (c.name == "expect-text") {

@@ -20,6 +20,7 @@
 //
 // Checks, which fail the play when not so:
 //   expect-object PATH             (active)            expect-inactive PATH (there, not)
+//   expect-no-object PATH          (no such object, active or not: destroyed or never made)
 //   expect-log TEXT                (a line of the log since the play began contains it)
 //   expect-text PATH TEXT          (the Text on PATH, else the first below it, shows TEXT)
 //   expect-pref KEY VALUE          (the stored value as text: 1000, 0.5, guest)

@@ -141,6 +141,9 @@ TEST_F(GameCommands, ObjectAndTextChecksSeeTheHierarchyAsThePlayerDoes) {
         {"expect-inactive Menu/Hidden\nexpect-inactive Menu/Hidden/Inner", nullptr},
         {"expect-inactive Menu/Title", "'Menu/Title' is active"},
         {"expect-inactive Menu/Nowhere", "no object 'Menu/Nowhere'"},
+        {"expect-no-object Menu/Nowhere\nexpect-no-object Menu/Hidden/Inner/Deeper", nullptr},
+        {"expect-no-object Menu/Title", "'Menu/Title' is there"},
+        {"expect-no-object Menu/Hidden/Inner", "'Menu/Hidden/Inner' is there (inactive)"},
         {"expect-text Menu/Title MAIN MENU", nullptr},
         // The first active Text below, blanks inside the text kept.
         {"expect-text Menu/Label New  design", nullptr},

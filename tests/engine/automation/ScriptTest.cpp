@@ -70,6 +70,7 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"frames", "line 1: frames takes 1 number"},
         {"expect-inactive", "line 1: expect-inactive takes one name"},
         {"expect-inactive A B", "line 1: expect-inactive takes one name"},
+        {"expect-no-object", "line 1: expect-no-object takes one name"},
         {"expect-text Title", "line 1: expect-text takes PATH TEXT"},
         {"expect-pref myMoney", "line 1: expect-pref takes KEY VALUE"},
         {"expect-file", "line 1: expect-file takes one path"},

@@ -62,6 +62,7 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"wait-for", {Shape::WordNumber}},
         {"expect-text", {Shape::WordText}},
         {"expect-pref", {Shape::WordText}},
+        {"expect-saved-pref", {Shape::WordText}},
         {"expect-file", {Shape::DataPath}},
         {"expect-no-file", {Shape::DataPath}},
         {"send", {Shape::WordWordText}},
@@ -237,7 +238,8 @@ std::string Script::ReadArguments(std::string_view rest, Command& c) {
             c.word = std::string(NextWord(rest));
             c.text = std::string(rest);
             if (c.text.empty())
-                return c.name + (c.name == "expect-pref" ? " takes KEY VALUE" : " takes PATH TEXT");
+                return c.name +
+                       (c.name.ends_with("-pref") ? " takes KEY VALUE" : " takes PATH TEXT");
             break;
         case Shape::WordWordText:
             c.word = std::string(NextWord(rest));
@@ -341,6 +343,12 @@ std::string Script::Check(const Command& c, const LogCapture& log) {
         if (!value) return "no preference '" + c.word + "'";
         if (*value != c.text)
             return "preference '" + c.word + "' is '" + *value + "', not '" + c.text + "'";
+    } else if (c.name == "expect-saved-pref") {
+        const std::optional<std::string> value = PlayerPrefs::StoredText(c.word);
+        if (!value) return "no preference '" + c.word + "' in the file";
+        if (*value != c.text)
+            return "preference '" + c.word + "' is '" + *value + "' in the file, not '" + c.text +
+                   "'";
     } else if (c.name == "expect-field") {
         return FieldFault(c.word, c.method, c.text);
     } else if (c.name == "expect-file" || c.name == "expect-no-file") {

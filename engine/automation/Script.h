@@ -24,6 +24,7 @@
 //   expect-log TEXT                (a line of the log since the play began contains it)
 //   expect-text PATH TEXT          (the Text on PATH, else the first below it, shows TEXT)
 //   expect-pref KEY VALUE          (the stored value as text: 1000, 0.5, guest)
+//   expect-saved-pref KEY VALUE    (the same, as committed to the file: it survives a crash)
 //   expect-file PATH               expect-no-file PATH (a file or folder in the data folder)
 //   expect-field PATH TYPE.FIELD VALUE (a registered field of the object's component of
 //                                   that type, as text: a number within 0.0001 of VALUE's)

@@ -178,6 +178,25 @@ TEST_F(GameCommands, PrefAndFileChecksReadTheStoredTextAndTheDataFolder) {
     });
 }
 
+// The file's check sees only what was committed: a value set and not saved is not there.
+TEST_F(GameCommands, SavedPrefChecksReadTheCommittedFile) {
+    PlayerPrefs::SetInt("myMoney", 1000);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("user", "guest lady");
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("myMoney", 940);
+    PlayerPrefs::SetString("fresh", "yes");
+    PlayCases({
+        {"expect-saved-pref myMoney 1000\nexpect-saved-pref volume 0.1\n"
+         "expect-saved-pref user guest lady\nexpect-pref myMoney 940",
+         nullptr},
+        {"expect-saved-pref myMoney 940", "preference 'myMoney' is '1000' in the file, not '940'"},
+        {"expect-saved-pref fresh yes", "no preference 'fresh' in the file"},
+    });
+    PlayerPrefs::Save();
+    PlayCases({{"expect-saved-pref myMoney 940\nexpect-saved-pref fresh yes", nullptr}});
+}
+
 TEST_F(GameCommands, FieldChecksReadARegisteredFieldOfTheComponentByType) {
     PlayCases({
         {"expect-field Menu/Title Text.text MAIN MENU\nexpect-field Menu/Door Revealer.delay 0.5\n"

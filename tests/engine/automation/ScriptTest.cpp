@@ -73,6 +73,7 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"expect-no-object", "line 1: expect-no-object takes one name"},
         {"expect-text Title", "line 1: expect-text takes PATH TEXT"},
         {"expect-pref myMoney", "line 1: expect-pref takes KEY VALUE"},
+        {"expect-saved-pref myMoney", "line 1: expect-saved-pref takes KEY VALUE"},
         {"expect-file", "line 1: expect-file takes one path"},
         {"expect-file my designs", "line 1: expect-file takes one path"},
         {"expect-file /etc/passwd", "line 1: '/etc/passwd' is not relative to the data folder"},

@@ -77,7 +77,11 @@ std::optional<Vector2> Driver::ScreenPointOf(std::string_view path) {
     // A canvas lays its elements out in screen pixels.
     if (auto* rect = dynamic_cast<RectTransform*>(go->transform()))
         return rect->worldRect().center();
-    const Camera* camera = Camera::main();
+    const Camera* camera = nullptr;
+    const std::vector<Camera*>& cameras = Camera::allCameras();
+    for (auto c = cameras.rbegin(); c != cameras.rend() && !camera; ++c)
+        if ((*c)->cullingMask & (1 << go->layer())) camera = *c;
+    if (!camera) camera = Camera::main();
     if (!camera) return std::nullopt;
     Vector3 centre = go->transform()->position();
     if (const Renderer* r = go->GetComponent<Renderer>()) centre = r->bounds().center;
@@ -90,6 +94,13 @@ bool Driver::TapObject(std::string_view path) {
     const std::optional<Vector2> point = ScreenPointOf(path);
     if (!point) return false;
     Tap(*point);
+    return true;
+}
+
+bool Driver::DragObject(std::string_view path, const Vector2& offset, int frames) {
+    const std::optional<Vector2> point = ScreenPointOf(path);
+    if (!point) return false;
+    Drag(*point, *point + offset, frames);
     return true;
 }
 

@@ -42,11 +42,15 @@ public:
     void Key(KeyCode key);
 
     // Where an active object shows on screen: the centre of a UI element's rectangle, or
-    // of a 3D object's renderer bounds seen by the main camera. None when there is no
-    // such active object or it is behind the camera.
+    // of a 3D object's renderer bounds seen by the last-drawn camera that draws its layer
+    // (what the player sees on top: the main camera, or an overlay camera such as a
+    // card ring's). None when there is no such active object or it is behind the camera.
     static std::optional<Vector2> ScreenPointOf(std::string_view path);
     // Taps the object's screen point; false (nothing done) when it has none.
     bool TapObject(std::string_view path);
+    // Drags from the object's screen point by `offset` pixels over `frames` frames;
+    // false (nothing done) when it has none.
+    bool DragObject(std::string_view path, const Vector2& offset, int frames = 10);
 
     // Writes a PNG of the next frame, running that frame.
     void Screenshot(const std::string& file);

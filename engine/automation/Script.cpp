@@ -32,6 +32,7 @@ enum class Shape {
     WordText,      // PATH TEXT, KEY VALUE
     WordWordText,  // send
     WordNumber,    // wait-for PATH [SECONDS]
+    WordNumbers,   // drag-object PATH DX DY [FRAMES]
     DataPath,      // a path inside the data folder
     DateTime,      // clock
 };
@@ -53,14 +54,19 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"advance-clock", {Shape::Numbers, 1, 1}},
         {"key", {Shape::Word}},
         {"tap-object", {Shape::Word}},
+        {"tap-near", {Shape::WordNumbers, 2, 2}},
+        {"drag-object", {Shape::WordNumbers, 2, 3}},
         {"expect-object", {Shape::Word}},
         {"expect-inactive", {Shape::Word}},
+        {"expect-no-object", {Shape::Word}},
         {"wait-for", {Shape::WordNumber}},
         {"expect-text", {Shape::WordText}},
         {"expect-pref", {Shape::WordText}},
+        {"expect-saved-pref", {Shape::WordText}},
         {"expect-file", {Shape::DataPath}},
         {"expect-no-file", {Shape::DataPath}},
         {"send", {Shape::WordWordText}},
+        {"expect-field", {Shape::WordWordText}},
         {"screenshot", {Shape::Text}},
         {"log", {Shape::Text}},
         {"expect-log", {Shape::Text}},
@@ -168,7 +174,38 @@ std::string CheckBounds(const std::string& name, const std::vector<double>& n) {
     };
     if (name == "frames") return count(n[0]);
     if (name == "drag" && n.size() > 4) return count(n[4]);
+    if (name == "drag-object" && n.size() > 2) return count(n[2]);
     if (name == "seconds" || (name == "wait-for" && !n.empty())) return duration(n[0]);
+    return {};
+}
+
+// Equal as a player would read them: word by word, numbers within 0.0001 (a float's last
+// digits are no part of what a check means), other words exactly.
+bool SameValue(std::string_view shown, std::string_view wanted) {
+    while (!shown.empty() || !wanted.empty()) {
+        const std::string_view a = NextWord(shown), b = NextWord(wanted);
+        double x, y;
+        if (a == b) continue;
+        if (!ParseNumber(a, x) || !ParseNumber(b, y) || !(std::fabs(x - y) <= 1e-4)) return false;
+    }
+    return true;
+}
+
+// Why the field `member` ("Type.field") of the active object at `path` does not read
+// `wanted`, or empty.
+std::string FieldFault(const std::string& path, const std::string& member,
+                       const std::string& wanted) {
+    const GameObject* go = GameObject::Find(path);
+    if (!go) return "no active object '" + path + "'";
+    const std::size_t dot = member.find('.');
+    const std::string type = member.substr(0, dot), field = member.substr(dot + 1);
+    const Component* component = go->GetComponent(type);
+    if (!component) return "'" + path + "' has no " + type;
+    const FieldInfo* info = Registry::Of(*component)->FindField(field);
+    if (!info) return type + " has no field '" + field + "'";
+    const std::string shown = info->GetAsString(*component);
+    if (!SameValue(shown, wanted))
+        return "'" + path + "' " + member + " is '" + shown + "', not '" + wanted + "'";
     return {};
 }
 
@@ -201,12 +238,20 @@ std::string Script::ReadArguments(std::string_view rest, Command& c) {
             c.word = std::string(NextWord(rest));
             c.text = std::string(rest);
             if (c.text.empty())
-                return c.name + (c.name == "expect-pref" ? " takes KEY VALUE" : " takes PATH TEXT");
+                return c.name +
+                       (c.name.ends_with("-pref") ? " takes KEY VALUE" : " takes PATH TEXT");
             break;
         case Shape::WordWordText:
             c.word = std::string(NextWord(rest));
             c.method = std::string(NextWord(rest));
             c.text = std::string(rest);
+            if (c.name == "expect-field") {
+                const std::size_t dot = c.method.find('.');
+                if (c.text.empty() || dot == 0 || dot == std::string::npos ||
+                    dot + 1 == c.method.size())
+                    return "expect-field takes PATH TYPE.FIELD VALUE";
+                break;
+            }
             if (c.word.empty() || c.method.empty()) return "send takes OBJECT METHOD [TEXT]";
             break;
         case Shape::WordNumber: {
@@ -215,6 +260,13 @@ std::string Script::ReadArguments(std::string_view rest, Command& c) {
             if (c.word.empty() || !rest.empty()) return c.name + " takes PATH [SECONDS]";
             if (seconds.empty()) break;
             if (std::string fault = ReadNumber(seconds, c.numbers); !fault.empty()) return fault;
+            return CheckBounds(c.name, c.numbers);
+        }
+        case Shape::WordNumbers: {
+            c.word = std::string(NextWord(rest));
+            if (c.word.empty()) return c.name + " takes PATH DX DY [FRAMES]";
+            if (std::string fault = ReadNumbers(rest, c.name, form, c.numbers); !fault.empty())
+                return fault;
             return CheckBounds(c.name, c.numbers);
         }
         case Shape::DateTime: {
@@ -273,6 +325,9 @@ std::string Script::Check(const Command& c, const LogCapture& log) {
         const GameObject* go = GameObject::FindIncludingInactive(c.word);
         if (!go) return "no object '" + c.word + "'";
         if (go->activeInHierarchy()) return "'" + c.word + "' is active";
+    } else if (c.name == "expect-no-object") {
+        if (const GameObject* go = GameObject::FindIncludingInactive(c.word))
+            return "'" + c.word + "' is there" + (go->activeInHierarchy() ? "" : " (inactive)");
     } else if (c.name == "expect-log") {
         if (!log.Contains(c.text)) return "the log has no line with '" + c.text + "'";
     } else if (c.name == "expect-text") {
@@ -288,6 +343,14 @@ std::string Script::Check(const Command& c, const LogCapture& log) {
         if (!value) return "no preference '" + c.word + "'";
         if (*value != c.text)
             return "preference '" + c.word + "' is '" + *value + "', not '" + c.text + "'";
+    } else if (c.name == "expect-saved-pref") {
+        const std::optional<std::string> value = PlayerPrefs::StoredText(c.word);
+        if (!value) return "no preference '" + c.word + "' in the file";
+        if (*value != c.text)
+            return "preference '" + c.word + "' is '" + *value + "' in the file, not '" + c.text +
+                   "'";
+    } else if (c.name == "expect-field") {
+        return FieldFault(c.word, c.method, c.text);
     } else if (c.name == "expect-file" || c.name == "expect-no-file") {
         std::error_code ec;
         const bool there = std::filesystem::exists(
@@ -315,6 +378,13 @@ std::string Script::Execute(const Command& c, Driver& driver, const LogCapture& 
     else if (c.name == "key") driver.Key(*KeyCodeFromName(c.word));
     else if (c.name == "tap-object") {
         if (!driver.TapObject(c.word)) return "no active object '" + c.word + "' on screen";
+    } else if (c.name == "tap-near") {
+        const std::optional<Vector2> at = Driver::ScreenPointOf(c.word);
+        if (!at) return "no active object '" + c.word + "' on screen";
+        driver.Tap(*at + point(0));
+    } else if (c.name == "drag-object") {
+        if (!driver.DragObject(c.word, point(0), n.size() > 2 ? static_cast<int>(n[2]) : 10))
+            return "no active object '" + c.word + "' on screen";
     } else if (c.name == "wait-for") {
         const double seconds = n.empty() ? kDefaultWaitSeconds : n[0];
         if (!driver.WaitUntil([&] { return GameObject::Find(c.word) != nullptr; }, seconds))

@@ -5,6 +5,8 @@
 //   move X Y      press X Y        release X Y         tap X Y
 //   drag X1 Y1 X2 Y2 [FRAMES]      key NAME            (Escape, Return, Space, ...)
 //   tap-object PATH                (a UI element or a 3D object, by name or path)
+//   tap-near PATH DX DY            (DX DY pixels from the object's point: beside a 3D one)
+//   drag-object PATH DX DY [FRAMES] (from the object's point, DX DY pixels away)
 //   send OBJECT METHOD [TEXT]      (a registered method, as the native side calls it)
 //   screenshot FILE                log TEXT
 //   wait-for PATH [SECONDS]        (frames until PATH is active; fails after SECONDS, 5)
@@ -18,10 +20,14 @@
 //
 // Checks, which fail the play when not so:
 //   expect-object PATH             (active)            expect-inactive PATH (there, not)
+//   expect-no-object PATH          (no such object, active or not: destroyed or never made)
 //   expect-log TEXT                (a line of the log since the play began contains it)
 //   expect-text PATH TEXT          (the Text on PATH, else the first below it, shows TEXT)
 //   expect-pref KEY VALUE          (the stored value as text: 1000, 0.5, guest)
+//   expect-saved-pref KEY VALUE    (the same, as committed to the file: it survives a crash)
 //   expect-file PATH               expect-no-file PATH (a file or folder in the data folder)
+//   expect-field PATH TYPE.FIELD VALUE (a registered field of the object's component of
+//                                   that type, as text: a number within 0.0001 of VALUE's)
 //
 // Points are screen pixels, y up from the bottom; seconds are the driver's frames. TEXT and
 // VALUE are the rest of the line, compared exactly. Data-folder paths are relative and stay
@@ -60,7 +66,7 @@ private:
         std::string name;
         std::vector<double> numbers;
         std::string word;    // a name or path (send: the object; expect-pref: the key)
-        std::string method;  // send: the method
+        std::string method;  // send: the method; expect-field: TYPE.FIELD
         std::string text;    // the rest of the line for commands that take text;
                              // expect-file, expect-no-file: the path without . and ..
         std::chrono::system_clock::time_point time;  // clock

@@ -203,6 +203,36 @@ std::optional<std::string> PlayerPrefs::GetText(std::string_view key) {
     return std::visit([](const auto& v) { return fmt::format("{}", v); }, *e);
 }
 
+std::optional<std::string> PlayerPrefs::StoredText(std::string_view key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            switch (static_cast<Kind>(sqlite3_column_int(st, 0))) {
+                case Kind::Int: out = fmt::format("{}", sqlite3_column_int(st, 1)); break;
+                case Kind::Float:
+                    out = fmt::format("{}", static_cast<float>(sqlite3_column_double(st, 1)));
+                    break;
+                case Kind::String: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                    out = std::string(text ? text : "");
+                    break;
+                }
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }
 void PlayerPrefs::DeleteAll() { TheStore().DeleteAll(); }
 

@@ -36,6 +36,11 @@ public:
     // None when the key is missing.
     static std::optional<std::string> GetText(std::string_view key);
 
+    // The value of `key` as committed to the database file, in the same text, read through
+    // a connection of its own: what a crash now would leave. None when the file or the row
+    // is missing.
+    static std::optional<std::string> StoredText(std::string_view key);
+
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 

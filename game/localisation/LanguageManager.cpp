@@ -234,6 +234,7 @@ void LanguageManager::ClickOnLanguage(std::string lan) {
     }
     const std::string& suffix = row->second;
     engine::PlayerPrefs::SetString(kLanguageKey, lan);
+    engine::PlayerPrefs::Save();  // as the sound switch: kept even without a quit
     const std::string path = kDocumentPrefix + suffix;
     const auto xml = engine::Resources::LoadText(path);
     if (!xml) {
@@ -328,6 +329,8 @@ void LanguageManager::EnableSound() {
     const bool turnOff = engine::PlayerPrefs::HasKey(kSoundKey) &&
                          engine::PlayerPrefs::GetString(kSoundKey) == "true";
     engine::PlayerPrefs::SetString(kSoundKey, turnOff ? "false" : "true");
+    // Committed now, like a purchase: a phone may end the app in the background unasked.
+    engine::PlayerPrefs::Save();
     SetMusicPlaying(!turnOff);
     RefreshOptionsMenu();
 }

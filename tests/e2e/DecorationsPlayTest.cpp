@@ -268,6 +268,41 @@ GameObject* PlaceOn(const std::string& part, int id) {
     return placed;
 }
 
+// The parts lists aim the camera at a part; on the decorations screen a tap on a placed
+// stone must still pick it and zoom to it, not to the part the lists last showed.
+TEST(DecorationsPlay, AStonePickedAfterThePartsListsStaysPickedAndZoomedOn) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    HEADLESS_GAME(game, 1280, 720);
+    game::GlobalVariables::Reset();
+    game::SaveMenager::Reset();
+    game::Input::Reset();
+    ASSERT_TRUE(game.LoadScene("Game"));
+    ASSERT_TRUE(game.Play("wait-for /UiCanvasMainMenu/MainMenu 20\n"
+                          "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode2/FrontShoe\nseconds 1\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.6\n"
+                          "tap-object " +
+                          std::string(kList) + "RhineStones_7\nframes 2")
+                    .ok);
+    const Vector2 vamp = ScreenPointOn("FrontVamp", Accepting);
+    ASSERT_GE(vamp.x, 0);
+    ASSERT_TRUE(game.Play(Tap(vamp) + "seconds 2").ok);
+    Transform* stone = Created()->Find("RhinestoneRound_0");
+    ASSERT_NE(stone, nullptr);
+    game::AccessoriesMenager& m = Menager();
+    m.lastSelectedAccess = nullptr;
+    ASSERT_TRUE(game.Play(Tap(OnScreen(*stone->gameObject())) + "seconds 1.5").ok);
+    EXPECT_EQ(m.lastSelectedAccess.get(), stone->gameObject()) << "the tap picked it and it stays";
+    EXPECT_NEAR(SceneCamera().fieldOfView, 7.0f, 0.1f) << "zoomed on the stone";
+    EXPECT_FALSE(game.log().Contains("Exception in"));
+}
+
 TEST(DecorationsPlay, ANewUpperTakesItsStonesAndTheHeelKeepsItsOwn) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";
     HEADLESS_GAME(game, 1280, 720);

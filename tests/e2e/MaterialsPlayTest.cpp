@@ -356,6 +356,33 @@ TEST(MaterialsPlay, LeavingTheScreenAtAnyFrameOfARollIsSafe) {
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 }
 
+// The ring of material cards is the colour screen's: every way off the screen takes it away,
+// or it stays drawn over the screens that follow.
+TEST(MaterialsPlay, TheCardRingGoesWithTheColourScreenWhicheverWayItIsLeft) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    const struct {
+        const char* leave;
+        const char* lands;
+    } ways[] = {
+        {"key Escape", "BuildMode3.5"},
+        {"tap-object /UiCanvasMainMenu/BuildMode3/BackButton", "BuildMode3.5"},
+        {"tap-object /UiCanvasMainMenu/BuildMode3/NextButton", "BuildMode4"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.leave);
+        HEADLESS_GAME(game, 640, 360);
+        ASSERT_TRUE(ReachColourScreen(game));
+        ASSERT_TRUE(GameObject::Find("SCROLLSUBSTANCE/ScrollHolder/CARD_0")) << "the ring is out";
+        const ScriptResult r = game.Play(std::string(way.leave) + "\nwait-for /UiCanvasMainMenu/" +
+                                         way.lands + " 3\nseconds 0.5");
+        ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FALSE(GameObject::Find("SCROLLSUBSTANCE/ScrollHolder/CARD_" + std::to_string(k)))
+                << "card " << k << " is still out";
+        EXPECT_EQ(game.log().Count("Exception in"), 0);
+    }
+}
+
 // Pictures of the colour screen with the ring open and with the colour list, for a one-
 // and a two-colour material, at the three screen shapes (written to the build folder).
 TEST(MaterialsPlay, PicturesOfTheColourScreen) {

@@ -141,6 +141,9 @@ TEST_F(GameCommands, ObjectAndTextChecksSeeTheHierarchyAsThePlayerDoes) {
         {"expect-inactive Menu/Hidden\nexpect-inactive Menu/Hidden/Inner", nullptr},
         {"expect-inactive Menu/Title", "'Menu/Title' is active"},
         {"expect-inactive Menu/Nowhere", "no object 'Menu/Nowhere'"},
+        {"expect-no-object Menu/Nowhere\nexpect-no-object Menu/Hidden/Inner/Deeper", nullptr},
+        {"expect-no-object Menu/Title", "'Menu/Title' is there"},
+        {"expect-no-object Menu/Hidden/Inner", "'Menu/Hidden/Inner' is there (inactive)"},
         {"expect-text Menu/Title MAIN MENU", nullptr},
         // The first active Text below, blanks inside the text kept.
         {"expect-text Menu/Label New  design", nullptr},
@@ -173,6 +176,48 @@ TEST_F(GameCommands, PrefAndFileChecksReadTheStoredTextAndTheDataFolder) {
         {"expect-file designs/two.xml", "no file 'designs/two.xml' in the data folder"},
         {"expect-no-file designs/one.xml", "'designs/one.xml' is in the data folder"},
     });
+}
+
+// The file's check sees only what was committed: a value set and not saved is not there.
+TEST_F(GameCommands, SavedPrefChecksReadTheCommittedFile) {
+    PlayerPrefs::SetInt("myMoney", 1000);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("user", "guest lady");
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("myMoney", 940);
+    PlayerPrefs::SetString("fresh", "yes");
+    PlayCases({
+        {"expect-saved-pref myMoney 1000\nexpect-saved-pref volume 0.1\n"
+         "expect-saved-pref user guest lady\nexpect-pref myMoney 940",
+         nullptr},
+        {"expect-saved-pref myMoney 940", "preference 'myMoney' is '1000' in the file, not '940'"},
+        {"expect-saved-pref fresh yes", "no preference 'fresh' in the file"},
+    });
+    PlayerPrefs::Save();
+    PlayCases({{"expect-saved-pref myMoney 940\nexpect-saved-pref fresh yes", nullptr}});
+}
+
+TEST_F(GameCommands, FieldChecksReadARegisteredFieldOfTheComponentByType) {
+    PlayCases({
+        {"expect-field Menu/Title Text.text MAIN MENU\nexpect-field Menu/Door Revealer.delay 0.5\n"
+         "expect-field Menu/Door Revealer.delay 0.50004\nexpect-field Menu/Door Revealer.enabled "
+         "true",
+         nullptr},
+        {"expect-field Menu/Door Revealer.delay 0.5002",
+         "'Menu/Door' Revealer.delay is '0.5', not '0.5002'"},
+        {"expect-field Menu/Door Revealer.delay 0.5 1",
+         "'Menu/Door' Revealer.delay is '0.5', not '0.5 1'"},
+        {"expect-field Menu/Title Text.text MAIN",
+         "'Menu/Title' Text.text is 'MAIN MENU', not 'MAIN'"},
+        {"expect-field Menu/Title Text.text MAIN MENU!",
+         "'Menu/Title' Text.text is 'MAIN MENU', not 'MAIN MENU!'"},
+        {"expect-field Menu/Door Revealer.speed 1", "Revealer has no field 'speed'"},
+        {"expect-field Menu/Door Text.text x", "'Menu/Door' has no Text"},
+        {"expect-field Menu/Door Nonsense.text x", "'Menu/Door' has no Nonsense"},
+        {"expect-field Menu/Hidden Text.text x", "no active object 'Menu/Hidden'"},
+    });
+    GameObject::Find("Menu/Door")->GetComponent("Revealer")->SetEnabled(false);
+    PlayCases({{"expect-field Menu/Door Revealer.enabled false", nullptr}});
 }
 
 TEST_F(GameCommands, WaitForRunsFramesUntilActiveAndGivesUpOnTime) {

@@ -4,8 +4,11 @@
 #include "engine/automation/Script.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -67,8 +70,10 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"frames", "line 1: frames takes 1 number"},
         {"expect-inactive", "line 1: expect-inactive takes one name"},
         {"expect-inactive A B", "line 1: expect-inactive takes one name"},
+        {"expect-no-object", "line 1: expect-no-object takes one name"},
         {"expect-text Title", "line 1: expect-text takes PATH TEXT"},
         {"expect-pref myMoney", "line 1: expect-pref takes KEY VALUE"},
+        {"expect-saved-pref myMoney", "line 1: expect-saved-pref takes KEY VALUE"},
         {"expect-file", "line 1: expect-file takes one path"},
         {"expect-file my designs", "line 1: expect-file takes one path"},
         {"expect-file /etc/passwd", "line 1: '/etc/passwd' is not relative to the data folder"},
@@ -88,6 +93,19 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"advance-clock 1 day", "line 1: 'day' is no number"},
         {"pause now", "line 1: pause takes nothing"},
         {"restart please", "line 1: restart takes nothing"},
+        {"drag-object", "line 1: drag-object takes PATH DX DY [FRAMES]"},
+        {"tap-near Stone 10", "line 1: tap-near takes 2 numbers"},
+        {"tap-near Stone 10 0 5", "line 1: tap-near takes 2 numbers"},
+        {"drag-object Handle 40", "line 1: drag-object takes 2 or 3 numbers"},
+        {"drag-object Handle 40 0 5 6", "line 1: drag-object takes 2 or 3 numbers"},
+        {"drag-object Handle right 0", "line 1: 'right' is no number"},
+        {"drag-object Handle 40 0 0.5",
+         "line 1: drag-object takes a whole number of frames up to 1000000"},
+        {"expect-field Slider", "line 1: expect-field takes PATH TYPE.FIELD VALUE"},
+        {"expect-field Slider Slider.value", "line 1: expect-field takes PATH TYPE.FIELD VALUE"},
+        {"expect-field Slider value 0.5", "line 1: expect-field takes PATH TYPE.FIELD VALUE"},
+        {"expect-field Slider .value 0.5", "line 1: expect-field takes PATH TYPE.FIELD VALUE"},
+        {"expect-field Slider Slider. 0.5", "line 1: expect-field takes PATH TYPE.FIELD VALUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -162,4 +180,66 @@ TEST_F(ScriptTest, SecondsRunWholeFramesOfTheFixedLength) {
     const long long before = Time::frameCount();
     driver.StepSeconds(0.95f);
     EXPECT_EQ(Time::frameCount() - before, 10);
+}
+
+TEST_F(ScriptTest, DragObjectStartsOnTheObjectAndEndsTheOffsetAway) {
+    std::vector<std::string> events;
+    RectTransform* pad = Element("Pad", nullptr, {0.25f, 0.25f}, {0, 0}, {200, 200});
+    pad->gameObject()->AddComponent<Image>();
+    pad->gameObject()->AddComponent<testing_ui::EventRecorder>()->log = &events;
+    Canvas::UpdateAll();
+    const ScriptResult r = Play("drag-object Pad 300 -40 6");
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "Pad:down") << "the press lands on the object";
+    EXPECT_EQ(events.back(), "Pad:endDrag");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Pad:beginDrag"), 1);
+    EXPECT_EQ(InputState::mousePosition(), Vector2(480 + 300, 270 - 40));
+    EXPECT_EQ(Play("drag-object Nowhere 1 1").message, "no active object 'Nowhere' on screen");
+}
+
+TEST_F(ScriptTest, TapNearTapsTheOffsetFromTheObjectsPoint) {
+    // The button spans 760..1160 by 490..590; "Play" is its middle.
+    const struct {
+        const char* script;
+        int clicks;
+    } cases[] = {
+        {"tap-near Play 190 40", 1},
+        {"tap-near Play -190 -40", 1},
+        {"tap-near Play 210 0", 0},
+        {"tap-near Play 0 -60", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        clicks = 0;
+        const ScriptResult r = Play(c.script);
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(clicks, c.clicks);
+    }
+    EXPECT_EQ(Play("tap-near Nowhere 1 1").message, "no active object 'Nowhere' on screen");
+}
+
+// A 3D object drawn by an overlay camera (a card ring's) is tapped where that camera
+// shows it, not where the main camera would.
+TEST_F(ScriptTest, ObjectsAreFoundOnScreenThroughTheCameraThatDrawsTheirLayer) {
+    auto* mainCamera = GameObject::Create("Main")->AddComponent<Camera>();
+    mainCamera->transform()->SetPosition({0, 0, -10});
+    auto* overlay = GameObject::Create("Overlay")->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->cullingMask = 1 << 12;
+    overlay->transform()->SetPosition({3, 0, -10});
+    GameObject* card = GameObject::Create("Card");
+    card->transform()->SetPosition({1, 0.5f, 0});
+    GameObject* stone = GameObject::Create("Stone");
+    stone->transform()->SetPosition({1, 0.5f, 0});
+    card->SetLayer(12);
+    const auto seen = [](const Camera* c, const GameObject* go) {
+        const Vector3 p = c->WorldToScreenPoint(go->transform()->position());
+        return Vector2(p.x, p.y);
+    };
+    EXPECT_EQ(Driver::ScreenPointOf("Card"), seen(overlay, card));
+    EXPECT_EQ(Driver::ScreenPointOf("Stone"), seen(mainCamera, stone));
+    EXPECT_NE(seen(overlay, card), seen(mainCamera, card));
+    overlay->SetEnabled(false);
+    EXPECT_EQ(Driver::ScreenPointOf("Card"), seen(mainCamera, card)) << "a camera switched off";
 }

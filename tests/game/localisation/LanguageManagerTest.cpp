@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -169,6 +170,26 @@ TEST_F(LanguageTest, SoundOffStaysSilentAcrossARestart) {
     EXPECT_FALSE(music()->isPlaying());
     At<Button>(std::string(kGrid) + "BackgroundButton/Sound")->onClick.Invoke();  // a click
     EXPECT_EQ(Loudest(48000), 0.0f);
+}
+
+// Options' choices reach the file when made, not at a quit a phone may never send.
+TEST_F(LanguageTest, TheLanguageAndTheSoundAreCommittedWhenChosen) {
+    LanguageManager& lm = StartGame();
+    const struct {
+        const char* key;
+        std::function<void()> choose;
+        const char* stored;
+    } choices[] = {
+        {"choosenLanguage", [&] { lm.ClickOnLanguage("Germany"); }, "Germany"},
+        {"sound", [&] { lm.EnableSound(); }, "false"},
+        {"sound", [&] { lm.EnableSound(); }, "true"},
+        {"choosenLanguage", [&] { lm.ClickOnLanguage("Japan"); }, "Japan"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        c.choose();
+        EXPECT_EQ(PlayerPrefs::StoredText(c.key), c.stored);
+    }
 }
 
 TEST_F(LanguageTest, CurrentLanguageFlagIsThatOfTheStoredLanguage) {

@@ -488,6 +488,9 @@ std::shared_ptr<gltf::GltfFile> OpenModel(const std::string& path) {
         std::filesystem::file_time_type written;
         if (Stamp(path, size, written) && size == ahead.size && written == ahead.written)
             return ahead.parsed.get();  // the worker's exception, if any, comes out here
+        // A stale read still maps the file: it ends before the caller may write the file in
+        // place, which would pull the pages from under it.
+        if (ahead.parsed.valid()) ahead.parsed.wait();
     }
     return gltf::GltfFile::Open(path);
 }

@@ -277,17 +277,9 @@ TEST(DecorationsPlay, AStonePickedAfterThePartsListsStaysPickedAndZoomedOn) {
     game::SaveMenager::Reset();
     game::Input::Reset();
     ASSERT_TRUE(game.LoadScene("Game"));
-    ASSERT_TRUE(game.Play("wait-for /UiCanvasMainMenu/MainMenu 20\n"
-                          "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-                          "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-                          "tap-object /UiCanvasMainMenu/BuildMode1/Choices/RegularButton\n"
-                          "wait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-                          "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
-                          "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n"
-                          "tap-object /UiCanvasMainMenu/BuildMode2/FrontShoe\nseconds 1\n"
-                          "tap-object /UiCanvasMainMenu/BuildMode2/NextButton\n"
-                          "wait-for /UiCanvasMainMenu/BuildMode3.5 5\nseconds 0.6\n"
-                          "tap-object " +
+    ASSERT_TRUE(game.Play(std::string(testing_support::kToThePartsScreen) +
+                          "tap-object /UiCanvasMainMenu/BuildMode2/FrontShoe\nseconds 1\n" +
+                          testing_support::kOnToDecorations + "seconds 0.6\n" + "tap-object " +
                           std::string(kList) + "RhineStones_7\nframes 2")
                     .ok);
     const Vector2 vamp = ScreenPointOn("FrontVamp", Accepting);

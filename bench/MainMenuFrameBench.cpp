@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessDisplay.h"
 
 #include <chrono>
 #include <filesystem>
@@ -27,13 +28,8 @@ using namespace engine;
 using bench::allocations;
 
 void BM_MainMenuFrame(benchmark::State& state) {
-    std::unique_ptr<Display> display;
-    try {
-        display = Display::CreateHeadless(1920, 1080);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const std::unique_ptr<Display> display = bench::OpenHeadless(state, 1920, 1080);
+    if (!display) return;
     Graphics::Attach();
     Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
                                        ("main_menu_bench_" + std::to_string(getpid())));

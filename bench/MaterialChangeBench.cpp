@@ -4,6 +4,8 @@
 // Goal: well under one 60 fps frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HeadlessDisplay.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,12 +37,8 @@ struct GameScene {
     game::MaterialMenager* materials = nullptr;
 
     explicit GameScene(benchmark::State& state) {
-        try {
-            display = Display::CreateHeadless(1280, 720);
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
+        display = bench::OpenHeadless(state, 1280, 720);
+        if (!display) return;
         Graphics::Attach();
         Application::SetPersistentDataPath(
             std::filesystem::temp_directory_path() /

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,13 +60,8 @@ double Median(std::vector<double> v) {
 }
 
 void BM_StandFrame1080p(benchmark::State& state) {
-    std::unique_ptr<Display> display;
-    try {
-        display = Display::CreateHeadless(1920, 1080);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const std::unique_ptr<Display> display = bench::OpenHeadless(state, 1920, 1080);
+    if (!display) return;
     Graphics::Attach();
     {
         Scene scene;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessDisplay.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -31,15 +32,6 @@ using bench::allocations;
 
 using namespace engine;
 
-std::unique_ptr<Display> OpenDisplay(benchmark::State& state) {
-    try {
-        return Display::CreateHeadless(1920, 1080);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return nullptr;
-    }
-}
-
 // A 5 x 5 grid of spheres over a floor, `triangles` in all, filling most of the view.
 void BuildScene(int triangles) {
     GameObject* cam = GameObject::Create("Camera");
@@ -65,7 +57,7 @@ void BuildScene(int triangles) {
 }
 
 void BM_Frame1080p(benchmark::State& state) {
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenHeadless(state, 1920, 1080);
     if (!display) return;
     QualitySettings::SetAntiAliasing(static_cast<int>(state.range(1)));
     Graphics::Attach();
@@ -103,7 +95,7 @@ BENCHMARK(BM_Frame1080p)
 
 // What the game's captures do: read back, (shrink,) encode.
 void BM_ReadBackAndEncode(benchmark::State& state) {
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenHeadless(state, 1920, 1080);
     if (!display) return;
     const bool thumbnail = state.range(0) != 0;
     Scene scene;
@@ -131,7 +123,7 @@ BENCHMARK(BM_ReadBackAndEncode)
     ->UseRealTime();
 
 void BM_ReadBackOnly(benchmark::State& state) {
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenHeadless(state, 1920, 1080);
     if (!display) return;
     Scene scene;
     BuildScene(2000);

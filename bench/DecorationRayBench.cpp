@@ -4,6 +4,8 @@
 // stay far below a 60 fps frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchGame.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -31,20 +33,9 @@ constexpr int kModelMask = 1 << 11;
 // The game scene on a throw-away data folder, its default pump on the stand.
 class GameScene {
 public:
-    GameScene() {
-        folder_ = std::filesystem::temp_directory_path() / "heelcraft_decoration_bench";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        engine::Application::SetPersistentDataPath(folder_.string());
-        engine::Log::SetConsoleEnabled(false);
-        game::GlobalVariables::Reset();
-        game::SaveMenager::Reset();
-        scene_ = std::make_unique<engine::Scene>("Game");
-        if (!engine::SceneLoader::LoadFile(engine::Resources::assetsPath() + "/scenes/Game.xml"))
-            return;
-        engine::Runtime::StepFrames(2);
-        engine::GameObject* camera =
-            engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
+    GameScene() : game_("heelcraft_decoration_bench", 2) {
+        if (!game_.loaded()) return;
+        engine::GameObject* camera = game_.camera();
         menager_ = camera->GetComponent<game::AccessoriesMenager>();
         // Rays from the camera to the vamp's triangles, the first that lands on it.
         for (engine::Collider* c : engine::Physics::colliders()) {
@@ -63,18 +54,12 @@ public:
             }
         }
     }
-    ~GameScene() {
-        scene_.reset();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(folder_);
-    }
     bool ok() const { return ok_ && menager_; }
     game::AccessoriesMenager& menager() { return *menager_; }
     const engine::Ray& ray() const { return ray_; }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Scene> scene_;
+    bench::BenchGame game_;
     game::AccessoriesMenager* menager_ = nullptr;
     engine::Ray ray_;
     bool ok_ = false;

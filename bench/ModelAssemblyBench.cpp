@@ -3,6 +3,8 @@
 // default design put on. A part change must stay well under one 60 fps frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchGame.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,29 +29,13 @@ namespace {
 // The game scene on a throw-away data folder, the front-upper list of a regular pump open.
 class GameScene {
 public:
-    GameScene() {
-        folder_ = std::filesystem::temp_directory_path() / "heelcraft_model_bench";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        engine::Application::SetPersistentDataPath(folder_.string());
-        engine::Log::SetConsoleEnabled(false);
-        game::GlobalVariables::Reset();
-        game::SaveMenager::Reset();
-        scene_ = std::make_unique<engine::Scene>("Game");
-        ok_ = engine::SceneLoader::LoadFile(engine::Resources::assetsPath() + "/scenes/Game.xml");
-        if (!ok_) return;
-        engine::Runtime::StepFrames(2);
-        model_ = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
-                     ->GetComponent<game::ModelMenager>();
+    GameScene() : game_("heelcraft_model_bench", 2) {
+        if (!game_.loaded()) return;
+        model_ = game_.camera()->GetComponent<game::ModelMenager>();
         model_->RefreshScrollHolderForParts("frontShoes");
         engine::Runtime::StepFrames(1);
     }
-    ~GameScene() {
-        scene_.reset();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(folder_);
-    }
-    bool ok() const { return ok_ && model_; }
+    bool ok() const { return game_.loaded() && model_; }
     game::ModelMenager& model() { return *model_; }
     // The first two owned cards of the open list.
     std::vector<game::ScrollItem*> OwnedCards() const {
@@ -64,10 +50,8 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Scene> scene_;
+    bench::BenchGame game_;
     game::ModelMenager* model_ = nullptr;
-    bool ok_ = false;
 };
 
 void BM_PartChange(benchmark::State& state) {

@@ -5,6 +5,8 @@
 // thumbnails are held than buttons are in view (checked, reported as a counter).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchGame.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -36,33 +38,14 @@ constexpr const char* kGrid = "UiCanvasMainMenu/Load/GRID/VerticalGrid/LoadHolde
 
 class GameWithSaves {
 public:
-    explicit GameWithSaves(int saves) {
-        folder_ = std::filesystem::temp_directory_path() / "heelcraft_saves_bench";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        engine::Application::SetPersistentDataPath(folder_.string());
-        engine::Log::SetConsoleEnabled(false);
-        display_ = engine::Display::CreateHeadless(1920, 1080);
-        engine::Graphics::Attach();
-        game::GlobalVariables::Reset();
-        game::SaveMenager::Reset();
-        scene_ = std::make_unique<engine::Scene>("Game");
-        ok_ = engine::SceneLoader::LoadFile(engine::Resources::assetsPath() + "/scenes/Game.xml");
-        if (!ok_) return;
-        engine::Runtime::StepFrames(3);
-        model_ = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
-                     ->GetComponent<game::ModelMenager>();
+    explicit GameWithSaves(int saves) : game_("heelcraft_saves_bench", 3, 1920, 1080) {
+        if (!game_.loaded()) return;
+        model_ = game_.camera()->GetComponent<game::ModelMenager>();
         for (int i = 0; i < saves; ++i) Save();
         // Each save's thumbnail task needs its frames.
         engine::Runtime::StepFrames(3);
     }
-    ~GameWithSaves() {
-        scene_.reset();
-        engine::Graphics::Detach();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(folder_);
-    }
-    bool ok() const { return ok_ && model_; }
+    bool ok() const { return game_.loaded() && model_; }
     void Save() {
         model_->SaveCurrentDesign();
         engine::Runtime::StepFrames(3);
@@ -76,11 +59,8 @@ public:
     game::ModelMenager& model() { return *model_; }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Display> display_;
-    std::unique_ptr<engine::Scene> scene_;
+    bench::BenchGame game_;
     game::ModelMenager* model_ = nullptr;
-    bool ok_ = false;
 };
 
 void BM_OpenLoadWith60Designs(benchmark::State& state) {

@@ -2,10 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
+#include <zlib.h>
+
+namespace {
+
+// The game inflates these files as it starts, and inflating costs by the symbol: 8 ms
+// for a 512 x 512 material texture deflate takes a third off. Data deflate does not
+// halve (the material textures' grain) is stored as it is, which inflates at the speed
+// of a copy; the flat art (icons, panels, shadows) deflates as hard as zlib goes.
+unsigned char* Deflate(const unsigned char* data, int length, int* outLength, int /*quality*/) {
+    const auto size = static_cast<uLong>(length);
+    auto deflated = [&](int level) -> unsigned char* {
+        uLongf room = compressBound(size);
+        auto* out = static_cast<unsigned char*>(std::malloc(room));
+        if (out && compress2(out, &room, data, size, level) == Z_OK) {
+            *outLength = static_cast<int>(room);
+            return out;
+        }
+        std::free(out);
+        return nullptr;
+    };
+    unsigned char* packed = deflated(Z_BEST_COMPRESSION);
+    if (packed && static_cast<double>(*outLength) > 0.5 * static_cast<double>(size)) {
+        std::free(packed);
+        packed = deflated(Z_NO_COMPRESSION);
+    }
+    return packed;
+}
+
+}  // namespace
+
 // Private copy of the writer: the engine links its own.
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -17,6 +49,9 @@ std::uint8_t ToByte(float v) {
 }
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {
+    // No row filter: the game decodes these files as it starts, and undoing the filters
+    // (Paeth above all) is most of a decode's time; the files grow by a tenth.
+    stbi_write_force_png_filter = 0;
     std::vector<std::uint8_t> out;
     const int stride = image.width * image.channels;
     // Last row first: the file starts at the top of the picture.

@@ -120,7 +120,12 @@ bool DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     if (!ctx) return false;
     auto failed = [&](int error) { return PngFailed(error, problem); };
     const bool alpha = channels == 4;
-    const int format = alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
+    // An 8-bit RGB or RGBA file is already laid out as wanted: taken as it is stored, the
+    // decoder copies rows instead of converting each pixel (several times faster).
+    const bool stored =
+        ihdr.bit_depth == 8 &&
+        ihdr.color_type == (alpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR);
+    const int format = stored ? SPNG_FMT_PNG : alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
     std::size_t size = 0;
     if (int e = spng_decoded_image_size(ctx.get(), format, &size)) return failed(e);
     std::vector<std::uint8_t> pixels(size);

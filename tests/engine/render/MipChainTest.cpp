@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/MipChain.h"
+#include "engine/render/PixelResize.h"
 
 namespace {
 
@@ -35,6 +36,28 @@ TEST(MipChain, APixelAveragesTheFourItCoversChannelByChannel) {
     EXPECT_NEAR(level.pixels[0], 128, 1);
     EXPECT_EQ(level.pixels[1], 0);
     EXPECT_NEAR(level.pixels[3], 128, 1);
+}
+
+TEST(MipChain, EvenSidesHalveAsTheGeneralResizerDoes) {
+    // Even sides take a shortcut; it must give the means the resizer gives for any size.
+    struct Case {
+        int width, height, channels;
+    };
+    for (const Case c : {Case{8, 6, 4}, Case{16, 1, 3}, Case{1, 10, 4}, Case{6, 2, 3}}) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height * c.channels);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>((i * 97 + i / 7 * 31) % 256);
+        const auto level = HalveMipLevel(pixels, c.width, c.height, c.channels);
+        engine::MipLevel wanted;
+        wanted.width = level.width, wanted.height = level.height;
+        wanted.pixels.resize(level.pixels.size());
+        engine::ResizePixels(pixels.data(), c.width, c.height, wanted.pixels.data(), wanted.width,
+                             wanted.height, c.channels, -1, engine::ResizeFilter::Box);
+        ASSERT_EQ(level.pixels.size(), wanted.pixels.size());
+        for (std::size_t i = 0; i < wanted.pixels.size(); ++i)
+            ASSERT_NEAR(level.pixels[i], wanted.pixels[i], 1)
+                << c.width << "x" << c.height << " byte " << i;
+    }
 }
 
 TEST(MipChain, PixelsThatDoNotMatchTheSizeAreRefused) {

@@ -106,12 +106,11 @@ void MaterialMenager::BindSharedMaterials() {
                                                    &inSoleWinMat,    &metalWinMat, &outlineWinMat,
                                                    &outsideWinMat,   &soleWinMat};
     const auto& slots = SlotLooks::Slots();
+    auto onStand = stand ? SlotLooks::MaterialsBySlot(*stand)
+                         : std::map<std::string, std::vector<std::shared_ptr<engine::Material>>>{};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         auto& field = *fields[i];
-        if (!field && stand) {
-            const auto found = SlotLooks::MaterialsOf(*stand, slots[i]);
-            if (!found.empty()) field = found.front();
-        }
+        if (!field && !onStand[slots[i]].empty()) field = onStand[slots[i]].front();
         if (!field) field = std::make_shared<engine::Material>(slots[i]);
         SlotLooks::Prepare(*field, slots[i]);
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/materials/StandLooks.h"
 
@@ -50,9 +51,13 @@ const ListPtr<SubstanceMaterial>& GroupList(std::string_view group) {
     return GlobalVariables::listOfMaterialsForOtherParts;
 }
 
+// The shoe draws what a slot wears in the next frame: its pictures start decoding on the
+// workers now, while the rest of the frame's work goes on, not when the draw needs them.
 std::shared_ptr<engine::Texture2D> TextureOf(const char* kind, int id) {
-    return engine::Resources::LoadTexture(std::string("Textures/thumb_") + kind + "_" +
-                                          std::to_string(id));
+    auto texture = engine::Resources::LoadTexture(std::string("Textures/thumb_") + kind + "_" +
+                                                  std::to_string(id));
+    if (texture) texture->DecodeAhead();
+    return texture;
 }
 
 }  // namespace
@@ -169,13 +174,21 @@ SlotLook SlotLooks::DefaultLook(const std::string& slot) {
 
 std::vector<std::shared_ptr<Material>> SlotLooks::MaterialsOf(engine::GameObject& root,
                                                               const std::string& slot) {
-    std::vector<std::shared_ptr<Material>> found;
+    auto bySlot = MaterialsBySlot(root);
+    const auto it = bySlot.find(slot);
+    return it == bySlot.end() ? std::vector<std::shared_ptr<Material>>{} : std::move(it->second);
+}
+
+std::map<std::string, std::vector<std::shared_ptr<Material>>> SlotLooks::MaterialsBySlot(
+    engine::GameObject& root) {
+    std::map<std::string, std::vector<std::shared_ptr<Material>>> bySlot;
     std::set<const Material*> seen;
     for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>(true))
         for (const auto& m : r->sharedMaterials())
-            if (m && SlotOfMaterial(m->name()) == slot && seen.insert(m.get()).second)
-                found.push_back(m);
-    return found;
+            if (m && seen.insert(m.get()).second)
+                if (std::string slot = SlotOfMaterial(m->name()); !slot.empty())
+                    bySlot[slot].push_back(m);
+    return bySlot;
 }
 
 int SlotLooks::DressModel(engine::GameObject& root) {
@@ -184,9 +197,10 @@ int SlotLooks::DressModel(engine::GameObject& root) {
             if (m && m->name() == "ShadowMaterial")
                 m->SetShader(engine::Shader::Find(kShadowShader));
     int dressed = 0;
+    auto bySlot = MaterialsBySlot(root);
     for (const std::string& slot : Slots()) {
         const SlotLook look = DefaultLook(slot);
-        for (const auto& m : MaterialsOf(root, slot)) {
+        for (const auto& m : bySlot[slot]) {
             Prepare(*m, slot);
             Apply(*m, look);
             ++dressed;

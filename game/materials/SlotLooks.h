@@ -7,6 +7,7 @@
 // material component writes when the player picks a material or colours.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ public:
     // Every distinct slot material under `root` (renderers of inactive objects too).
     static std::vector<std::shared_ptr<engine::Material>> MaterialsOf(engine::GameObject& root,
                                                                       const std::string& slot);
+    // The same for every slot at once, in one walk of the model (it has thousands of
+    // renderers); slots without a material are absent.
+    static std::map<std::string, std::vector<std::shared_ptr<engine::Material>>> MaterialsBySlot(
+        engine::GameObject& root);
     // Prepares every slot material under `root` and gives it its slot's default look;
     // the ground shadow ("ShadowMaterial") gets the shadow shader and the rest of the stand
     // its own (StandLooks). Returns the number of slot materials dressed.

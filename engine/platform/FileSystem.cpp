@@ -1,13 +1,12 @@
 #include "engine/platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -57,13 +56,36 @@ void FileSystem::WriteFileAtomic(const fs::path& target, std::string_view bytes)
     }
 }
 
+// Read into a string of the file's size at once: grown as a stream grows it, a
+// megabyte's picture went through a dozen copies and as many fresh pages.
 std::string FileSystem::ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot open", path, errno ? errno : ENOENT);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) Fail("cannot read", path, errno ? errno : EIO);
-    return std::move(text).str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open", path, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        Fail("cannot read", path, error);
+    }
+    std::string bytes;
+    // One byte more than the size, so a file grown since is read on to its end.
+    bytes.resize(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            Fail("cannot read", path, error);
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return bytes;
 }
 
 fs::path FileSystem::JoinUnder(const fs::path& folder, std::string_view relative) {

@@ -29,6 +29,18 @@ TEST(FileSystem, WriteIntoAMissingFolderThrowsNamingThePath) {
     EXPECT_THROW(FileSystem::ReadFile(target), std::runtime_error);
 }
 
+TEST(FileSystem, ReadFileGivesEveryByteAndRefusesAFolder) {
+    testing_support::TempDataFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(1 << 20) + 3}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+        const fs::path file = folder.path() / ("f" + std::to_string(size));
+        FileSystem::WriteFileAtomic(file, bytes);
+        EXPECT_EQ(FileSystem::ReadFile(file), bytes) << size << " bytes";
+    }
+    EXPECT_THROW(FileSystem::ReadFile(folder.path()), std::runtime_error);
+}
+
 TEST(FileSystem, JoinUnderKeepsNamesInsideTheirFolder) {
     const fs::path base = "/data";
     struct Case {

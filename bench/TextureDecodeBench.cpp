@@ -24,8 +24,9 @@ void Decode(benchmark::State& state, const char* file, bool mips) {
     for (auto _ : state) {
         engine::DecodedImage image;
         std::string problem;
-        if (!engine::DecodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                 image, problem))
+        if (!engine::DecodeImage(
+                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, image,
+                problem))
             return state.SkipWithError(problem.c_str());
         if (mips)
             benchmark::DoNotOptimize(

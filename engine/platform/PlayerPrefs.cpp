@@ -36,6 +36,9 @@ public:
 
     void Set(std::string_view key, Entry value) {
         auto& v = values();
+        // The same value again writes nothing: a save waits for the disk, and the game
+        // sets some keys to what they hold on every start.
+        if (auto it = v.find(key); it != v.end() && it->second == value) return;
         v.insert_or_assign(std::string(key), value);
         pending_.insert_or_assign(std::string(key), std::move(value));
     }

@@ -87,6 +87,26 @@ TEST(PlayerPrefs, SavedValuesAreTypedRowsInTheDatabaseAndComeBackNextStart) {
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
 }
 
+TEST(PlayerPrefs, SettingTheValueAKeyHoldsWritesNothing) {
+    // A save waits for the disk; the game sets some keys to what they hold on every start.
+    TempDataFolder folder;
+    PlayerPrefs::SetString("user", "guest");
+    PlayerPrefs::SetInt("myMoney", 5);
+    PlayerPrefs::Save();
+    // Another writer changes the file behind the store's back: a write would undo it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'other' WHERE key = 'user'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    PlayerPrefs::SetString("user", "guest");
+    PlayerPrefs::SetInt("myMoney", 6);
+    PlayerPrefs::Save();
+    EXPECT_EQ(RowsInFile(folder.path() / "prefs.sqlite"),
+              (std::vector<std::string>{"myMoney:0:6", "user:2:other"}));
+}
+
 TEST(PlayerPrefs, DeleteAllEmptiesTheStoreAcrossStarts) {
     TempDataFolder folder;
     PlayerPrefs::SetInt("a", 1);

@@ -107,7 +107,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     if (length == 0) return clip;
     // The worker copies, converts and frees: the conversion buffer is several times the
     // file, and filling and freeing it cost the thread loading the scene more than the read.
-    clip->converting_ = Workers::Run([conversion, wav, length, path]() mutable {
+    auto converted = std::make_shared<std::atomic<bool>>(false);
+    clip->converted_ = converted;
+    clip->converting_ = Workers::Run([conversion, wav, length, path, converted]() mutable {
         conversion->Fill(wav.get(), static_cast<int>(length));
         wav.reset();
         std::vector<float> samples;
@@ -115,6 +117,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         if (!conversion->Run(samples))
             Log::Warning("Cannot convert the sound '" + path + "': " + conversion->sdl.GetError());
         conversion.reset();
+        // Told a moment before the future holds the samples: whoever asks then waits
+        // that moment, never for the conversion.
+        converted->store(true, std::memory_order_release);
         return samples;
     });
     return clip;

@@ -6,9 +6,11 @@
 // samples (generated sounds, tests). Clips are shared by the sources that play them.
 //
 // A WAV's conversion (resampling a minute of music takes tens of milliseconds) runs on a
-// worker thread; the first to ask for the samples or their length waits for it.
+// worker thread; the first to ask for the samples or their length waits for it. The mixer
+// asks ready() first and plays a clip from the moment it is converted.
 #pragma once
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,8 @@ public:
     const std::string& name() const { return name_; }
     int frames() const { return static_cast<int>(samples().size() / kChannels); }
     float length() const { return static_cast<float>(frames()) / kRate; }  // seconds
+    // Whether samples() and frames() answer without waiting for the conversion.
+    bool ready() const { return !converted_ || converted_->load(std::memory_order_acquire); }
     // Interleaved L, R; from any thread (the mixer's too).
     const std::vector<float>& samples() const {
         std::call_once(ready_, [this] { TakeConverted(); });
@@ -46,6 +50,8 @@ private:
     std::string name_;
     mutable std::once_flag ready_;
     mutable std::future<std::vector<float>> converting_;
+    // Set by the worker as its conversion ends; none when there was nothing to convert.
+    std::shared_ptr<const std::atomic<bool>> converted_;
     mutable std::vector<float> samples_;
 };
 

@@ -8,7 +8,8 @@ namespace engine {
 
 AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
                                      bool loop) {
-    if (!clip || clip->frames() == 0) return 0;
+    // A clip still converting is not waited for: its voice starts once it is ready.
+    if (!clip || (clip->ready() && clip->frames() == 0)) return 0;
     std::lock_guard lock(mutex_);
     const VoiceId id = next_++;
     voices_.push_back({id, std::move(clip), std::clamp(volume, 0.0f, 1.0f), loop, 0});
@@ -64,6 +65,7 @@ void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::size_t>(frames) * C, 0.0f);
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
+        if (!v.clip->ready()) continue;
         const float* samples = v.clip->samples().data();
         const int length = v.clip->frames();
         int written = 0;
@@ -77,7 +79,8 @@ void AudioMixer::Mix(float* out, int frames) {
             if (v.position >= length && v.loop) v.position = 0;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->frames(); });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return v.clip->ready() && v.position >= v.clip->frames(); });
     for (int i = 0; i < frames * C; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

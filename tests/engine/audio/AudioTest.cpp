@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -14,6 +17,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Workers.h"
 #include "engine/platform/Resources.h"
 
 using namespace engine;
@@ -112,6 +116,37 @@ TEST(AudioMixer, VoicesEndOrLoopAtTheEndOfTheirClip) {
     EXPECT_FALSE(mixer.IsPlaying(looped));
     EXPECT_EQ(mixer.voiceCount(), 0);
     EXPECT_EQ(mixer.Play(nullptr, 1, false), 0u);
+}
+
+TEST(AudioMixer, AClipStillConvertingIsNotWaitedForAndPlaysOnceReady) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("heelcraft_audio_wait_" + std::to_string(getpid()));
+    WriteWav(dir / "late.wav", 22050, 22050);
+    // Every worker held, so the conversion cannot run until they are let go.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::future<void>> held;
+    for (int i = 0; i < Workers::count(); ++i)
+        held.push_back(Workers::Run([released] { released.wait(); }));
+    const auto clip = AudioClip::LoadWav((dir / "late.wav").string());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->ready());
+
+    AudioMixer mixer;
+    auto playing = std::async(std::launch::async, [&] { return mixer.Play(clip, 1, false); });
+    const bool returned = playing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();  // lets the workers go either way, so a failure does not hang
+    ASSERT_TRUE(returned) << "Play waited for the conversion";
+    const auto voice = playing.get();
+    EXPECT_NE(voice, 0u);
+
+    for (auto& h : held) h.wait();
+    while (!clip->ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<float> out(2000 * 2);
+    mixer.Mix(out.data(), 2000);
+    EXPECT_GT(out[1999 * 2], 0.0f) << "the voice starts where the clip starts, once ready";
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioClip, ConvertsToTheMixFormat) {

@@ -106,6 +106,8 @@ void GltfFile::Parse(const unsigned char* bytes, std::size_t size, const unsigne
 }
 
 void GltfFile::KeepGeometryOnly() {
+    checkedAhead_.clear();
+    checkedAhead_.shrink_to_fit();
     model_.nodes.clear();
     model_.scenes.clear();
     model_.materials.clear();
@@ -137,8 +139,10 @@ namespace {
 // and MakeMesh (the streams too).
 class MeshWalk {
 public:
-    MeshWalk(const GltfFile& file, int index, MeshStreams* out)
-        : file_(file), model_(file.model()), out_(out) {
+    // `log`, when given, takes what a check would log, for another thread to log later.
+    MeshWalk(const GltfFile& file, int index, MeshStreams* out,
+             std::vector<std::pair<bool, std::string>>* log = nullptr)
+        : file_(file), model_(file.model()), out_(out), log_(log) {
         if (index < 0 || index >= static_cast<int>(model_.meshes.size()))
             Fail("mesh " + std::to_string(index) + " does not exist");
         src_ = &model_.meshes[static_cast<std::size_t>(index)];
@@ -159,11 +163,14 @@ private:
     [[noreturn]] void Fail(const std::string& what) const {
         throw std::runtime_error(file_.name() + ": " + what);
     }
-    void Warn(const std::string& what) const {
-        if (!out_) Log::Warning(file_.name() + ": " + what);
-    }
-    void Refuse(const std::string& what) const {
-        if (!out_) Log::Error(file_.name() + ": " + what);
+    void Warn(const std::string& what) const { Note(false, what); }
+    void Refuse(const std::string& what) const { Note(true, what); }
+    void Note(bool error, const std::string& what) const {
+        if (out_) return;
+        const std::string line = file_.name() + ": " + what;
+        if (log_) log_->emplace_back(error, line);
+        else if (error) Log::Error(line);
+        else Log::Warning(line);
     }
 
     View FloatView(int accessor, const std::string& what) const;
@@ -187,6 +194,7 @@ private:
     const GltfFile& file_;
     const tinygltf::Model& model_;
     MeshStreams* out_;
+    std::vector<std::pair<bool, std::string>>* log_;
     const tinygltf::Mesh* src_ = nullptr;
     std::string where_;
     std::size_t vertexCount_ = 0;
@@ -478,7 +486,32 @@ private:
 }  // namespace
 
 MeshLayout CheckMesh(const GltfFile& file, int index) {
+    auto& ahead = file.checkedAhead_;
+    if (index >= 0 && static_cast<std::size_t>(index) < ahead.size() &&
+        !ahead[static_cast<std::size_t>(index)].taken) {
+        GltfFile::CheckedAhead& checked = ahead[static_cast<std::size_t>(index)];
+        checked.taken = true;
+        for (const auto& [error, line] : checked.log) {
+            if (error) Log::Error(line);
+            else Log::Warning(line);
+        }
+        if (!checked.failure.empty()) throw std::runtime_error(checked.failure);
+        return std::move(checked.layout);
+    }
     return MeshWalk(file, index, nullptr).Run();
+}
+
+void GltfFile::CheckMeshesAhead() {
+    std::vector<CheckedAhead> checked(model_.meshes.size());
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        try {
+            checked[i].layout =
+                MeshWalk(*this, static_cast<int>(i), nullptr, &checked[i].log).Run();
+        } catch (const std::runtime_error& e) {
+            checked[i].failure = e.what();
+        }
+    }
+    checkedAhead_ = std::move(checked);
 }
 
 MeshStreams MakeMesh(const GltfFile& file, int index) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,14 @@
 #include "engine/scene/GltfChecks.h"
 
 namespace engine::gltf {
+
+// What the loader knows of a mesh before its streams are made.
+struct MeshLayout {
+    int vertices = 0;
+    std::vector<int> triangles;  // each sub-mesh's
+    std::vector<int> materials;  // each sub-mesh's glTF material, -1 for none
+    Bounds bounds;
+};
 
 class GltfFile {
 public:
@@ -39,6 +48,11 @@ public:
     // Bounds what an accessor without a buffer view may describe.
     std::size_t fileSize() const { return fileSize_; }
 
+    // Runs CheckMesh on every mesh now, on the thread that opened the file (the worker
+    // that reads a model ahead), so the loading thread only takes the results. What the
+    // checks log is logged, and a failed check thrown, by the CheckMesh that takes it.
+    void CheckMeshesAhead();
+
     // After the load: drops what only building the objects needed (nodes, materials,
     // extras), and the mapped pages the checks read, which a mesh's first read maps again.
     void KeepGeometryOnly();
@@ -47,6 +61,14 @@ public:
     void ReleasePages(const unsigned char* bytes, std::size_t size) const;
 
 private:
+    friend MeshLayout CheckMesh(const GltfFile& file, int index);
+    struct CheckedAhead {
+        MeshLayout layout;
+        std::string failure;                            // what the check threw
+        std::vector<std::pair<bool, std::string>> log;  // (an error?, the line)
+        bool taken = false;
+    };
+
     GltfFile(std::string name, std::size_t fileSize)
         : name_(std::move(name)), fileSize_(fileSize) {}
     void Parse(const unsigned char* bytes, std::size_t size, const unsigned char* mapped);
@@ -58,14 +80,7 @@ private:
     void* mapping_ = nullptr;  // the whole file, read-only
     std::size_t mappingSize_ = 0;
     std::vector<unsigned char> ownBuffer_;  // a .glb's buffer copied out of a caller's bytes
-};
-
-// What the loader knows of a mesh before its streams are made.
-struct MeshLayout {
-    int vertices = 0;
-    std::vector<int> triangles;  // each sub-mesh's
-    std::vector<int> materials;  // each sub-mesh's glTF material, -1 for none
-    Bounds bounds;
+    mutable std::vector<CheckedAhead> checkedAhead_;  // taken by the loading thread only
 };
 
 // Checks mesh `index` and tells its layout; throws std::runtime_error naming the file and

@@ -516,7 +516,12 @@ void PrefetchModel(const std::string& glbPath) {
     Prefetched ahead;
     if (!Stamp(key, ahead.size, ahead.written)) return;
     // Named by its normal path, as a scene's include names it.
-    ahead.parsed = Workers::Run([key] { return gltf::GltfFile::Open(key); });
+    // The meshes are checked there too: a whole model's checks read every index.
+    ahead.parsed = Workers::Run([key] {
+        auto file = gltf::GltfFile::Open(key);
+        file->CheckMeshesAhead();
+        return file;
+    });
     models.emplace(key, std::move(ahead));
 }
 

@@ -664,6 +664,48 @@ TEST(ModelFile, LoadsIntoTheSceneItIsGivenAndFromTheJsonForm) {
     EXPECT_EQ(wall->GetComponent<MeshFilter>()->sharedMesh()->triangleCount(), 2);
 }
 
+// The worker that reads a model ahead also checks its meshes; the load must then report
+// what it reports without a prefetch, when it loads, not when the worker ran.
+TEST(ModelFile, AMeshCheckedAheadReportsAtTheLoadAsOneCheckedThen) {
+    Scene scene;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("heelcraft-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shoe.glb").string();
+    const struct {
+        const char* what;
+        std::function<void(tinygltf::Model&)> edit;
+    } cases[] = {
+        {"sound", [](tinygltf::Model&) {}},
+        {"a primitive of points", [](tinygltf::Model& m) { m.meshes[0].primitives[0].mode = 0; }},
+        {"index past the vertices", [](tinygltf::Model& m) { m.buffers[0].data[84] = 9; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tinygltf::Model m = RightHandedFile();
+        c.edit(m);
+        const std::vector<std::uint8_t> bytes = Encode(m);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        auto outcome = [&](bool ahead) {
+            LogCapture log;
+            if (ahead) PrefetchModel(path);
+            std::string thrown;
+            try {
+                LoadModel(path);
+            } catch (const std::runtime_error& e) {
+                thrown = e.what();
+            }
+            return std::pair(thrown, log.texts());
+        };
+        const auto checkedThen = outcome(false);
+        EXPECT_EQ(outcome(true), checkedThen);
+        EXPECT_EQ(checkedThen.first.empty(), std::string(c.what) != "index past the vertices");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ModelFile, BrokenFilesThrowNamingTheFileAndLeaveNothingBehind) {
     Scene scene;
     const std::vector<std::uint8_t> good = Encode(RightHandedFile());

@@ -10,7 +10,6 @@
 #include "engine/platform/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
-void TracePoint(const char*);
 namespace engine {
 
 namespace {
@@ -102,10 +101,6 @@ public:
     // Batches of elements until the frame's budget is spent (at least one batch), so a
     // load takes as few frames as the frame rate allows. True once built.
     static bool StepWithinBudget(SceneLoader& loader, const Manager& m) {
-        struct T {
-            T() { TracePoint("  loader step"); }
-            ~T() { TracePoint("  loader step end"); }
-        } t;
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::duration<double>(m.frameBudgetSeconds);
         do {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -26,7 +29,17 @@ namespace {
 constexpr int kNewDesign = 0, kLoad = 1, kSoundOn = 2, kSoundOff = 3, kChooseColor = 23,
               kRemoveAll = 35, kFirstMessage = 36, kOk = 44, kBuy = 48, kHeel = 55;
 
+// The game's sounds convert on workers and play from the moment they are ready.
+void WaitForTheSounds() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const char* path : {"Sounds/Music", "Sounds/Button"})
+        if (const auto clip = engine::LoadAudioClip(path))
+            while (!clip->ready() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 float Loudest(int frames) {
+    WaitForTheSounds();
     std::vector<float> out(static_cast<std::size_t>(frames) * 2);
     Audio::mixer().Mix(out.data(), frames);
     float peak = 0;

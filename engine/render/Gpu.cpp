@@ -314,6 +314,13 @@ void BindTexture(const Texture2D* texture, int unit, bool normalMap) {
     }
     object->lastBound = Time::unscaledTime();
     if (object->version != texture->version() || object->quality != QualitySettings::generation()) {
+        // A texture the frames still being drawn may read is replaced, not written over:
+        // writing into it makes a software driver wait for them (11 ms when the glyph
+        // atlas grew in the main menu's first frame). The driver frees the old one after.
+        if (object->bytes > 0) {
+            glDeleteTextures(1, &object->id);
+            glGenTextures(1, &object->id);
+        }
         object->bytes = UploadTexture(*texture, object->id);
         object->version = texture->version();
         object->quality = QualitySettings::generation();

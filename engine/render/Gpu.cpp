@@ -163,19 +163,23 @@ std::size_t UploadTexture(const Texture2D& source, GLuint id) {
     }
     // As a software driver keeps them: RGB padded to four bytes.
     const int bytesPerPixel = t->channels() == 3 ? 4 : t->channels();
+    const bool mips = source.mipChain();
+    const int levels = mips ? MipLevelsBelow(t->width(), t->height()) : 0;
+    // Every level's storage at once: given level by level, the driver guesses the chain
+    // from the first and copies it all again when the guess was wrong. A texture is never
+    // specified twice (a changed one gets a new name).
+    glTexStorage2D(GL_TEXTURE_2D, levels + 1, internalFormat, t->width(), t->height());
     std::size_t bytes = 0;
     auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
         bytes += static_cast<std::size_t>(width) * height * bytesPerPixel;
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), width, height, 0,
-                     format, GL_UNSIGNED_BYTE, pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format, GL_UNSIGNED_BYTE,
+                        pixels);
     };
     upload(0, t->width(), t->height(), t->GetRawTextureData().data());
-    const bool mips = source.mipChain();
     // The chain is made on the CPU (here, or by the worker that decoded the picture): GL's
     // own generation costs a software driver a program compile per texture format at the
     // first texture that asks.
     if (mips) {
-        const int levels = MipLevelsBelow(t->width(), t->height());
         std::vector<MipLevel> chain = source.TakePreparedMips();
         if (t != &source || static_cast<int>(chain.size()) != levels)
             chain = MakeMipChain(t->GetRawTextureData(), t->width(), t->height(), t->channels());

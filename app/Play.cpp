@@ -68,9 +68,15 @@ int Play(const CommandLine& options) {
             return 1;
         }
     }
-    // The model parses on a worker while the display and the first scene come up.
+    // The model parses on a worker while the display and the first scene come up. A run
+    // of one frame ends on the loading screen, before the game scene would take it: there
+    // the worker would only compete with the start (20 ms of a 95 ms run).
+    // Headless runs are repeatable: a fixed frame time, one frame unless asked.
+    const int frames = options.frames.value_or(options.headless ? 1 : 0);
+    const bool oneFrameOfTheGame = !script && frames == 1;
     if (!options.shoe.empty()) SceneLoader::PrefetchModels(studio::ShowcaseScenePath());
-    else if (options.scene.empty() && !options.materialSheet && options.soakSeconds <= 0)
+    else if (options.scene.empty() && !options.materialSheet && options.soakSeconds <= 0 &&
+             !oneFrameOfTheGame)
         SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
     std::unique_ptr<Display> display;
     try {
@@ -139,8 +145,6 @@ int Play(const CommandLine& options) {
         return EndPlay(result.ok ? 0 : 1);
     }
 
-    // Headless runs are repeatable: a fixed frame time, one frame unless asked.
-    const int frames = options.frames.value_or(options.headless ? 1 : 0);
     auto last = Clock::now();
     for (int frame = 1; !Runtime::quitRequested(); ++frame) {
         const bool lastFrame = frames > 0 && frame == frames;

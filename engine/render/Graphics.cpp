@@ -130,7 +130,7 @@ struct CameraUniforms {
     Matrix4 viewProjection;
     Vector3 position;
     int lightCount = 0;
-    std::array<Vector3, Light::kMaxLights> lightDirection;  // towards the light
+    std::array<Vector3, Light::kMaxLights> lightDirection;  // towards the light, unit length
     std::array<Vector3, Light::kMaxLights> lightColor;
     Color ambient;
 };
@@ -319,7 +319,9 @@ void RenderCamera(Camera& camera) {
     for (const Light* light : Light::registered()) {
         if (u.lightCount == Light::kMaxLights) break;
         if (!light->isActiveAndEnabled() || light->gameObject()->scene() != scene) continue;
-        u.lightDirection[static_cast<std::size_t>(u.lightCount)] = -light->direction();
+        // Normalised here, so shaders that light every pixel need not.
+        u.lightDirection[static_cast<std::size_t>(u.lightCount)] =
+            glm::normalize(-light->direction());
         u.lightColor[static_cast<std::size_t>(u.lightCount)] =
             Vector3(light->color) * light->intensity;
         ++u.lightCount;

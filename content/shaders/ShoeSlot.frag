@@ -3,6 +3,7 @@
 // shows, G shades the mixed colour, B masks the gloss, A cuts the holes of lace. Kept
 // lean: the whole shoe fills much of a 1080p screen in software rendering, so whatever
 // depends on the material alone comes worked out from the vertex shader.
+// cut: _Diffuse
 precision highp float;
 
 uniform sampler2D _Diffuse;
@@ -30,7 +31,9 @@ out vec4 fragColor;
 
 void main() {
     vec4 t = texture(_Diffuse, v_UV * _Diffuse_ST.xy + _Diffuse_ST.zw);
+#ifndef ENGINE_NO_CUT
     if (t.a < 0.5) discard;
+#endif
     vec3 albedo = mix(_Color1.rgb, _Color2.rgb, t.r) * t.g * _Color.rgb;
 
     vec3 n = normalize(v_Normal);

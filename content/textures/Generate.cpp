@@ -113,7 +113,7 @@ std::vector<std::filesystem::path> Generate(const GenerateOptions& options) {
             if (job.diffuse)
                 WritePng(
                     out / ("Textures/thumb_diffuse_" + std::to_string(m.diffuseTexture) + ".png"),
-                    job.diffuseImage);
+                    WithoutOpaqueAlpha(job.diffuseImage));
             if (job.normal)
                 WritePng(
                     out / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"),

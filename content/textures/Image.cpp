@@ -80,6 +80,17 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::rename(temp, file);
 }
 
+Image WithoutOpaqueAlpha(const Image& image) {
+    if (image.channels != 4) return image;
+    const std::size_t count = image.pixels.size() / 4;
+    for (std::size_t i = 0; i < count; ++i)
+        if (image.pixels[4 * i + 3] != 255) return image;
+    Image rgb(image.width, image.height, 3);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < 3; ++c) rgb.pixels[3 * i + c] = image.pixels[4 * i + c];
+    return rgb;
+}
+
 void WritePng(const std::filesystem::path& file, const Image& image) {
     const auto bytes = EncodePng(image);
     WriteFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});

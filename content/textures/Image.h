@@ -31,6 +31,10 @@ struct Image {
     const std::uint8_t* at(int x, int y) const { return const_cast<Image*>(this)->at(x, y); }
 };
 
+// The picture as RGB when it has an alpha channel that is 255 everywhere, else a copy:
+// a diffuse file without alpha tells the renderer it has no holes to cut.
+Image WithoutOpaqueAlpha(const Image& image);
+
 // 0..1 to a byte, rounded.
 std::uint8_t ToByte(float v);
 

@@ -2,8 +2,9 @@
 //
 // Diffuse (RGBA): R = mix from the first colour (0) to the second (1), G = shade that
 // multiplies the mixed colour (255 = the colour as picked), B = gloss mask for the
-// highlight, A = opacity (0 = hole, for lace). Normal (RGB): a tangent-space normal,
-// x along u, y along v, z out of the surface, each as (n + 1) / 2.
+// highlight, A = opacity (0 = hole, for lace; the file is RGB where there is none).
+// Normal (RGB): a tangent-space normal, x along u, y along v, z out of the surface, each
+// as (n + 1) / 2.
 #pragma once
 
 #include <vector>

@@ -77,6 +77,16 @@ Shader* ShaderOf(const Material& m) {
     return fallback.get();
 }
 
+// The shader a material draws with: without its alpha cut where the texture it cuts by
+// has no alpha (a missing one binds opaque white).
+Shader* DrawnShader(const Material& m) {
+    Shader* shader = ShaderOf(m);
+    if (!shader || shader->cutTexture().empty()) return shader;
+    const auto it = m.textures().find(shader->cutTexture());
+    const Texture2D* texture = it != m.textures().end() ? it->second.texture.get() : nullptr;
+    return texture && texture->format() != TextureFormat::RGB24 ? shader : shader->withoutCut();
+}
+
 bool IsTransparent(const Material& m, const Shader& shader) {
     return m.transparent() || m.renderQueue() >= 3000 || shader.transparent();
 }
@@ -166,7 +176,7 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
         const int count = std::min<int>(mesh->subMeshCount(), static_cast<int>(materials.size()));
         for (int i = 0; i < count; ++i) {
             Material* m = materials[static_cast<std::size_t>(i)].get();
-            Shader* shader = m ? ShaderOf(*m) : nullptr;
+            Shader* shader = m ? DrawnShader(*m) : nullptr;
             if (!shader || mesh->GetTriangles(i).empty()) continue;
             gpu::Program& program = gpu::ProgramOf(*shader);
             if (program.failed) continue;

@@ -52,20 +52,33 @@ void CollectUniforms(const std::string& source, std::set<std::string>& out) {
     }
 }
 
-// A "// queue: transparent" line marks a shader for the transparent pass.
-bool MarkedTransparent(const std::string& source) {
-    for (std::size_t at = source.find("//"); at != std::string::npos;
+// The word after a "// <key>" comment ("// queue: transparent" gives "transparent" for
+// "queue:"); empty when no comment says it.
+std::string_view Directive(std::string_view source, std::string_view key) {
+    for (std::size_t at = source.find("//"); at != std::string_view::npos;
          at = source.find("//", at + 2)) {
         std::size_t k = at + 2;
         while (k < source.size() && (source[k] == ' ' || source[k] == '\t')) ++k;
-        if (source.compare(k, 6, "queue:") != 0) continue;
-        k += 6;
+        if (source.compare(k, key.size(), key) != 0) continue;
+        k += key.size();
         while (k < source.size() && (source[k] == ' ' || source[k] == '\t')) ++k;
-        if (source.compare(k, 11, "transparent") == 0 &&
-            (k + 11 >= source.size() || !IsWordChar(source[k + 11])))
-            return true;
+        std::size_t end = k;
+        while (end < source.size() && IsWordChar(source[end])) ++end;
+        if (end > k) return source.substr(k, end - k);
     }
-    return false;
+    return {};
+}
+
+// The source with "#define <name>" after its "#version" line.
+std::string WithDefine(const std::string& source, const char* name) {
+    std::size_t at = 0;
+    if (source.rfind("#version", 0) == 0) {
+        at = source.find('\n');
+        at = at == std::string::npos ? source.size() : at + 1;
+    }
+    std::string out = source.substr(0, at);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out + "#define " + name + "\n" + source.substr(at);
 }
 
 }  // namespace
@@ -76,7 +89,20 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
       fragmentSource_(std::move(fragmentSource)) {
     CollectUniforms(vertexSource_, properties_);
     CollectUniforms(fragmentSource_, properties_);
-    transparent_ = MarkedTransparent(vertexSource_) || MarkedTransparent(fragmentSource_);
+    transparent_ = Directive(vertexSource_, "queue:") == "transparent" ||
+                   Directive(fragmentSource_, "queue:") == "transparent";
+    cutTexture_ = std::string(Directive(fragmentSource_, "cut:"));
+}
+
+Shader* Shader::withoutCut() {
+    if (cutTexture_.empty()) return this;
+    if (!withoutCut_) {
+        withoutCut_ =
+            std::make_shared<Shader>(name_ + " (no cut)", WithDefine(vertexSource_, kNoCut),
+                                     WithDefine(fragmentSource_, kNoCut));
+        withoutCut_->cutTexture_.clear();
+    }
+    return withoutCut_.get();
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {

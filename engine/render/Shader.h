@@ -29,6 +29,16 @@ public:
     // "// queue: transparent" asks for it.
     bool transparent() const { return transparent_; }
 
+    // The texture by whose alpha the fragment shader discards (lace holes): a fragment
+    // source line "// cut: <texture>" names it, the discard sitting inside
+    // "#ifndef ENGINE_NO_CUT". Empty when the shader cuts nothing.
+    const std::string& cutTexture() const { return cutTexture_; }
+    // The same shader with ENGINE_NO_CUT defined, made on first use, for materials whose
+    // cut texture has no alpha to cut by: a shader that may discard keeps a software
+    // renderer from writing depth before it shades. Itself when the shader cuts nothing.
+    Shader* withoutCut();
+    static constexpr const char* kNoCut = "ENGINE_NO_CUT";
+
     // Renderer-owned GPU program; the shader only keeps it alive.
     std::shared_ptr<void> gpuData;
 
@@ -38,6 +48,8 @@ private:
     std::string fragmentSource_;
     std::set<std::string> properties_;
     bool transparent_ = false;
+    std::string cutTexture_;
+    std::shared_ptr<Shader> withoutCut_;
 };
 
 }  // namespace engine

@@ -27,7 +27,8 @@ TEST(TextureAssets, EveryMaterialHasItsDiffuseAndNormalTexture) {
             kAssets / ("Textures/thumb_normal_" + std::to_string(m.normalTexture) + ".png"));
         ASSERT_TRUE(diffuse.ok());
         ASSERT_TRUE(normal.ok());
-        EXPECT_EQ(diffuse.channels, 4);
+        // Alpha only where there are holes to cut.
+        EXPECT_EQ(diffuse.channels, KindFor(m) == TextureKind::Lace ? 4 : 3);
         EXPECT_EQ(normal.channels, 3);
         EXPECT_EQ(diffuse.width, diffuse.height);
         EXPECT_EQ(normal.width, diffuse.width);
@@ -47,7 +48,7 @@ TEST(TextureAssets, DiffuseChannelsFollowTheMaterial) {
             for (int x = 0; x < png.width; ++x) {
                 maxMix = std::max<int>(maxMix, png.at(x, y)[0]);
                 minShade = std::min<int>(minShade, png.at(x, y)[1]);
-                holes += png.at(x, y)[3] < 128;
+                holes += png.channels == 4 && png.at(x, y)[3] < 128;
             }
         if (m.oneColor) EXPECT_EQ(maxMix, 0);
         else EXPECT_GT(maxMix, 128) << "the second colour shows nowhere";

@@ -173,6 +173,35 @@ TEST(Pictures, PngFilesStartWithTheTopRow) {
     EXPECT_EQ(png.at(0, 2)[0], 0);
 }
 
+// Alpha goes only where every pixel is fully opaque, and the colours stay as they were.
+TEST(Pictures, OnlyAnAlphaOfFullOpacityEverywhereIsDropped) {
+    const struct {
+        const char* name;
+        int channels;
+        int alphaAt;  // the pixel given alpha 254, -1 for none
+        int expectedChannels;
+    } cases[] = {
+        {"opaque RGBA", 4, -1, 3},
+        {"one pixel short of opaque, first", 4, 0, 4},
+        {"one pixel short of opaque, last", 4, 5, 4},
+        {"RGB", 3, -1, 3},
+    };
+    for (const auto& c : cases) {
+        Image image(3, 2, c.channels);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = static_cast<std::uint8_t>(
+                i % static_cast<std::size_t>(c.channels) == 3 ? 255 : 10 + i);
+        if (c.alphaAt >= 0) image.pixels[static_cast<std::size_t>(4 * c.alphaAt + 3)] = 254;
+        const Image out = WithoutOpaqueAlpha(image);
+        EXPECT_EQ(out.channels, c.expectedChannels) << c.name;
+        ASSERT_EQ(out.pixels.size(), 6u * static_cast<std::size_t>(out.channels)) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                for (int ch = 0; ch < out.channels; ++ch)
+                    EXPECT_EQ(out.at(x, y)[ch], image.at(x, y)[ch]) << c.name;
+    }
+}
+
 TEST(TextureKinds, LabelsPickTheirSurfaceAndGroupsTheFallback) {
     struct Case {
         const char* label;

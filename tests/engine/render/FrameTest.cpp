@@ -120,6 +120,52 @@ TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     }
 }
 
+TEST_F(FrameTest, AlphaCutIsLeftOutOnlyWhereTheCutTextureHasNoAlpha) {
+    // A shader whose cut, when compiled in, hides everything.
+    auto shader = std::make_shared<Shader>(
+        "CutEverything",
+        "#version 300 es\n"
+        "layout(location = 0) in vec3 a_Position;\n"
+        "uniform mat4 engine_Model;\n"
+        "uniform mat4 engine_ViewProjection;\n"
+        "void main() { gl_Position = engine_ViewProjection * engine_Model * "
+        "vec4(a_Position, 1.0); }\n",
+        "#version 300 es\n"
+        "// cut: _Diffuse\n"
+        "precision mediump float;\n"
+        "uniform sampler2D _Diffuse;\n"
+        "out vec4 fragColor;\n"
+        "void main() {\n"
+        "#ifndef ENGINE_NO_CUT\n"
+        "    discard;\n"
+        "#endif\n"
+        "    fragColor = vec4(texture(_Diffuse, vec2(0.5)).rgb, 1.0);\n"
+        "}\n");
+    OrthoCamera();
+    auto material = std::make_shared<Material>("Cut", shader);
+    Quad("Cut", {0, 0, 0}, 1, material);
+    const struct {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        bool drawn;
+    } cases[] = {
+        {"RGB", std::make_shared<Texture2D>(2, 2, TextureFormat::RGB24, false), true},
+        {"RGBA", std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false), false},
+        {"alpha only", std::make_shared<Texture2D>(2, 2, TextureFormat::Alpha8, false), false},
+        {"none (white)", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.texture) {
+            c.texture->SetPixels(std::vector<Color>(4, Colors::green));
+            c.texture->Apply();
+        }
+        material->SetTexture("_Diffuse", c.texture);
+        const Color expected = !c.drawn ? Colors::black : c.texture ? Colors::green : Colors::white;
+        EXPECT_TRUE(Near(Frame().GetPixel(80, 60), expected));
+    }
+}
+
 TEST_F(FrameTest, TransparentQuadsBlendBackToFrontOverOpaqueOnes) {
     OrthoCamera();
     // Made nearest first, so only sorting puts them in the right order.

@@ -40,3 +40,37 @@ TEST(ShaderProperties, QueueMarkerPutsAShaderInTheTransparentPass) {
         EXPECT_EQ(Shader("S", c.source, "").transparent(), c.transparent);
     }
 }
+
+TEST(ShaderProperties, CutMarkerNamesTheTextureAndTheVariantWithoutItDefinesTheSwitch) {
+    const struct {
+        const char* source;
+        const char* cut;
+    } cases[] = {
+        {"#version 300 es\n// cut: _Diffuse\nvoid main() {}\n", "_Diffuse"},
+        {"//cut:_Mask", "_Mask"},
+        {"// cut:\n", ""},
+        {"cut: _Diffuse", ""},
+        {"// the cut: _Diffuse", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Shader shader("S", "#version 300 es\nvoid main() {}\n", c.source);
+        EXPECT_EQ(shader.cutTexture(), c.cut);
+        Shader* variant = shader.withoutCut();
+        if (!*c.cut) {
+            EXPECT_EQ(variant, &shader);
+            continue;
+        }
+        ASSERT_NE(variant, &shader);
+        EXPECT_EQ(shader.withoutCut(), variant) << "made once";
+        EXPECT_EQ(variant->cutTexture(), "");
+        EXPECT_EQ(variant->withoutCut(), variant);
+        // The define follows a leading #version line, which must stay first.
+        for (const std::string* source : {&variant->vertexSource(), &variant->fragmentSource()}) {
+            const bool versioned = source->rfind("#version", 0) == 0;
+            const std::size_t line = versioned ? source->find('\n') + 1 : 0;
+            EXPECT_EQ(source->compare(line, 22, "#define ENGINE_NO_CUT\n"), 0) << *source;
+        }
+        EXPECT_EQ(variant->properties(), shader.properties());
+    }
+}

@@ -29,6 +29,11 @@ flat in vec4 v_Metal;  // metallic, share of diffuse light, rim sheen, flash
 
 out vec4 fragColor;
 
+// The engine compiles the shader for the lights there are, so the loop unrolls.
+#ifndef ENGINE_LIGHT_COUNT
+#define ENGINE_LIGHT_COUNT engine_LightCount
+#endif
+
 void main() {
     vec4 t = texture(_Diffuse, v_UV * _Diffuse_ST.xy + _Diffuse_ST.zw);
 #ifndef ENGINE_NO_CUT
@@ -50,8 +55,7 @@ void main() {
 
     vec3 diffuse = engine_Ambient;
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= engine_LightCount) break;
+    for (int i = 0; i < ENGINE_LIGHT_COUNT; ++i) {
         vec3 l = engine_LightDirection[i];
         float lambert = max(dot(n, l), 0.0);
         diffuse += engine_LightColor[i] * lambert;

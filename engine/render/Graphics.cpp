@@ -78,13 +78,16 @@ Shader* ShaderOf(const Material& m) {
 }
 
 // The shader a material draws with: without its alpha cut where the texture it cuts by
-// has no alpha (a missing one binds opaque white).
-Shader* DrawnShader(const Material& m) {
+// has no alpha (a missing one binds opaque white), for the lights there are.
+Shader* DrawnShader(const Material& m, int lightCount) {
     Shader* shader = ShaderOf(m);
-    if (!shader || shader->cutTexture().empty()) return shader;
-    const auto it = m.textures().find(shader->cutTexture());
-    const Texture2D* texture = it != m.textures().end() ? it->second.texture.get() : nullptr;
-    return texture && texture->format() != TextureFormat::RGB24 ? shader : shader->withoutCut();
+    if (!shader) return nullptr;
+    if (!shader->cutTexture().empty()) {
+        const auto it = m.textures().find(shader->cutTexture());
+        const Texture2D* texture = it != m.textures().end() ? it->second.texture.get() : nullptr;
+        if (!texture || texture->format() == TextureFormat::RGB24) shader = shader->withoutCut();
+    }
+    return shader->forLights(lightCount);
 }
 
 bool IsTransparent(const Material& m, const Shader& shader) {
@@ -158,7 +161,7 @@ void SetCameraUniforms(gpu::Program& p, const CameraUniforms& u, std::uint64_t s
     if (p.ambient >= 0) glUniform3f(p.ambient, u.ambient.r, u.ambient.g, u.ambient.b);
 }
 
-void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
+void Collect(const Camera& camera, const Planes& planes, const Vector3& eye, int lightCount) {
     State& s = S();
     s.opaque.clear();
     s.transparent.clear();
@@ -176,7 +179,7 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye) {
         const int count = std::min<int>(mesh->subMeshCount(), static_cast<int>(materials.size()));
         for (int i = 0; i < count; ++i) {
             Material* m = materials[static_cast<std::size_t>(i)].get();
-            Shader* shader = m ? DrawnShader(*m) : nullptr;
+            Shader* shader = m ? DrawnShader(*m, lightCount) : nullptr;
             if (!shader || mesh->GetTriangles(i).empty()) continue;
             gpu::Program& program = gpu::ProgramOf(*shader);
             if (program.failed) continue;
@@ -336,7 +339,7 @@ void RenderCamera(Camera& camera) {
             Vector3(light->color) * light->intensity;
         ++u.lightCount;
     }
-    Collect(camera, FrustumPlanes(u.viewProjection), u.position);
+    Collect(camera, FrustumPlanes(u.viewProjection), u.position, u.lightCount);
     const std::uint64_t stamp = ++s.cameraStamp;
     DecodeAhead(s.opaque);
     DecodeAhead(s.transparent);

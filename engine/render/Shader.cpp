@@ -69,8 +69,8 @@ std::string_view Directive(std::string_view source, std::string_view key) {
     return {};
 }
 
-// The source with "#define <name>" after its "#version" line.
-std::string WithDefine(const std::string& source, const char* name) {
+// The source with "#define <definition>" after its "#version" line.
+std::string WithDefine(const std::string& source, const std::string& definition) {
     std::size_t at = 0;
     if (source.rfind("#version", 0) == 0) {
         at = source.find('\n');
@@ -78,7 +78,7 @@ std::string WithDefine(const std::string& source, const char* name) {
     }
     std::string out = source.substr(0, at);
     if (!out.empty() && out.back() != '\n') out += '\n';
-    return out + "#define " + name + "\n" + source.substr(at);
+    return out + "#define " + definition + "\n" + source.substr(at);
 }
 
 }  // namespace
@@ -92,6 +92,23 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
     transparent_ = Directive(vertexSource_, "queue:") == "transparent" ||
                    Directive(fragmentSource_, "queue:") == "transparent";
     cutTexture_ = std::string(Directive(fragmentSource_, "cut:"));
+    countsLights_ = vertexSource_.find(kLightCount) != std::string::npos ||
+                    fragmentSource_.find(kLightCount) != std::string::npos;
+}
+
+Shader* Shader::forLights(int count) {
+    if (!countsLights_ || count < 0 || count >= static_cast<int>(lightVariants_.size()))
+        return this;
+    auto& variant = lightVariants_[static_cast<std::size_t>(count)];
+    if (!variant) {
+        const std::string definition = std::string(kLightCount) + " " + std::to_string(count);
+        variant = std::make_shared<Shader>(name_ + " (" + std::to_string(count) + " lights)",
+                                           WithDefine(vertexSource_, definition),
+                                           WithDefine(fragmentSource_, definition));
+        variant->countsLights_ = false;
+        variant->cutTexture_.clear();
+    }
+    return variant.get();
 }
 
 Shader* Shader::withoutCut() {

@@ -3,6 +3,7 @@
 // Material::HasProperty works without a graphics device.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,16 @@ public:
     Shader* withoutCut();
     static constexpr const char* kNoCut = "ENGINE_NO_CUT";
 
+    // Whether a source names ENGINE_LIGHT_COUNT, the bound of its light loop.
+    bool countsLights() const { return countsLights_; }
+    // The same shader with ENGINE_LIGHT_COUNT defined as `count` (0 to 4), made on first
+    // use: a loop to a constant unrolls, where a loop to the light-count uniform runs
+    // masked, lane by lane, in a software renderer. Itself for a shader that does not
+    // count lights, and for a variant already made for a count (which cuts as its source
+    // says: take the variant without the cut first).
+    Shader* forLights(int count);
+    static constexpr const char* kLightCount = "ENGINE_LIGHT_COUNT";
+
     // Renderer-owned GPU program; the shader only keeps it alive.
     std::shared_ptr<void> gpuData;
 
@@ -50,6 +61,8 @@ private:
     bool transparent_ = false;
     std::string cutTexture_;
     std::shared_ptr<Shader> withoutCut_;
+    bool countsLights_ = false;
+    std::array<std::shared_ptr<Shader>, 5> lightVariants_;
 };
 
 }  // namespace engine

@@ -166,6 +166,36 @@ TEST_F(FrameTest, AlphaCutIsLeftOutOnlyWhereTheCutTextureHasNoAlpha) {
     }
 }
 
+TEST_F(FrameTest, ShadersThatCountLightsAreCompiledForTheActiveLights) {
+    // Red says how many lights the shader was compiled for, in quarters.
+    auto shader = std::make_shared<Shader>(
+        "CountLights",
+        "#version 300 es\n"
+        "layout(location = 0) in vec3 a_Position;\n"
+        "uniform mat4 engine_Model;\n"
+        "uniform mat4 engine_ViewProjection;\n"
+        "void main() { gl_Position = engine_ViewProjection * engine_Model * "
+        "vec4(a_Position, 1.0); }\n",
+        "#version 300 es\n"
+        "precision mediump float;\n"
+        "out vec4 fragColor;\n"
+        "void main() { fragColor = vec4(float(ENGINE_LIGHT_COUNT) / 4.0, 0.0, 0.0, 1.0); }\n");
+    OrthoCamera();
+    Quad("Counted", {0, 0, 0}, 1, std::make_shared<Material>("Counted", shader));
+    std::vector<Light*> lights;
+    for (int i = 0; i < 3; ++i)
+        lights.push_back(GameObject::Create("Light")->AddComponent<Light>());
+    const struct {
+        int active;
+        float red;
+    } cases[] = {{2, 0.5f}, {3, 0.75f}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        for (int i = 0; i < 3; ++i) lights[static_cast<std::size_t>(i)]->SetEnabled(i < c.active);
+        EXPECT_TRUE(Near(Frame().GetPixel(80, 60), {c.red, 0, 0, 1}));
+    }
+}
+
 TEST_F(FrameTest, TransparentQuadsBlendBackToFrontOverOpaqueOnes) {
     OrthoCamera();
     // Made nearest first, so only sorting puts them in the right order.

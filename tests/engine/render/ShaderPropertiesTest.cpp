@@ -74,3 +74,33 @@ TEST(ShaderProperties, CutMarkerNamesTheTextureAndTheVariantWithoutItDefinesTheS
         EXPECT_EQ(variant->properties(), shader.properties());
     }
 }
+
+TEST(ShaderProperties, ShadersThatCountLightsGetOneVariantPerCount) {
+    Shader counting("S", "#version 300 es\nvoid main() {}\n",
+                    "#version 300 es\n"
+                    "void main() { for (int i = 0; i < ENGINE_LIGHT_COUNT; ++i) {} }\n");
+    Shader plain("P", "void main() {}", "void main() {}");
+    EXPECT_TRUE(counting.countsLights());
+    EXPECT_FALSE(plain.countsLights());
+    EXPECT_EQ(plain.forLights(2), &plain);
+    const struct {
+        int count;
+        bool variant;
+    } cases[] = {{0, true}, {3, true}, {4, true}, {-1, false}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Shader* variant = counting.forLights(c.count);
+        if (!c.variant) {
+            EXPECT_EQ(variant, &counting);
+            continue;
+        }
+        ASSERT_NE(variant, &counting);
+        EXPECT_EQ(counting.forLights(c.count), variant) << "made once";
+        EXPECT_EQ(variant->forLights(1), variant);
+        const std::string define =
+            "#version 300 es\n#define ENGINE_LIGHT_COUNT " + std::to_string(c.count) + "\n";
+        EXPECT_EQ(variant->fragmentSource().rfind(define, 0), 0u) << variant->fragmentSource();
+        EXPECT_EQ(variant->vertexSource().rfind(define, 0), 0u) << variant->vertexSource();
+    }
+    EXPECT_NE(counting.forLights(1), counting.forLights(2));
+}

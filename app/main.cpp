@@ -1,11 +1,10 @@
 // heelcraft: the game's executable (window, headless, scripted play).
-#include <malloc.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/LargeBlocks.h"
 #include "app/Play.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -16,11 +15,7 @@
 #include "game/store/SaveMenager.h"
 
 int main(int argc, char** argv) {
-    // Blocks of 128 KiB and more (pictures, meshes, the driver's textures) come from the
-    // system and go back to it when freed. Left to itself glibc raises that threshold as
-    // such blocks are freed and serves them from the heap, where the space they leave
-    // between live blocks stays with the process: a long play's memory would keep growing.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    app::KeepLargeBlocksOffTheHeapAfterTheStart();
     std::string error;
     const auto options = app::CommandLine::Parse(argc, argv, error);
     if (!options) {

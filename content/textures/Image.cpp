@@ -10,10 +10,11 @@
 
 namespace {
 
-// The game inflates these files as it starts, and inflating costs by the symbol: 8 ms
-// for a 512 x 512 material texture deflate takes a third off. Data deflate does not
-// halve (the material textures' grain) is stored as it is, which inflates at the speed
-// of a copy; the flat art (icons, panels, shadows) deflates as hard as zlib goes.
+// The game inflates these files as it starts, and inflating costs by the symbol: a
+// 512 x 512 material texture that deflate shrinks by a third took 8 ms to inflate. Data
+// deflate does not halve (the material textures' grain) is stored as it is, which
+// inflates at the speed of a copy; the flat art (icons, panels, shadows) deflates as
+// hard as zlib goes.
 unsigned char* Deflate(const unsigned char* data, int length, int* outLength, int /*quality*/) {
     const auto size = static_cast<uLong>(length);
     auto deflated = [&](int level) -> unsigned char* {
@@ -50,7 +51,8 @@ std::uint8_t ToByte(float v) {
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {
     // No row filter: the game decodes these files as it starts, and undoing the filters
-    // (Paeth above all) is most of a decode's time; the files grow by a tenth.
+    // (Paeth above all) was most of a decode's time. With Deflate's choice the textures
+    // take what they took before (15.4 -> 15.8 MB).
     stbi_write_force_png_filter = 0;
     std::vector<std::uint8_t> out;
     const int stride = image.width * image.channels;

@@ -120,27 +120,29 @@ TEST_F(FrameTest, TextureAppearsWhereItsTexelsAreMappedWithScaleAndOffset) {
     }
 }
 
+// The vertex shader of the test shaders below: the quad where the engine puts it.
+constexpr const char* kPlacedVertexShader =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 a_Position;\n"
+    "uniform mat4 engine_Model;\n"
+    "uniform mat4 engine_ViewProjection;\n"
+    "void main() { gl_Position = engine_ViewProjection * engine_Model * vec4(a_Position, 1.0); }\n";
+
 TEST_F(FrameTest, AlphaCutIsLeftOutOnlyWhereTheCutTextureHasNoAlpha) {
     // A shader whose cut, when compiled in, hides everything.
-    auto shader = std::make_shared<Shader>(
-        "CutEverything",
-        "#version 300 es\n"
-        "layout(location = 0) in vec3 a_Position;\n"
-        "uniform mat4 engine_Model;\n"
-        "uniform mat4 engine_ViewProjection;\n"
-        "void main() { gl_Position = engine_ViewProjection * engine_Model * "
-        "vec4(a_Position, 1.0); }\n",
-        "#version 300 es\n"
-        "// cut: _Diffuse\n"
-        "precision mediump float;\n"
-        "uniform sampler2D _Diffuse;\n"
-        "out vec4 fragColor;\n"
-        "void main() {\n"
-        "#ifndef ENGINE_NO_CUT\n"
-        "    discard;\n"
-        "#endif\n"
-        "    fragColor = vec4(texture(_Diffuse, vec2(0.5)).rgb, 1.0);\n"
-        "}\n");
+    auto shader =
+        std::make_shared<Shader>("CutEverything", kPlacedVertexShader,
+                                 "#version 300 es\n"
+                                 "// cut: _Diffuse\n"
+                                 "precision mediump float;\n"
+                                 "uniform sampler2D _Diffuse;\n"
+                                 "out vec4 fragColor;\n"
+                                 "void main() {\n"
+                                 "#ifndef ENGINE_NO_CUT\n"
+                                 "    discard;\n"
+                                 "#endif\n"
+                                 "    fragColor = vec4(texture(_Diffuse, vec2(0.5)).rgb, 1.0);\n"
+                                 "}\n");
     OrthoCamera();
     auto material = std::make_shared<Material>("Cut", shader);
     Quad("Cut", {0, 0, 0}, 1, material);
@@ -169,13 +171,7 @@ TEST_F(FrameTest, AlphaCutIsLeftOutOnlyWhereTheCutTextureHasNoAlpha) {
 TEST_F(FrameTest, ShadersThatCountLightsAreCompiledForTheActiveLights) {
     // Red says how many lights the shader was compiled for, in quarters.
     auto shader = std::make_shared<Shader>(
-        "CountLights",
-        "#version 300 es\n"
-        "layout(location = 0) in vec3 a_Position;\n"
-        "uniform mat4 engine_Model;\n"
-        "uniform mat4 engine_ViewProjection;\n"
-        "void main() { gl_Position = engine_ViewProjection * engine_Model * "
-        "vec4(a_Position, 1.0); }\n",
+        "CountLights", kPlacedVertexShader,
         "#version 300 es\n"
         "precision mediump float;\n"
         "out vec4 fragColor;\n"

@@ -11,22 +11,32 @@ namespace engine {
 Font::Font(std::string name, std::vector<FontFamily> families)
     : name_(std::move(name)), families_(std::move(families)) {}
 
+FontFace* LazyFace::get() const {
+    if (!opened_) {
+        opened_ = true;
+        if (!path_.empty()) face_ = FontFace::Load(path_, index_);
+    }
+    return face_.get();
+}
+
 int Font::FamilyFor(char32_t c) const {
     for (std::size_t i = 0; i < families_.size(); ++i)
-        if (families_[i].regular->HasGlyph(c)) return static_cast<int>(i);
+        if (const FontFace* regular = families_[i].regular.get(); regular && regular->HasGlyph(c))
+            return static_cast<int>(i);
     return -1;
 }
 
 StyledFace Font::Resolve(int family, char32_t c, bool bold, bool italic) const {
     const FontFamily& f = families_[family < 0 ? 0 : family];
-    const std::shared_ptr<FontFace>* wanted = &f.regular;
+    const LazyFace* wanted = &f.regular;
     if (bold && italic) wanted = &f.boldItalic;
     else if (bold) wanted = &f.bold;
     else if (italic) wanted = &f.italic;
-    if (*wanted && (*wanted)->HasGlyph(c)) return {wanted->get(), false, false};
+    auto has = [c](FontFace* face) { return face && face->HasGlyph(c); };
+    if (FontFace* face = wanted->get(); has(face)) return {face, false, false};
     // Bold-italic without such a face: a real bold face slanted beats a faked bold.
-    if (bold && italic && f.bold && f.bold->HasGlyph(c)) return {f.bold.get(), false, true};
-    if (bold && italic && f.italic && f.italic->HasGlyph(c)) return {f.italic.get(), true, false};
+    if (bold && italic && has(f.bold.get())) return {f.bold.get(), false, true};
+    if (bold && italic && has(f.italic.get())) return {f.italic.get(), true, false};
     return {f.regular.get(), bold, italic};
 }
 
@@ -48,15 +58,17 @@ bool Font::Covers(std::u32string_view text) const {
 
 std::shared_ptr<Font> Font::FromFiles(std::string name, const std::vector<FamilyFiles>& files,
                                       const std::string& folder) {
-    auto open = [&](const std::string& file, int index) -> std::shared_ptr<FontFace> {
-        if (file.empty()) return nullptr;
-        return FontFace::Load(folder.empty() ? file : folder + "/" + file, index);
+    auto face = [&](const std::string& file, int index) {
+        return file.empty() ? LazyFace()
+                            : LazyFace(folder.empty() ? file : folder + "/" + file, index);
     };
     std::vector<FontFamily> families;
     for (const auto& f : files) {
-        FontFamily family{open(f.regular, f.index), open(f.bold, f.index), open(f.italic, f.index),
-                          open(f.boldItalic, f.index)};
-        if (family.regular) families.push_back(std::move(family));
+        FontFamily family{face(f.regular, f.index), face(f.bold, f.index), face(f.italic, f.index),
+                          face(f.boldItalic, f.index)};
+        // The leading family gives the line metrics: it must open now.
+        if (families.empty() && !family.regular.get()) continue;
+        families.push_back(std::move(family));
     }
     if (families.empty()) {
         Log::Error(fmt::format("Font {} has no face that opens", name));

@@ -14,9 +14,27 @@
 
 namespace engine {
 
+// A face of the chain, opened on its first use: the later families (Arabic, the CJK
+// collections of 20 MB each) are wanted only by texts that have their characters.
+class LazyFace {
+public:
+    LazyFace() = default;
+    LazyFace(std::string path, int index) : path_(std::move(path)), index_(index) {}
+    explicit LazyFace(std::shared_ptr<FontFace> face) : face_(std::move(face)), opened_(true) {}
+    // The face, opened now if it is not yet; null when none is named or it does not open
+    // (logged once).
+    FontFace* get() const;
+
+private:
+    std::string path_;
+    int index_ = 0;
+    mutable std::shared_ptr<FontFace> face_;
+    mutable bool opened_ = false;
+};
+
 struct FontFamily {
-    std::shared_ptr<FontFace> regular;  // required
-    std::shared_ptr<FontFace> bold, italic, boldItalic;
+    LazyFace regular;  // required
+    LazyFace bold, italic, boldItalic;
 };
 
 // A face picked for a character in a style, with what must be faked on top of it.
@@ -34,7 +52,7 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<FontFamily>& families() const { return families_; }
     // The first family's regular face: line metrics come from it.
-    FontFace& primary() const { return *families_.front().regular; }
+    FontFace& primary() const { return *families_.front().regular.get(); }
 
     // Index of the first family that has `c`, or -1.
     int FamilyFor(char32_t c) const;
@@ -44,8 +62,10 @@ public:
     // (controls and default-ignorable characters need none).
     bool Covers(std::u32string_view text) const;
 
-    // A chain from files, e.g. {{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}}; a file
-    // that does not open is logged and left out. nullptr if no family is left.
+    // A chain from files, e.g. {{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}}: the first
+    // family whose regular face opens leads (those before it are logged and left out);
+    // every other face opens when a text first needs it, and one that does not open then
+    // is logged and has no glyphs. nullptr if no family opens.
     struct FamilyFiles {
         std::string regular, bold, italic, boldItalic;
         int index = 0;  // face index inside collections (.ttc)

@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Whether a face of the chain, opened or not, has a glyph for `c`; none has no glyphs.
+bool HasGlyph(const FontFace* face, char32_t c) { return face && face->HasGlyph(c); }
+
 struct ShapedGlyph {
     std::uint32_t id;
     int cluster;  // paragraph-local char index
@@ -234,7 +237,7 @@ private:
             const bool sticky =
                 IsMarkOrJoiner(c) || c == 0x200B || IsNeutralScript(hb_unicode_script(ufuncs, c));
             if (sticky && prevFamily >= 0 &&
-                (c == 0x200B || font.families()[prevFamily].regular->HasGlyph(c)))
+                (c == 0x200B || HasGlyph(font.families()[prevFamily].regular.get(), c)))
                 family = prevFamily;
             if (family < 0) family = font.FamilyFor(c);
             if (family < 0) family = prevFamily >= 0 ? prevFamily : 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
@@ -80,6 +81,24 @@ TEST(FontCoverage, UnknownFontOrMissingFileIsNullAndLogged) {
     EXPECT_EQ(FontLibrary::Get("comic"), nullptr);
     EXPECT_EQ(FontFace::Load("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(Font::FromFiles("none", {{"nothing.ttf", {}, {}, {}, 0}}, "/nonexistent"), nullptr);
+}
+
+// A chain's later families (the CJK collections are 20 MB each) open when a text first
+// needs one of their characters, not when the font is made.
+TEST(FontCoverage, LaterFamiliesOpenWhenATextFirstNeedsThem) {
+    LogCapture log;
+    const auto font = Font::FromFiles("lazy",
+                                      {{"missing-lead.ttf", {}, {}, {}, 0},
+                                       {"NotoSans-Regular.ttf", {}, {}, {}, 0},
+                                       {"missing-cjk.ttf", {}, {}, {}, 0}},
+                                      FontLibrary::FontsFolder());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(log.Count("missing-lead.ttf"), 1) << "the lead is opened at once, and skipped";
+    EXPECT_EQ(font->FamilyFor(U'A'), 0);
+    EXPECT_FALSE(log.Contains("missing-cjk.ttf")) << "not opened for Latin text";
+    EXPECT_EQ(font->FamilyFor(U'\u4E2D'), -1);
+    EXPECT_EQ(font->FamilyFor(U'\u4E2D'), -1);
+    EXPECT_EQ(log.Count("missing-cjk.ttf"), 1) << "tried at the first need, once";
 }
 
 TEST(FontCoverage, StyledFacesAreRealWhereTheFamilyHasThem) {

@@ -23,6 +23,7 @@
 #include "engine/scene/ModelLoader.h"
 #include "engine/scene/ModelWriter.h"
 #include "engine/ui/Image.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -668,10 +669,8 @@ TEST(ModelFile, LoadsIntoTheSceneItIsGivenAndFromTheJsonForm) {
 // what it reports without a prefetch, when it loads, not when the worker ran.
 TEST(ModelFile, AMeshCheckedAheadReportsAtTheLoadAsOneCheckedThen) {
     Scene scene;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("heelcraft-check-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "shoe.glb").string();
+    const testing_support::TempFolder dir;
+    const std::string path = (dir.path() / "shoe.glb").string();
     const struct {
         const char* what;
         std::function<void(tinygltf::Model&)> edit;
@@ -703,7 +702,6 @@ TEST(ModelFile, AMeshCheckedAheadReportsAtTheLoadAsOneCheckedThen) {
         EXPECT_EQ(outcome(true), checkedThen);
         EXPECT_EQ(checkedThen.first.empty(), std::string(c.what) != "index past the vertices");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ModelFile, BrokenFilesThrowNamingTheFileAndLeaveNothingBehind) {

@@ -2,7 +2,12 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/core/Runtime.h"
+#include "engine/core/Workers.h"
 
 namespace app {
 
@@ -10,6 +15,15 @@ namespace {
 
 constexpr int kStartFrames = 60;
 constexpr int kLargeBlock = 128 * 1024;
+// Above any one block of the start (a 1024² picture with its mips is 5.3 MiB).
+constexpr int kStartLargeBlock = 64 * 1024 * 1024;
+constexpr std::size_t kPage = 4096;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
 
 }  // namespace
 
@@ -20,7 +34,36 @@ void KeepLargeBlocksOffTheHeapAfterTheStart() {
         // Fixed from now on; the heap's top goes back to the system past the same size.
         mallopt(M_MMAP_THRESHOLD, kLargeBlock);
         mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+        // Pages the start warmed and no longer uses; a worker gives them back (8 ms of
+        // walking the heap), the main thread's frames allocate nothing to wait on it.
+        engine::Workers::Post([] { malloc_trim(0); });
     });
+}
+
+std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads) {
+    if (kOwnAllocator || bytes == 0 || threads <= 0) return {};
+    mallopt(M_MMAP_THRESHOLD, kStartLargeBlock);
+    // Given back, the block stays with the heap instead of going back to the system.
+    mallopt(M_TRIM_THRESHOLD, 4 * kStartLargeBlock);
+    bytes = std::min<std::size_t>(bytes, kStartLargeBlock - kPage);
+    auto* block = static_cast<volatile char*>(std::malloc(bytes));
+    if (!block) return {};
+    return std::thread([block, bytes, threads] {
+        std::vector<std::thread> touching;
+        const std::size_t part = (bytes / kPage + threads - 1) / threads * kPage;
+        for (int t = 0; t < threads; ++t)
+            touching.emplace_back([block, bytes, begin = part * t, part] {
+                for (std::size_t i = begin; i < std::min(bytes, begin + part); i += kPage)
+                    block[i] = 0;
+            });
+        for (std::thread& t : touching) t.join();
+        std::free(const_cast<char*>(block));
+    });
+}
+
+int SpareCoresForTheStart() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores < 4 ? 0 : std::min(8, cores - 2);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/LargeBlocks.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::CommandLine::Usage(), stdout);
         return 0;
+    }
+    // The game's start to its main menu allocates about 48 MiB on the main thread.
+    if (options->shoe.empty() && !options->materialSheet && options->scene.empty()) {
+        std::thread warming = app::WarmTheHeapForTheStart(48u << 20, app::SpareCoresForTheStart());
+        if (warming.joinable()) warming.detach();
     }
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
     if (!options->assetsDir.empty()) engine::Resources::SetAssetsPath(options->assetsDir);

@@ -68,9 +68,19 @@ int Play(const CommandLine& options) {
             return 1;
         }
     }
-    // The stand's model parses on a worker while the display comes up: the stand is built
-    // right after.
-    if (!options.shoe.empty()) SceneLoader::PrefetchModels(studio::ShowcaseScenePath());
+    // Headless runs are repeatable: a fixed frame time, one frame unless asked.
+    const int frames = options.frames.value_or(options.headless ? 1 : 0);
+    // The model parses on a worker while the display comes up: the stand is built right
+    // after, the game's scene in the loading screen's frames, which reached it 12 ms before
+    // the parse was done when it began only after the display. A run of one frame ends on
+    // the loading screen, before the game scene would take it.
+    const bool oneFrameOfTheGame = !script && frames == 1;
+    if (!options.shoe.empty()) {
+        SceneLoader::PrefetchModels(studio::ShowcaseScenePath());
+    } else if (options.scene.empty() && !options.materialSheet && options.soakSeconds <= 0 &&
+               !oneFrameOfTheGame) {
+        SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
+    }
     std::unique_ptr<Display> display;
     try {
         if (options.headless) {
@@ -87,15 +97,6 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    // The game's model parses on a worker while the loading screen shows; begun before the
-    // display, it slowed the display's own start more than the load gained (4 %). A run of
-    // one frame ends on the loading screen, before the game scene would take it.
-    // Headless runs are repeatable: a fixed frame time, one frame unless asked.
-    const int frames = options.frames.value_or(options.headless ? 1 : 0);
-    const bool oneFrameOfTheGame = !script && frames == 1;
-    if (options.shoe.empty() && options.scene.empty() && !options.materialSheet &&
-        options.soakSeconds <= 0 && !oneFrameOfTheGame)
-        SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
     Scene scene(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
         try {

@@ -136,6 +136,9 @@ std::shared_ptr<Sprite> MakeSprite(const std::filesystem::path& file,
                              line + "'");
         }
     }
+    // Clamped, as sprites are drawn: a repeating sample at an edge takes in the opposite
+    // edge, and a fade's clear end showed a bright line of its opaque one.
+    texture->SetWrapMode(TextureWrapMode::Clamp);
     const Rect rect{0, 0, static_cast<float>(texture->width()),
                     static_cast<float>(texture->height())};
     auto sprite = Sprite::Create(texture, rect, pivot, pixelsPerUnit, border);

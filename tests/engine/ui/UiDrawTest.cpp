@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
@@ -16,6 +21,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -111,6 +117,27 @@ TEST_F(UiDraw, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
     EXPECT_TRUE(Near(Pixel(50, 24), Colors::red));   // bottom edge
     EXPECT_TRUE(Near(Pixel(50, 50), Colors::blue));  // stretched centre
     EXPECT_TRUE(Near(Pixel(33, 50), Colors::blue));
+}
+
+// A sprite from a picture file samples clamped: stretched across, a fade's clear end stays
+// clear instead of taking in its opaque start (the main menu's fade panel showed a bright
+// line at its edge).
+TEST_F(UiDraw, APictureSpritesEdgesDoNotTakeInTheOppositeEdge) {
+    testing_support::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "UI");
+    const std::uint8_t fade[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 160,
+                                      255, 255, 255, 80,  255, 255, 255, 0};
+    const std::vector<std::uint8_t> png = EncodePng(fade, 4, 1, 4);
+    std::ofstream(assets.path() / "UI" / "Fade.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const std::string saved = Resources::assetsPath();
+    Resources::SetAssetsPath(assets.path().string());
+    Image* image = Box("Fade", nullptr, {0, 0, 200, 100}, Colors::white);
+    image->sprite = Resources::LoadSprite("UI/Fade");
+    Resources::SetAssetsPath(saved);
+    ASSERT_TRUE(image->sprite);
+    EXPECT_TRUE(Near(Pixel(0, 50), Colors::white, 0.05f));
+    EXPECT_TRUE(Near(Pixel(199, 50), Colors::black, 0.05f)) << Pixel(199, 50).r;
 }
 
 TEST_F(UiDraw, TextMeshShowsInTheScene) {

@@ -7,18 +7,19 @@
 
 namespace app {
 
-// Until a second of frames has run, glibc's own rule holds: a freed large block raises the
-// size that goes to the system, so the start's many picture-sized blocks reuse memory
-// already touched (the main menu's start was 5 % slower with every such block mapped
-// afresh). After it, blocks of 128 KiB and more come from the system and go back to it when
-// freed, and the heap's unused pages go back (once, on a worker): left to itself glibc serves them
-// from the heap, where the space they leave between live blocks stays with the process, and a long
-// play's memory would keep growing.
+// Until a second of frames has run, the start's rule holds: glibc's own (a freed large
+// block raises the size that goes to the system, so the start's many picture-sized blocks
+// reuse memory already touched; the main menu's start was 5 % slower with every such block
+// mapped afresh), or the warmed heap's below. After it, blocks of 128 KiB and more come
+// from the system and go back to it when freed, and the heap's unused pages go back (once,
+// on a worker): left to itself glibc serves them from the heap, where the space they leave
+// between live blocks stays with the process, and a long play's memory would keep growing.
 void KeepLargeBlocksOffTheHeapAfterTheStart();
 
 // The game's start allocates about `bytes` on the main thread (the driver's textures and
 // compiled programs, meshes, files), and each page the heap has never used costs it a
-// fault, 2 µs on a virtual machine: a fifth of the start to the main menu. This takes a
+// fault: 2 µs on a virtual machine, some 10,000 of them (20 ms) between the window and the
+// main menu. This takes a
 // block of that size from the heap, touches its pages on `threads` threads of otherwise
 // idle cores and gives it back, so those allocations land on pages already there. Blocks
 // up to 64 MiB then come from the heap until the rule above takes over. The returned thread

@@ -19,12 +19,11 @@ void KeepLargeBlocksOffTheHeapAfterTheStart();
 // The game's start allocates about `bytes` on the main thread (the driver's textures and
 // compiled programs, meshes, files), and each page the heap has never used costs it a
 // fault: 2 µs on a virtual machine, some 10,000 of them (20 ms) between the window and the
-// main menu. This takes a
-// block of that size from the heap, touches its pages on `threads` threads of otherwise
-// idle cores and gives it back, so those allocations land on pages already there. Blocks
-// up to 64 MiB then come from the heap until the rule above takes over. The returned thread
-// ends once the block is back; the game detaches it. Does nothing (an empty thread) in a
-// sanitizer build, whose allocator is its own.
+// main menu. This takes a block of that size from the heap, touches its pages on `threads`
+// threads of otherwise idle cores and gives it back, so those allocations land on pages
+// already there. Blocks up to 64 MiB then come from the heap until the rule above takes
+// over. The returned thread ends once the block is back; the game detaches it. Does
+// nothing (an empty thread) in a sanitizer build, whose allocator is its own.
 std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads);
 
 // The threads WarmTheHeapForTheStart can use on this machine beside the main thread and

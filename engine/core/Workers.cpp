@@ -1,8 +1,11 @@
 #include "engine/core/Workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -68,6 +71,43 @@ Pool& P() {
 }  // namespace
 
 void Post(std::function<void()> job) { P().Post(std::move(job)); }
+
+void ForEach(std::size_t items, const std::function<void(std::size_t)>& work) {
+    if (items == 0) return;
+    // Shared with the helpers: one that starts after every item is taken finds none left
+    // and never touches `work`, which lives only until this returns.
+    struct Share {
+        std::atomic<std::size_t> next{0};
+        std::size_t items = 0;
+        const std::function<void(std::size_t)>* work = nullptr;
+        std::mutex mutex;
+        std::condition_variable allDone;
+        std::size_t done = 0;
+        std::exception_ptr error;
+    };
+    auto share = std::make_shared<Share>();
+    share->items = items;
+    share->work = &work;
+    auto take = [](Share& s) {
+        for (std::size_t i; (i = s.next.fetch_add(1)) < s.items;) {
+            std::exception_ptr error;
+            try {
+                (*s.work)(i);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(s.mutex);
+            if (error && !s.error) s.error = error;
+            if (++s.done == s.items) s.allDone.notify_all();
+        }
+    };
+    const std::size_t helpers = std::min(items - 1, static_cast<std::size_t>(P().size()));
+    for (std::size_t h = 0; h < helpers; ++h) P().Post([share, take] { take(*share); });
+    take(*share);
+    std::unique_lock lock(share->mutex);
+    share->allDone.wait(lock, [&] { return share->done == share->items; });
+    if (share->error) std::rethrow_exception(share->error);
+}
 
 int count() { return P().size(); }
 

@@ -8,6 +8,7 @@
 // The threads start on first use. Work still queued when the program ends is dropped.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <memory>
@@ -28,6 +29,11 @@ auto Run(F work) -> std::future<std::invoke_result_t<F>> {
     Post([task] { (*task)(); });
     return result;
 }
+
+// Runs work(i) for every i below `count`, on the workers and the calling thread side by
+// side, and returns once every one is done; the first exception thrown comes out here.
+// The calling thread takes its share, so busy workers only slow it, never stall it.
+void ForEach(std::size_t count, const std::function<void(std::size_t)>& work);
 
 // How many threads run the jobs.
 int count();

@@ -41,6 +41,7 @@ bool Later(const DrawItem& a, const DrawItem& b) {
 
 struct State {
     std::vector<DrawItem> opaque, transparent;
+    std::vector<const Mesh*> toMake;  // this camera's deferred meshes
     std::vector<Camera*> cameras;
     Graphics::Stats stats;
     std::uint64_t cameraStamp = 0;
@@ -174,20 +175,33 @@ void Collect(const Camera& camera, const Planes& planes, const Vector3& eye, int
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Bounds bounds = r->bounds();
         if (Outside(planes, bounds)) continue;
-        gpu::MeshBuffers* buffers = nullptr;
         const auto& materials = r->sharedMaterials();
         const int count = std::min<int>(mesh->subMeshCount(), static_cast<int>(materials.size()));
+        bool drawn = false;
         for (int i = 0; i < count; ++i) {
             Material* m = materials[static_cast<std::size_t>(i)].get();
             Shader* shader = m ? DrawnShader(*m, lightCount) : nullptr;
-            if (!shader || mesh->GetTriangles(i).empty()) continue;
+            if (!shader || mesh->triangleCountOf(i) == 0) continue;
             gpu::Program& program = gpu::ProgramOf(*shader);
             if (program.failed) continue;
-            if (!buffers) buffers = &gpu::Upload(*mesh);
             const Vector3 d = bounds.center - eye;
-            DrawItem item{r, mesh, buffers, i, m, &program, glm::dot(d, d), m->renderQueue()};
+            DrawItem item{r, mesh, nullptr, i, m, &program, glm::dot(d, d), m->renderQueue()};
             (IsTransparent(*m, *shader) ? s.transparent : s.opaque).push_back(item);
+            drawn = true;
         }
+        if (drawn && !mesh->resident()) s.toMake.push_back(mesh);
+    }
+    // Parts shown for the first time make their geometry side by side.
+    if (!s.toMake.empty()) {
+        Mesh::MakeResident(s.toMake);
+        s.toMake.clear();
+    }
+    for (auto* list : {&s.opaque, &s.transparent}) {
+        // A geometry that could not be made is left empty.
+        std::erase_if(*list, [](const DrawItem& item) {
+            return item.mesh->triangleCountOf(item.subMesh) == 0;
+        });
+        for (DrawItem& item : *list) item.buffers = &gpu::Upload(*item.mesh);
     }
     std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 
 namespace engine {
 
@@ -64,14 +65,14 @@ void Mesh::SetDeferred(std::shared_ptr<const MeshSource> source, const Bounds& b
     if (!source_) deferredTriangles_.clear();
 }
 
-void Mesh::MakeStreams() const {
-    // Taken first, so whatever the source reads of this mesh finds it resident.
-    const std::shared_ptr<const MeshSource> source = std::move(source_);
+// The streams a source makes, checked against the counts the mesh was deferred with; what
+// went wrong, if anything, in `problem`. Reads only what deferring fixed: any thread.
+MeshStreams Mesh::Made(const MeshSource& source, std::string& problem) const {
     MeshStreams s;
     try {
-        s = source->Make();
+        s = source.Make();
     } catch (const std::exception& e) {
-        Log::Error("Mesh '" + name_ + "': its geometry cannot be made: " + e.what());
+        problem = std::string("its geometry cannot be made: ") + e.what();
         s = {};
     }
     const std::size_t n = s.vertices.size();
@@ -84,19 +85,47 @@ void Mesh::MakeStreams() const {
     for (std::size_t size : {s.normals.size(), s.tangents.size(), s.uv.size(), s.colors.size()})
         sound = sound && (size == 0 || size == n);
     if (!sound) {
-        if (!s.vertices.empty())
-            Log::Error("Mesh '" + name_ + "': its geometry does not match its counts; left empty");
+        if (!s.vertices.empty()) problem = "its geometry does not match its counts; left empty";
         // Empty, with the sub-meshes in their places, so what was counted stays drawable.
         s = {};
         s.subMeshes.resize(deferredTriangles_.size());
     }
     if (s.smoothNormals) s.normals = SmoothNormals(s.vertices, s.subMeshes);
+    return s;
+}
+
+void Mesh::Take(MeshStreams s, const std::string& problem) const {
+    if (!problem.empty()) Log::Error("Mesh '" + name_ + "': " + problem);
     vertices_ = std::move(s.vertices);
     normals_ = std::move(s.normals);
     tangents_ = std::move(s.tangents);
     uv_ = std::move(s.uv);
     colors_ = std::move(s.colors);
     subMeshes_ = std::move(s.subMeshes);
+}
+
+void Mesh::MakeStreams() const {
+    // Taken first, so whatever the source reads of this mesh finds it resident.
+    const std::shared_ptr<const MeshSource> source = std::move(source_);
+    std::string problem;
+    MeshStreams s = Made(*source, problem);
+    Take(std::move(s), problem);
+}
+
+void Mesh::MakeResident(std::span<const Mesh* const> meshes) {
+    std::vector<const Mesh*> deferred;
+    std::vector<std::shared_ptr<const MeshSource>> sources;
+    for (const Mesh* m : meshes)
+        if (m && m->source_) {
+            deferred.push_back(m);
+            sources.push_back(std::move(m->source_));  // a mesh listed twice is made once
+        }
+    std::vector<MeshStreams> made(deferred.size());
+    std::vector<std::string> problems(deferred.size());
+    Workers::ForEach(deferred.size(),
+                     [&](std::size_t i) { made[i] = deferred[i]->Made(*sources[i], problems[i]); });
+    for (std::size_t i = 0; i < deferred.size(); ++i)
+        deferred[i]->Take(std::move(made[i]), problems[i]);
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
@@ -162,6 +191,12 @@ int Mesh::triangleCount() const {
     std::size_t n = 0;
     for (auto& s : subMeshes_) n += s.size() / 3;
     return static_cast<int>(n);
+}
+
+int Mesh::triangleCountOf(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return 0;
+    const auto i = static_cast<std::size_t>(subMesh);
+    return source_ ? deferredTriangles_[i] : static_cast<int>(subMeshes_[i].size() / 3);
 }
 
 int Mesh::SubMeshOfTriangle(int triangle) const {

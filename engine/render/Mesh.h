@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     void SetTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
     // Total triangles over all sub-meshes.
     int triangleCount() const;
+    // Triangles of one sub-mesh (0 past the last); a deferred mesh's stay unmade.
+    int triangleCountOf(int subMesh) const;
     // Sub-mesh of a triangle numbered across all sub-meshes in order; -1 when out of range.
     int SubMeshOfTriangle(int triangle) const;
 
@@ -82,6 +85,9 @@ public:
                      int vertexCount, std::vector<int> subMeshTriangles);
     // False while the streams of a deferred mesh have not been made.
     bool resident() const { return !source_; }
+    // Makes the streams of the deferred meshes among `meshes` side by side on the workers
+    // (a frame that first shows a part with many meshes); the same as reading each.
+    static void MakeResident(std::span<const Mesh* const> meshes);
 
     // --- derived data -------------------------------------------------------------------
     const Bounds& bounds() const { return bounds_; }
@@ -105,6 +111,8 @@ private:
         if (source_) MakeStreams();
     }
     void MakeStreams() const;
+    MeshStreams Made(const MeshSource& source, std::string& problem) const;
+    void Take(MeshStreams s, const std::string& problem) const;
 
     std::string name_;
     // Mutable: a deferred mesh fills them on its first read, which changes nothing seen.

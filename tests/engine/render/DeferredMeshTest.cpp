@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -99,6 +102,46 @@ TEST(DeferredMesh, ASourceThatFailsOrDisagreesLeavesAnEmptyMeshAndSaysSo) {
         EXPECT_TRUE(log.Contains("Mesh 'Broken'")) << "names the mesh";
         EXPECT_TRUE(log.Contains(c.logged));
     }
+}
+
+// Made side by side, many meshes come out as each would on its first read: made once
+// (a mesh listed twice too), a broken one empty and named in the log on this thread.
+TEST(DeferredMesh, MeshesMadeSideBySideMatchMeshesMadeOnTheirFirstRead) {
+    constexpr int kMeshes = 40;
+    std::vector<std::unique_ptr<Mesh>> together, alone;
+    std::vector<std::shared_ptr<CountingSource>> sources;
+    for (int i = 0; i < kMeshes; ++i) {
+        MeshStreams streams = Quad();
+        for (Vector3& v : streams.vertices) v.z = static_cast<float>(i);  // each its own
+        const bool fails = i == 13;
+        for (auto* list : {&together, &alone}) {
+            sources.push_back(std::make_shared<CountingSource>(streams, fails));
+            list->push_back(std::make_unique<Mesh>("Part" + std::to_string(i)));
+            list->back()->SetDeferred(sources.back(), kQuadBounds, 4, {1, 0, 1});
+        }
+    }
+    Mesh resident("Resident");
+    resident.SetVertices({{0, 0, 0}});
+    std::vector<const Mesh*> listed;
+    for (const auto& m : together) listed.push_back(m.get());
+    listed.push_back(together[3].get());
+    listed.push_back(nullptr);
+    listed.push_back(&resident);
+    LogCapture log;
+    Mesh::MakeResident(listed);
+    EXPECT_TRUE(log.Contains("Mesh 'Part13': its geometry cannot be made: the file is gone"));
+    for (int i = 0; i < kMeshes; ++i) {
+        SCOPED_TRACE(i);
+        const Mesh& a = *together[static_cast<std::size_t>(i)];
+        const Mesh& b = *alone[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(a.resident());
+        EXPECT_EQ(sources[static_cast<std::size_t>(2 * i)]->calls, 1);
+        EXPECT_EQ(a.vertices(), b.vertices());
+        EXPECT_EQ(a.normals(), b.normals());
+        EXPECT_EQ(a.uv(), b.uv());
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(a.GetTriangles(s), b.GetTriangles(s));
+    }
+    EXPECT_EQ(resident.vertices().size(), 1u);
 }
 
 TEST(DeferredMesh, ClearAndSetVerticesDropTheSource) {

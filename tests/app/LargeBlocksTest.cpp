@@ -63,14 +63,18 @@ protected:
 };
 
 TEST_F(LargeBlocks, AWarmedHeapServesTheStartsBlocksWithoutAFaultAPage) {
-    // The counter sees a fault a page on memory never used.
+    // The counter sees a fault a page on memory never used (unless the kernel hands out
+    // huge pages unasked, where the cost this saves is not there to see).
     const std::size_t total = 8 * kMiB;
     void* fresh = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(fresh, MAP_FAILED);
     const long before = FaultsOfThisThread();
     std::memset(fresh, 1, total);
-    EXPECT_GE(FaultsOfThisThread() - before, static_cast<long>(total / kPage) * 9 / 10);
+    const long freshFaults = FaultsOfThisThread() - before;
     munmap(fresh, total);
+    if (freshFaults < static_cast<long>(total / kPage) * 9 / 10)
+        GTEST_SKIP() << "fresh memory faulted " << freshFaults << " times for " << total / kPage
+                     << " pages: huge pages";
 
     std::thread warming = app::WarmTheHeapForTheStart(3 * total, 3);
     ASSERT_TRUE(warming.joinable());

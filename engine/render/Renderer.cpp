@@ -50,6 +50,8 @@ Mesh* MeshRenderer::meshToDraw() const {
     return filter ? filter->sharedMesh().get() : nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(MeshRenderer, Component) {}
+ENGINE_REGISTER_COMPONENT(MeshRenderer, Component) {
+    type.Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+}
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
@@ -50,10 +51,64 @@ int EndPlay(int status) {
     return status;
 #else
     PlayerPrefs::Close();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    MainLoop::Exit(status);
 #endif
 }
+
+// What the frames use, on the heap: in the browser the loop outlives the call to Play.
+struct Frames {
+    CommandLine options;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Scene> scene;
+    std::optional<Script> script;
+    Driver driver;
+    std::unique_ptr<Script::Play> play;
+    int frames = 0;  // 0: until the window closes
+    int frame = 0;
+    Clock::time_point last = Clock::now();
+    int status = 0;
+
+    // One frame of the game, or one command of the script; false when the run is over.
+    bool Next() {
+        if (play) return NextCommand();
+        if (Runtime::quitRequested() && MainLoop::blocks()) return Over();
+        ++frame;
+        const bool lastFrame = frames > 0 && frame == frames;
+        if (lastFrame && !options.screenshot.empty())
+            ScreenCapture::CaptureScreenshot(options.screenshot);
+        const auto now = Clock::now();
+        const float delta =
+            options.headless ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+        last = now;
+        Runtime::Step(delta);
+        if (lastFrame) return Over();
+        if (!MainLoop::blocks()) return true;  // the page paces the frames
+        if (display->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+        return true;
+    }
+
+    bool Over() const {
+        // What the last frame drew, for the start benchmark's bare partner.
+        if (options.headless)
+            std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
+                        Graphics::lastFrame().triangles);
+        return false;
+    }
+
+    bool NextCommand() {
+        if (play->Next()) return true;
+        const ScriptResult& result = play->result();
+        if (!result.ok)
+            Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
+                       result.message);
+        else Log::Info("--script: " + options.script + ": the play passed");
+        if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
+        status = result.ok ? 0 : 1;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -81,7 +136,10 @@ int Play(const CommandLine& options) {
                !oneFrameOfTheGame) {
         SceneLoader::PrefetchModels(SceneManager::PathOf(kGameScene));
     }
-    std::unique_ptr<Display> display;
+    auto run = std::make_unique<Frames>();
+    run->options = options;
+    run->script = std::move(script);
+    std::unique_ptr<Display>& display = run->display;
     try {
         if (options.headless) {
             display = Display::CreateHeadless(options.width, options.height);
@@ -97,7 +155,7 @@ int Play(const CommandLine& options) {
     }
     Log::Info("graphics: " + display->rendererName());
     Graphics::Attach();
-    Scene scene(options.scene.empty() ? "Start" : options.scene);
+    run->scene = std::make_unique<Scene>(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
         try {
             studio::BuildShoeShowcase(options.shoe, *studio::ParseShoeView(options.view));
@@ -135,39 +193,23 @@ int Play(const CommandLine& options) {
         return 1;
     }
 
-    if (script) {
-        Driver driver;
+    if (run->script) {
         // A restart in the script plays the game from its cold start again.
         if (options.shoe.empty() && !options.materialSheet && options.scene.empty())
-            InstallRestart(driver, [] { StartGame(); });
-        const ScriptResult result = script->Run(driver);
-        if (!result.ok)
-            Log::Error("--script: " + options.script + ":" + std::to_string(result.line) + ": " +
-                       result.message);
-        if (!options.screenshot.empty()) driver.Screenshot(options.screenshot);
-        return EndPlay(result.ok ? 0 : 1);
+            InstallRestart(run->driver, [] { StartGame(); });
+        run->play = std::make_unique<Script::Play>(*run->script, run->driver);
     }
-
-    auto last = Clock::now();
-    for (int frame = 1; !Runtime::quitRequested(); ++frame) {
-        const bool lastFrame = frames > 0 && frame == frames;
-        if (lastFrame && !options.screenshot.empty())
-            ScreenCapture::CaptureScreenshot(options.screenshot);
-        const auto now = Clock::now();
-        const float delta =
-            options.headless ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        Runtime::Step(delta);
-        if (lastFrame) break;
-        if (display->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        else if (const int fps = Runtime::targetFrameRate(); fps > 0 && !options.headless)
-            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
-    }
-    // What the last frame drew, for the start benchmark's bare partner.
-    if (options.headless)
-        std::printf("frame: %d draws, %lld triangles\n", Graphics::lastFrame().drawCalls,
-                    Graphics::lastFrame().triangles);
-    return EndPlay(0);
+    run->frames = frames;
+    // The desktop returns from Run when the frames are over; in the browser the page calls
+    // the frames, which own the run and end the play themselves.
+    Frames* f = MainLoop::blocks() ? run.get() : run.release();
+    MainLoop::Run([f] {
+        if (f->Next()) return true;
+        if (!MainLoop::blocks()) EndPlay(f->status);
+        return false;
+    });
+    if (!MainLoop::blocks()) return 0;
+    return EndPlay(run->status);
 }
 
 }  // namespace app

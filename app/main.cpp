@@ -10,10 +10,34 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Persistence.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "engine/text/Font.h"
 #include "game/catalogue/Parser.h"
 #include "game/store/SaveMenager.h"
+
+namespace {
+
+int PlayTheGame(const app::CommandLine& options) {
+    engine::Log::Info(options.headless ? "Heelcraft (headless)" : "Heelcraft");
+    // The tools read the catalogue here; the game reads it as it starts (GameStart).
+    if (!options.shoe.empty() || options.materialSheet || !options.scene.empty()) {
+        try {
+            game::SaveMenager::SetPlayer();
+            game::Parser::ParseXMLS();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
+        }
+    }
+    const int status = app::Play(options);
+    // The browser's frames go on after Play returns; the desktop's are over.
+    if (engine::MainLoop::blocks()) engine::PlayerPrefs::Close();
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::KeepLargeBlocksOffTheHeapAfterTheStart();
@@ -33,20 +57,15 @@ int main(int argc, char** argv) {
         if (warming.joinable()) warming.detach();
     }
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
-    if (!options->assetsDir.empty()) engine::Resources::SetAssetsPath(options->assetsDir);
+    if (!options->assetsDir.empty()) {
+        engine::Resources::SetAssetsPath(options->assetsDir);
+        engine::FontLibrary::SetFontsFolder(options->assetsDir + "/fonts");
+    }
     if (!options->culture.empty()) engine::Culture::Set(options->culture);
 
-    engine::Log::Info(options->headless ? "Heelcraft (headless)" : "Heelcraft");
-    // The tools read the catalogue here; the game reads it as it starts (GameStart).
-    if (!options->shoe.empty() || options->materialSheet || !options->scene.empty()) {
-        try {
-            game::SaveMenager::SetPlayer();
-            game::Parser::ParseXMLS();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Start-up load stopped: ") + e.what());
-        }
-    }
-    const int status = app::Play(*options);
-    engine::PlayerPrefs::Close();
+    // The browser reads the data folder back from its storage first, and calls on later.
+    static int status = 0;
+    engine::Persistence::Open(engine::Application::persistentDataPath(),
+                              [options = *options] { status = PlayTheGame(options); });
     return status;
 }

@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (see scripts/setup).
+if(HEELCRAFT_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -1,6 +1,10 @@
 # Helpers shared by every module.
 
 set(HEELCRAFT_WARNINGS -Wall -Wextra -Werror)
+if(HEELCRAFT_WEB)
+  # libc++ 13 keeps the coroutine types in std::experimental (engine/core/StdCoroutine.h).
+  list(APPEND HEELCRAFT_WARNINGS -Wno-deprecated-experimental-coroutine)
+endif()
 set(HEELCRAFT_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 # Every module reports its coverage to libFuzzer; the fuzzers link libFuzzer itself
 # (tests/fuzz). Warnings stay warnings here: the code is held to them by the GCC builds,
@@ -25,13 +29,15 @@ function(heelcraft_target_options target)
   endif()
 endfunction()
 
-# heelcraft_module(<name> [DEPS <targets>...])
-# One object library per source folder: every .cpp in the calling folder. Modules
+# heelcraft_module(<name> [SOURCES <more .cpp files>...] [DEPS <targets>...])
+# One object library per source folder: every .cpp in the calling folder (and SOURCES,
+# such as a platform's own files from a subfolder). Modules
 # register their component types from static initialisers, so they are object
 # libraries: every object file reaches the executable, none is dropped by the linker.
 function(heelcraft_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND sources ${M_SOURCES})
   if(sources)
     add_library(${name} OBJECT ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,5 @@
 #include "engine/anim/AnimationXml.h"
 
-#include <charconv>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -8,6 +7,7 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextValues.h"
 
 namespace engine {
 
@@ -22,9 +22,7 @@ bool ParseFloat(std::string_view text, float& out) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text == "true") return out = 1, true;
     if (text == "false") return out = 0, true;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ReadFloat(text, out);
 }
 
 float FloatAttribute(const pugi::xml_node& node, const char* name, float fallback,

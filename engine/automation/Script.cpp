@@ -411,12 +411,24 @@ std::string Script::Execute(const Command& c, Driver& driver, const LogCapture& 
     return {};
 }
 
+Script::Play::Play(const Script& script, Driver& driver)
+    : script_(script), driver_(driver), log_(std::make_unique<LogCapture>()) {}
+
+Script::Play::~Play() = default;
+
+bool Script::Play::Next() {
+    if (!result_.ok || next_ >= script_.commands_.size()) return false;
+    const Command& c = script_.commands_[next_++];
+    if (std::string fault = Execute(c, driver_, *log_); !fault.empty())
+        result_ = {false, c.line, std::move(fault)};
+    return result_.ok && next_ < script_.commands_.size();
+}
+
 ScriptResult Script::Run(Driver& driver) const {
-    LogCapture log;
-    for (const Command& c : commands_)
-        if (std::string fault = Execute(c, driver, log); !fault.empty())
-            return {false, c.line, std::move(fault)};
-    return {};
+    Play play(*this, driver);
+    while (play.Next()) {
+    }
+    return play.result();
 }
 
 }  // namespace engine

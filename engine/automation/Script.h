@@ -35,6 +35,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +58,28 @@ public:
     static std::optional<Script> Parse(std::string_view text, std::string& error);
     static std::optional<Script> Load(const std::string& path, std::string& error);
 
+    // Plays every command to the end (or the first failure) before returning.
     ScriptResult Run(Driver& driver) const;
     std::size_t size() const { return commands_.size(); }
+
+    // A play a command at a time, for a main loop that must return between frames (the
+    // browser's): each Next plays one command with the frames it takes. The script and
+    // the driver must outlive it.
+    class Play {
+    public:
+        Play(const Script& script, Driver& driver);
+        ~Play();
+        // False once the play is over: every command played, or one failed.
+        bool Next();
+        const ScriptResult& result() const { return result_; }
+
+    private:
+        const Script& script_;
+        Driver& driver_;
+        std::unique_ptr<LogCapture> log_;  // the log since the play began
+        std::size_t next_ = 0;
+        ScriptResult result_;
+    };
 
 private:
     struct Command {

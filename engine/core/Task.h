@@ -13,12 +13,12 @@
 // is logged with the object and task name, and ends only that task.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include "engine/core/StdCoroutine.h"
 
 #include "engine/core/Object.h"
 

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
 namespace engine {
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -24,9 +27,50 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 bool ParseNumber(std::string_view s, double& out) {
     s = TrimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    return ReadDouble(s, out);
+}
+
+namespace {
+
+// Whether the digits before any exponent are all zero.
+bool ZeroDigits(std::string_view s) {
+    for (char c : s) {
+        if (c == 'e' || c == 'E') break;
+        if (c >= '1' && c <= '9') return false;
+    }
+    return true;
+}
+
+// As std::from_chars: a number past the type's range (1e400, 1e-400) is refused, not
+// rounded to infinity or zero; "inf" and "nan" are read as such.
+template <class T>
+bool ReadWhole(std::string_view s, T& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    T value = 0;
+    const auto [end, ec] = fast_float::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    const bool named = s.find_first_of("iInN") != std::string_view::npos;
+    if ((std::isinf(value) && !named) || (value == 0 && !ZeroDigits(s))) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+bool ReadDouble(std::string_view s, double& out) { return ReadWhole(s, out); }
+
+bool ReadFloat(std::string_view s, float& out) { return ReadWhole(s, out); }
+
+std::string ShortestText(float value) {
+    char buffer[32];
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+#else
+    // The same digits; only the choice between plain and exponent form may differ.
+    const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}", value).out;
+    return std::string(buffer, end);
+#endif
 }
 
 bool ParseBool(std::string_view s, bool& out) {

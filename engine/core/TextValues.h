@@ -7,6 +7,7 @@
 // checked conversions below and an out-of-range value is refused, not clamped.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -15,6 +16,13 @@ std::string_view TrimBlanks(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // True, with `out` set, when the whole text is one number.
 bool ParseNumber(std::string_view s, double& out);
+// The whole of `s` as one number, read as std::from_chars reads it (no blanks, no '+'):
+// every floating-point read goes through these, since the browser build's standard library
+// has no floating-point from_chars.
+bool ReadDouble(std::string_view s, double& out);
+bool ReadFloat(std::string_view s, float& out);
+// The shortest text that reads back as the same float ("0.35", "1e-05").
+std::string ShortestText(float value);
 bool ParseBool(std::string_view s, bool& out);
 
 // True, with `out` set, when `d` is a whole number an int holds (NaN never is).

@@ -14,13 +14,21 @@ namespace engine::Workers {
 
 namespace {
 
+// The browser build runs without threads (they would need every library built for them
+// and headers from the server): there the jobs run inline, on the caller's thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 class Pool {
 public:
     Pool() {
         // The main thread keeps a core of its own; more than eight gain little on
         // start-up's few dozen pictures.
         const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
-        for (int i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+        for (int i = 0; kThreads && i < n; ++i) threads_.emplace_back([this] { Work(); });
     }
     ~Pool() {
         {
@@ -33,6 +41,7 @@ public:
     }
 
     void Post(std::function<void()> job) {
+        if (threads_.empty()) return job();
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));

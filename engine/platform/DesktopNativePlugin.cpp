@@ -96,7 +96,7 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
         return false;
     };
     if (method == "startAction") {
-        if (needs(1) && arguments[0] == "Exit") EndThePlay();
+        if (needs(1) && arguments[0] == "Exit") Exit();
     } else if (method == "showBanner") {
         Answer("BannerAlert", "Unavailable");
     } else if (method == "isVideoReady") {
@@ -116,7 +116,7 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
             Answer("ReturnedValueFromServer",
                    ReadValue(arguments[0], arguments[1]) + "#" + arguments[0] + "#" + arguments[1]);
     } else if (IsShareMethod(method)) {
-        if (needs(1)) SharePicture(arguments[0]);
+        if (needs(1)) Share(arguments[0], arguments.size() > 1 ? arguments[1] : std::string());
     } else if (method != "hideBanner" && method != "getNativeId") {
         Log::Warning("Native plug-in: no method '" + std::string(method) + "'");
     }
@@ -201,6 +201,12 @@ std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::p
         Log::Warning(std::string("Share: ") + e.what() + "; nothing shared");
         return {};
     }
+}
+
+void DesktopNativePlugin::Exit() { EndThePlay(); }
+
+void DesktopNativePlugin::Share(const std::filesystem::path& picture, const std::string&) {
+    SharePicture(picture);
 }
 
 bool DesktopNativePlugin::Launch(const std::string& url) {

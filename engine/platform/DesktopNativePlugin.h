@@ -68,6 +68,10 @@ public:
 
 protected:
     bool Launch(const std::string& url) override;
+    // startAction("Exit"): the end of play (above).
+    virtual void Exit();
+    // ShareToAll, ShareToTwitter: the picture copied into the share folder (above).
+    virtual void Share(const std::filesystem::path& picture, const std::string& text);
 };
 
 }  // namespace engine

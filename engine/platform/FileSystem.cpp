@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/platform/Persistence.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -54,6 +56,7 @@ void FileSystem::WriteFileAtomic(const fs::path& target, std::string_view bytes)
         ::unlink(temp.c_str());
         Fail("cannot replace", target, error);
     }
+    Persistence::Changed();
 }
 
 // Read into a string of the file's size at once: grown as a stream grows it, a

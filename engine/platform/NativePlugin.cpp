@@ -7,7 +7,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DesktopNativePlugin.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ void Deliver() {
 
 NativePlugin& NativePlugin::Current() {
     Bridge& b = State();
-    if (!b.plugin) b.plugin = std::make_unique<DesktopNativePlugin>();
+    if (!b.plugin) b.plugin = CreateDefault();
     return *b.plugin;
 }
 

@@ -29,9 +29,11 @@ public:
     // A request of the game: `method` of the plug-in with text arguments.
     virtual void Call(std::string_view method, const std::vector<std::string>& arguments) = 0;
 
-    // The installed plug-in; the desktop one until another is installed.
+    // The installed plug-in; the platform's own (CreateDefault) until another is installed.
     static NativePlugin& Current();
-    // Installs `plugin`; null goes back to a fresh desktop plug-in. Answers not yet
+    // The platform's stand-in: the desktop's (DesktopNativePlugin) or the browser's.
+    static std::unique_ptr<NativePlugin> CreateDefault();
+    // Installs `plugin`; null goes back to a fresh default plug-in. Answers not yet
     // delivered are dropped: they belonged to the plug-in that goes.
     static void Install(std::unique_ptr<NativePlugin> plugin);
 

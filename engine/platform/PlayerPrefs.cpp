@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Persistence.h"
 
 namespace engine {
 
@@ -156,6 +157,7 @@ private:
         if (!ok || !Exec("COMMIT")) return false;
         pending_.clear();
         clearAll_ = false;
+        Persistence::Changed();
         return true;
     }
 

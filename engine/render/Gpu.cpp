@@ -288,8 +288,8 @@ MeshBuffers& Upload(Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = kFloats * sizeof(float);
-    auto attribute = [stride](GLuint location, GLint size, int offset) {
+    constexpr GLsizei stride = kFloats * sizeof(float);
+    auto attribute = [](GLuint location, GLint size, int offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(
             location, size, GL_FLOAT, GL_FALSE, stride,

@@ -108,7 +108,8 @@ int Writer::WriteNode(const GameObject& go) {
 
     JsonArray components;
     for (const auto& c : go.components()) {
-        if (typeid(*c) == typeid(Transform) || c->destroyRequested()) continue;
+        const Component& component = *c;
+        if (typeid(component) == typeid(Transform) || c->destroyRequested()) continue;
         const bool implied = node.mesh >= 0 && (c.get() == filter || c.get() == renderer);
         tinygltf::Value entry = ComponentEntry(*c, implied);
         if (entry.IsObject()) components.push_back(std::move(entry));

@@ -1,10 +1,10 @@
 #include "engine/text/RichText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/TextValues.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -50,9 +50,7 @@ std::string_view Unquote(std::string_view v) {
 std::optional<float> ParseSize(std::string_view v) {
     v = Unquote(v);
     float size = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(size) || size <= 0 ||
-        size > 4096)
+    if (!ReadFloat(v, size) || !std::isfinite(size) || size <= 0 || size > 4096)
         return std::nullopt;
     return size;
 }

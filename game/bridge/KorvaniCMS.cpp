@@ -86,8 +86,10 @@ std::string InvariantText(const DateTime& t) {
 KorvaniCMS* FindExactly(engine::Transform* t) {
     engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return nullptr;
-    for (auto& c : go->components())
-        if (typeid(*c) == typeid(KorvaniCMS)) return static_cast<KorvaniCMS*>(c.get());
+    for (auto& c : go->components()) {
+        const engine::Component& component = *c;
+        if (typeid(component) == typeid(KorvaniCMS)) return static_cast<KorvaniCMS*>(c.get());
+    }
     for (engine::Transform* child : t->children())
         if (KorvaniCMS* found = FindExactly(child)) return found;
     return nullptr;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/TextValues.h"
+
 namespace game {
 
 namespace {
@@ -140,18 +142,14 @@ bool ParseBool(std::string_view text, pugi::xml_node where, const char* what) {
 float ParseFloat(std::string_view text, pugi::xml_node where, const char* what) {
     const std::string_view s = SkipPlus(Trim(text));
     float value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        BadValue(text, where, what, "a number");
+    if (!engine::ReadFloat(s, value)) BadValue(text, where, what, "a number");
     return value;
 }
 
 std::string FormatFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
+    return engine::ShortestText(value);
 }
 
 }  // namespace xml

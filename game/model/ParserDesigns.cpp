@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Persistence.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
@@ -173,6 +174,7 @@ void Parser::DeleteSavedDesign(const std::shared_ptr<game::SaveItem>& item) {
             else engine::Log::Info(missing + path.string());
         }
     }
+    engine::Persistence::Changed();
 }
 
 }  // namespace game

@@ -1,0 +1,83 @@
+// The browser's stand-in for the phone's plug-in: the desktop's answers (no adverts, remote
+// values from "native-values.txt"), with the page doing what the desktop hands to the
+// system. A link opens in a new tab; a shared picture goes to the browser's share sheet
+// (the Web Share API) where there is one, else it downloads; "Exit" leaves the page as it
+// is, since a page cannot close its own tab, and tells the player how to leave.
+#include <emscripten.h>
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopNativePlugin.h"
+#include "engine/platform/FileSystem.h"
+
+namespace engine {
+
+namespace {
+
+EM_JS(int, OpenTab, (const char* url), {
+    var opened = window.open(UTF8ToString(url), "_blank", "noopener");
+    return opened === null ? 0 : 1;
+});
+
+EM_JS(void, SharePng, (const char* name, const void* bytes, int size, const char* text), {
+    var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {type: "image/png"});
+    var words = UTF8ToString(text);
+    var download = function() {
+        var link = document.createElement("a");
+        link.href = URL.createObjectURL(file);
+        link.download = file.name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+        console.log("heelcraft: share: " + file.name + " downloaded");
+    };
+    if (navigator.canShare && navigator.canShare({files: [file]})) {
+        navigator.share({files: [file], text: words}).then(function() {
+            console.log("heelcraft: share: " + file.name + " shared");
+        }, download);
+    } else {
+        download();
+    }
+});
+
+EM_JS(void, ShowNote, (const char* text), {
+    if (Module.heelcraftNote) Module.heelcraftNote(UTF8ToString(text));
+});
+
+class WebNativePlugin final : public DesktopNativePlugin {
+protected:
+    bool Launch(const std::string& url) override {
+        if (!OpenTab(url.c_str())) {
+            Log::Warning("OpenURL: the browser blocked a new tab for " + url);
+            return false;
+        }
+        Log::Info("OpenURL: " + url + " (a new tab)");
+        return true;
+    }
+
+    void Exit() override {
+        Log::Info("Native plug-in: Exit: a page cannot close its tab; it stays on the menu");
+        ShowNote("To leave Heelcraft, close this tab.");
+    }
+
+    void Share(const std::filesystem::path& picture, const std::string& text) override {
+        try {
+            const std::string bytes = FileSystem::ReadFile(picture);
+            SharePng(("Heelcraft-" + picture.filename().string()).c_str(), bytes.data(),
+                     static_cast<int>(bytes.size()), text.c_str());
+            Log::Info("Share: " + picture.string() + " handed to the browser");
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("Share: ") + e.what() + "; nothing shared");
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<NativePlugin> NativePlugin::CreateDefault() {
+    return std::make_unique<WebNativePlugin>();
+}
+
+}  // namespace engine

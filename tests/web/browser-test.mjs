@@ -1,0 +1,276 @@
+// The browser build played in a real Chromium (tests/web/run starts this):
+//   1. the page loads and the main menu draws, close to the desktop game's own picture;
+//   2. touches (the DevTools protocol's Input.dispatchTouchEvent) play NEW DESIGN, a kind,
+//      a height, a part bought, a rhinestone stuck on the shoe, and a save;
+//   3. a reload, then the tab closed and the page opened again, find the coins, the part
+//      and the design as they were (IndexedDB);
+//   4. the whole-game play (tests/e2e/plays/wholegame.play) passes inside the page;
+// and no page reports a console error. Prints "N passed, N failed"; exits 1 on a failure.
+//
+// Options: --build DIR (build-web), --desktop FILE (the desktop's main menu at the same
+// size, to compare with), --out DIR (pictures, default DIR/browser-test), --skip-whole.
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+
+const require = createRequire(path.join(process.env.NODE_PATH ?? ".", "index.js"));
+const puppeteer = require("puppeteer-core");
+const { PNG } = require("pngjs");
+
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i < 0 ? fallback : argv[i + 1];
+};
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const build = path.resolve(option("--build", path.join(root, "build-web")));
+const desktop = option("--desktop", null);
+const out = path.resolve(option("--out", path.join(build, "browser-test")));
+const skipWhole = argv.includes("--skip-whole");
+mkdirSync(out, { recursive: true });
+
+const width = 1280, height = 720;
+// The main menu against the desktop's picture: the shoe turns, so a frame is never the
+// same; the share of pixels off by more than 64 in a channel stays under this.
+const kMenuDifferentShare = 0.12;
+
+let passed = 0, failed = 0;
+function report(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok" : "FAILED"}: ${name}${detail ? ` (${detail})` : ""}`);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(root, "scripts/serve-web.mjs"), build, "--port", "0"],
+      { stdio: ["ignore", "pipe", "inherit"] });
+    server.stdout.on("data", (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
+      if (m) resolve({ server, origin: `http://127.0.0.1:${m[1]}` });
+    });
+    server.on("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      try {
+        const file = path.join(dir, name);
+        readFileSync(file, { flag: "r" });
+        return file;
+      } catch {}
+    }
+  }
+  throw new Error("no chromium on PATH (scripts/setup --web installs it)");
+}
+
+// The page's view of the game.
+async function pointOf(page, object) {
+  return page.evaluate((object) => {
+    if (!window.Module || !Module.calledRun || !Module.ccall) return null;
+    const p = Module.ccall("heelcraft_point_of", "number", ["string"], [object]);
+    if (!Module.getValue(p, "float")) return null;
+    const canvas = Module.canvas, rect = canvas.getBoundingClientRect();
+    const x = Module.getValue(p + 4, "float"), y = Module.getValue(p + 8, "float");
+    return { x: rect.left + x * rect.width / canvas.width,
+             y: rect.top + (canvas.height - y) * rect.height / canvas.height };
+  }, object);
+}
+
+async function savedPref(page, key) {
+  return page.evaluate((key) => {
+    const p = Module.ccall("heelcraft_saved_pref", "number", ["string"], [key]);
+    return p ? Module.UTF8ToString(p) : null;
+  }, key);
+}
+
+async function dataFileExists(page, relative) {
+  return page.evaluate((relative) => {
+    const folder = Module.UTF8ToString(Module.ccall("heelcraft_data_folder", "number", [], []));
+    try { Module.FS.stat(folder + "/" + relative); return true; } catch { return false; }
+  }, relative);
+}
+
+async function waitFor(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
+    await sleep(100);
+  }
+}
+
+const waitForObject = (page, object, seconds = 30) =>
+  waitFor(object, () => pointOf(page, object), seconds);
+
+// A finger down on the object's point and up again a few frames later.
+async function touch(page, object) {
+  const at = await waitForObject(page, object);
+  const cdp = await page.createCDPSession();
+  const point = [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+  await sleep(120);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+  await sleep(700);
+}
+
+async function saved(page) {
+  await waitFor("the data folder saved", () => page.evaluate(
+    () => Module.ccall("heelcraft_saving", "number", [], []) === 0), 20);
+}
+
+async function openGame(browser, origin, query = "") {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.errors = errors;
+  await page.goto(`${origin}/heelcraft.html${query}`);
+  return page;
+}
+
+function compareWithDesktop(webFile, desktopFile) {
+  const a = PNG.sync.read(readFileSync(webFile)), b = PNG.sync.read(readFileSync(desktopFile));
+  if (a.width !== b.width || a.height !== b.height)
+    return { ok: false, detail: `sizes ${a.width}x${a.height} and ${b.width}x${b.height}` };
+  let different = 0, total = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]),
+                       Math.abs(a.data[i + 2] - b.data[i + 2]));
+    total += d;
+    if (d > 64) different++;
+  }
+  const pixels = a.width * a.height, share = different / pixels;
+  return { ok: share < kMenuDifferentShare,
+           detail: `${(100 * share).toFixed(1)} % of pixels off by more than 64, mean ${(total / pixels).toFixed(1)}` };
+}
+
+async function step(name, body) {
+  try {
+    const detail = await body();
+    report(name, true, detail ?? "");
+  } catch (e) {
+    report(name, false, e.message);
+  }
+}
+
+const { server, origin } = await startServer();
+const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: chromiumPath(),
+  headless: true,
+  userDataDir: profile,
+  args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+         "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
+         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+});
+
+const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
+const shoe = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Front/MaryJanePointedHighHeelsFrontVamp";
+const scroll = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
+let page;
+try {
+  await step("the page loads and the main menu draws", async () => {
+    const started = Date.now();
+    page = await openGame(browser, origin);
+    await waitForObject(page, mainMenu, 180);
+    const seconds = (Date.now() - started) / 1000;
+    await sleep(2500);
+    const shot = path.join(out, "main-menu.png");
+    await page.screenshot({ path: shot });
+    if (!desktop) return `${seconds.toFixed(1)} s to the menu`;
+    const same = compareWithDesktop(shot, desktop);
+    if (!same.ok) throw new Error(`unlike the desktop's: ${same.detail}`);
+    return `${seconds.toFixed(1)} s to the menu; against the desktop: ${same.detail}`;
+  });
+
+  await step("touches play a kind, a height, a part bought, a stone and a save", async () => {
+    await touch(page, mainMenu);
+    await touch(page, "/UiCanvasMainMenu/BuildMode1/Choices/RegularButton");
+    await touch(page, "/UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton");
+    await waitForObject(page, "/UiCanvasMainMenu/BuildMode2/NextButton");
+    await touch(page, "/UiCanvasMainMenu/BuildMode2/FrontShoe");
+    await touch(page, `${scroll}/Button_33`);
+    await touch(page, `${scroll}/Button_33/Buy`);
+    await waitFor("the part paid for", async () => (await savedPref(page, "myMoney")) === "940", 10);
+    await page.screenshot({ path: path.join(out, "part-bought.png") });
+    await touch(page, "/UiCanvasMainMenu/BuildMode2/NextButton");
+    await touch(page, "/UiCanvasMainMenu/BuildMode3.5/ModulsButton1");
+    await touch(page, "/UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh/Scroll/RhineStones_7");
+    await touch(page, shoe);
+    await waitForObject(page, "ShoeStandScene/RotationHolder/Decorations/Created/RhinestoneRound_0", 10);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, "stone.png") });
+    await touch(page, "/UiCanvasMainMenu/BuildMode3.5/NextButton");
+    await touch(page, "/UiCanvasMainMenu/BuildMode3/NextButton");
+    await waitForObject(page, "/UiCanvasMainMenu/BuildMode4/SaveButton");
+    await sleep(1000);
+    await touch(page, "/UiCanvasMainMenu/BuildMode4/SaveButton");
+    await waitFor("the design file", () => dataFileExists(page, "SAVED_DESIGNS/guest_1.xml"), 10);
+    await saved(page);
+    await page.screenshot({ path: path.join(out, "saved.png") });
+  });
+
+  const kept = async (p) => {
+    await waitForObject(p, mainMenu, 180);
+    const coins = await savedPref(p, "myMoney"), parts = await savedPref(p, "guest_mod");
+    const design = await dataFileExists(p, "SAVED_DESIGNS/guest_1.xml");
+    if (coins !== "940" || !String(parts).split("_").includes("33") || !design)
+      throw new Error(`coins ${coins}, parts ${parts}, design ${design ? "there" : "missing"}`);
+    return `coins ${coins}, parts ${parts}, the design there`;
+  };
+  await step("a reload keeps the coins, the part and the design", async () => {
+    await page.reload();
+    return kept(page);
+  });
+  await step("the tab closed and opened again keeps them", async () => {
+    const errors = page.errors;
+    await page.close();
+    page = await openGame(browser, origin);
+    page.errors.unshift(...errors);
+    return kept(page);
+  });
+  await step("no console error", async () => {
+    if (page.errors.length) throw new Error(page.errors.slice(0, 5).join(" | "));
+  });
+
+  if (!skipWhole) {
+    await step("the whole-game play passes in the page", async () => {
+      const context = await browser.createBrowserContext();
+      const whole = await context.newPage();
+      await whole.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
+      const errors = [];
+      whole.on("pageerror", (e) => errors.push(String(e)));
+      whole.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+      const started = Date.now();
+      await whole.goto(`${origin}/heelcraft.html?play=wholegame`);
+      const status = await waitFor("the play's end",
+        () => whole.evaluate(() => window.heelcraft && window.heelcraft.exitStatus !== null
+          ? { status: window.heelcraft.exitStatus } : null), 1500);
+      const log = await whole.evaluate(() => window.heelcraft.log.join("\n"));
+      writeFileSync(path.join(out, "whole-game.log"), log);
+      await whole.screenshot({ path: path.join(out, "whole-game-end.png") });
+      await context.close();
+      if (status.status !== 0) throw new Error(`status ${status.status}; see ${out}/whole-game.log`);
+      if (errors.length) throw new Error(errors.slice(0, 5).join(" | "));
+      return `${((Date.now() - started) / 1000).toFixed(0)} s`;
+    });
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

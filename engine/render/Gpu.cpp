@@ -1,6 +1,7 @@
 #include "engine/render/Gpu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -137,6 +138,19 @@ Defaults& DefaultTextures() {
     return d;
 }
 
+// WebGL 2 has no texture swizzles (GLES 3.0 has): there a one-channel picture goes up as
+// white with its value as alpha, four bytes a pixel.
+bool HasSwizzle() {
+    static std::uint64_t context = 0;
+    static bool has = true;
+    if (context != ContextId()) {
+        context = ContextId();
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        has = !(version && std::strstr(version, "WebGL"));
+    }
+    return has;
+}
+
 // Uploads every level; gives the bytes they take.
 std::size_t UploadTexture(const Texture2D& source, GLuint id) {
     const Texture2D* t = &source;
@@ -149,10 +163,12 @@ std::size_t UploadTexture(const Texture2D& source, GLuint id) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum internalFormat = GL_RGBA8, format = GL_RGBA;
+    const bool expandAlpha = t->format() == TextureFormat::Alpha8 && !HasSwizzle();
     switch (t->format()) {
         case TextureFormat::RGBA32: break;
         case TextureFormat::RGB24: internalFormat = GL_RGB8, format = GL_RGB; break;
         case TextureFormat::Alpha8:
+            if (expandAlpha) break;
             internalFormat = GL_R8, format = GL_RED;
             // White with the stored value as alpha, as a glyph atlas wants.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -162,7 +178,7 @@ std::size_t UploadTexture(const Texture2D& source, GLuint id) {
             break;
     }
     // As a software driver keeps them: RGB padded to four bytes.
-    const int bytesPerPixel = t->channels() == 3 ? 4 : t->channels();
+    const int bytesPerPixel = t->channels() == 3 || expandAlpha ? 4 : t->channels();
     const bool mips = source.mipChain();
     const int levels = mips ? MipLevelsBelow(t->width(), t->height()) : 0;
     // Every level's storage at once: given level by level, the driver guesses the chain
@@ -170,8 +186,15 @@ std::size_t UploadTexture(const Texture2D& source, GLuint id) {
     // specified twice (a changed one gets a new name).
     glTexStorage2D(GL_TEXTURE_2D, levels + 1, internalFormat, t->width(), t->height());
     std::size_t bytes = 0;
+    std::vector<std::uint8_t> expanded;
     auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
         bytes += static_cast<std::size_t>(width) * height * bytesPerPixel;
+        if (expandAlpha) {
+            expanded.assign(static_cast<std::size_t>(width) * height * 4, 255);
+            for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
+                expanded[i * 4 + 3] = pixels[i];
+            pixels = expanded.data();
+        }
         glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format, GL_UNSIGNED_BYTE,
                         pixels);
     };

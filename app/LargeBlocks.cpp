@@ -1,6 +1,8 @@
 #include "app/LargeBlocks.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +13,10 @@
 
 namespace app {
 
+// Rules for glibc's allocator. The browser build's (one linear memory that only grows)
+// has none of these settings; there both calls do nothing.
+#if defined(__GLIBC__)
+
 namespace {
 
 constexpr int kStartFrames = 60;
@@ -19,9 +25,7 @@ constexpr int kLargeBlock = 128 * 1024;
 constexpr int kStartLargeBlock = 64 * 1024 * 1024;
 constexpr std::size_t kPage = 4096;
 
-// glibc's allocator is the one these rules tune: a sanitizer's, or the browser build's
-// (one linear memory that grows and never shrinks), are left as they are.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnAllocator = true;
 #else
 constexpr bool kOwnAllocator = false;
@@ -30,7 +34,6 @@ constexpr bool kOwnAllocator = false;
 }  // namespace
 
 void KeepLargeBlocksOffTheHeapAfterTheStart() {
-#if defined(__GLIBC__)
     static int frames = 0;
     engine::Runtime::AddHook(engine::Runtime::Phase::Present, [] {
         if (frames > kStartFrames || ++frames <= kStartFrames) return;
@@ -41,12 +44,10 @@ void KeepLargeBlocksOffTheHeapAfterTheStart() {
         // walking the heap), the main thread's frames allocate nothing to wait on it.
         engine::Workers::Post([] { malloc_trim(0); });
     });
-#endif
 }
 
 std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads) {
     if (kOwnAllocator || bytes == 0 || threads <= 0) return {};
-#if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kStartLargeBlock);
     // Given back, the block stays with the heap instead of going back to the system.
     mallopt(M_TRIM_THRESHOLD, 4 * kStartLargeBlock);
@@ -64,13 +65,17 @@ std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads) {
         for (std::thread& t : touching) t.join();
         std::free(const_cast<char*>(block));
     });
-#else
-    return {};
-#endif
 }
 
+#else
+
+void KeepLargeBlocksOffTheHeapAfterTheStart() {}
+
+std::thread WarmTheHeapForTheStart(std::size_t, int) { return {}; }
+
+#endif
+
 int SpareCoresForTheStart() {
-    if (kOwnAllocator) return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return cores < 4 ? 0 : std::min(8, cores - 2);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/ScreenCapture.h"
 
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,9 @@ void WritePending() {
         const auto png = frame->EncodeToPNG();
         const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
         for (const std::string& path : paths) {
+            // A play names its pictures' folder ("whole-game/01.png"): made where missing.
+            if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+                FileSystem::EnsureFolder(folder);
             FileSystem::WriteFileAtomic(path, bytes);
             Log::Info("screenshot written to " + path);
         }

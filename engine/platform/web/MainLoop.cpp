@@ -1,11 +1,12 @@
 #include "engine/platform/MainLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
 #include <utility>
 
-#include "engine/platform/WebStorage.h"
+#include "engine/platform/Persistence.h"
 
 namespace engine::MainLoop {
 
@@ -32,7 +33,7 @@ bool blocks() { return false; }
 
 void Exit(int status) {
     std::fflush(nullptr);
-    WebStorage::Sync();
+    Persistence::Flush();
     EM_ASM({ if (Module.heelcraftExit) Module.heelcraftExit($0); }, status);
     emscripten_cancel_main_loop();
     // Leaves this stack as the loop's start does; the runtime (and the page) stay.

@@ -34,7 +34,9 @@ bool blocks() { return false; }
 void Exit(int status) {
     std::fflush(nullptr);
     Persistence::Flush();
+    // clang-format off
     EM_ASM({ if (Module.heelcraftExit) Module.heelcraftExit($0); }, status);
+    // clang-format on
     emscripten_cancel_main_loop();
     // Leaves this stack as the loop's start does; the runtime (and the page) stay.
     emscripten_unwind_to_js_event_loop();

@@ -28,6 +28,7 @@ State& S() {
     return state;
 }
 
+// clang-format off
 EM_JS(void, MountAndRead, (const char* path), {
     var folder = UTF8ToString(path);
     FS.mkdirTree(folder);
@@ -43,13 +44,16 @@ EM_JS(void, MountAndRead, (const char* path), {
         if (document.visibilityState === "hidden") leave();
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, WriteBack, (), {
     FS.syncfs(false, function(error) {
         if (error) console.warn("heelcraft: saving the data failed: " + error);
         Module._heelcraft_persistence_written(error ? 1 : 0);
     });
 });
+// clang-format on
 
 void StartCopy() {
     State& s = S();

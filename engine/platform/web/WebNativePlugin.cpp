@@ -15,11 +15,14 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(int, OpenTab, (const char* url), {
     var opened = window.open(UTF8ToString(url), "_blank", "noopener");
     return opened === null ? 0 : 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, SharePng, (const char* name, const void* bytes, int size, const char* text), {
     var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {type: "image/png"});
     var words = UTF8ToString(text);
@@ -41,10 +44,13 @@ EM_JS(void, SharePng, (const char* name, const void* bytes, int size, const char
         download();
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ShowNote, (const char* text), {
     if (Module.heelcraftNote) Module.heelcraftNote(UTF8ToString(text));
 });
+// clang-format on
 
 class WebNativePlugin final : public DesktopNativePlugin {
 protected:

@@ -175,6 +175,34 @@ TEST_F(ScriptTest, FailedChecksStopThePlayAtTheirLine) {
     EXPECT_EQ(clicks, 0) << "nothing after a failed line runs";
 }
 
+// The browser's loop returns to the page between frames: a play there goes a command at a
+// time, each with its frames, and sees the log from the play's start on.
+TEST_F(ScriptTest, APlayACommandAtATimeRunsEachWithItsFramesAndStopsAtAFailure) {
+    std::string error;
+    const std::optional<Script> script = Script::Parse(
+        "frames 3\nlog stepped\ntap-object Play\nexpect-log stepped\nexpect-object Ghost\n"
+        "tap-object Play\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    Driver driver;
+    Script::Play play(*script, driver);
+    const long long start = Time::frameCount();
+    const struct {
+        bool more;
+        long long frames;  // since the start, after the command
+        int clicks;
+    } steps[] = {{true, 3, 0}, {true, 3, 0}, {true, 5, 1}, {true, 5, 1}, {false, 5, 1}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(play.Next(), step.more);
+        EXPECT_EQ(Time::frameCount() - start, step.frames);
+        EXPECT_EQ(clicks, step.clicks);
+    }
+    EXPECT_FALSE(play.result().ok);
+    EXPECT_EQ(play.result().line, 5);
+    EXPECT_FALSE(play.Next()) << "a failed play stays over";
+    EXPECT_EQ(clicks, 1) << "nothing after the failed line runs";
+}
+
 TEST_F(ScriptTest, SecondsRunWholeFramesOfTheFixedLength) {
     Driver driver(0.1f);
     const long long before = Time::frameCount();

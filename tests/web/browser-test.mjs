@@ -161,6 +161,8 @@ async function step(name, body) {
     report(name, true, detail ?? "");
   } catch (e) {
     report(name, false, e.message);
+    if (page && !page.isClosed())
+      await page.screenshot({ path: path.join(out, `failed-${passed + failed}.png`) }).catch(() => {});
   }
 }
 
@@ -177,7 +179,8 @@ const browser = await puppeteer.launch({
 });
 
 const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
-const shoe = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Front/MaryJanePointedHighHeelsFrontVamp";
+// The back counter: where the wholegame play sticks its stone too, clear of the hint.
+const shoe = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackCounter";
 const scroll = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
 let page;
 try {

@@ -39,13 +39,13 @@ TEST(ConfirmationsPlay, OnlyOkDeletesOrExitsAndUndoMovesTheMarks) {
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 
     // The round pump was undone: its category button shows the pointed pump again.
-    GameObject* button =
-        GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode2/FrontShoe/Circle/Mask/Image");
+    GameObject* button = GameObject::FindIncludingInactive(
+        "UiCanvasMainMenu/BuildMode2/FrontShoe/Circle/Mask/Image");
     ASSERT_TRUE(button);
     const Image* picture = button->GetComponent<Image>();
     ASSERT_TRUE(picture && picture->sprite);
-    const auto pointed = Resources::LoadTexture(
-        game::PartPicturePath("frontShoes", "regular", "HighHeels", 30));
+    const auto pointed =
+        Resources::LoadTexture(game::PartPicturePath("frontShoes", "regular", "HighHeels", 30));
     ASSERT_TRUE(pointed);
     EXPECT_EQ(picture->sprite->texture(), pointed);
 }

@@ -37,8 +37,7 @@ std::string Fault(const Text& label) {
     if (!rt || label.text().empty() || !label.font()) return "";
     const Rect box = rt->rect();
     // A hidden mark inside a layout group that has not placed it yet has no box to fit.
-    if (!label.gameObject()->activeInHierarchy() && (box.width <= 0 || box.height <= 0))
-        return "";
+    if (!label.gameObject()->activeInHierarchy() && (box.width <= 0 || box.height <= 0)) return "";
     const TextLayoutResult& r = label.layout();
     std::ostringstream out;
     if (r.quads.empty()) out << "shows nothing; ";
@@ -58,7 +57,8 @@ std::string Fault(const Text& label) {
 }
 
 void SetMessage(const std::string& text) {
-    GameObject* go = GameObject::FindIncludingInactive("UiCanvasMainMenu/Alert/Panel/Panel/Message");
+    GameObject* go =
+        GameObject::FindIncludingInactive("UiCanvasMainMenu/Alert/Panel/Panel/Message");
     ASSERT_TRUE(go);
     go->GetComponent<Text>()->SetText(text);
 }
@@ -88,8 +88,8 @@ TEST_P(EveryLabelFits, InEveryLanguage) {
         Canvas::UpdateAll();
         const auto& messages = languages->Messages();
         // The alert's message in turn shows each text the game asks with.
-        for (int message : {game::kRemoveAllMessage, game::kDeleteDesignMessage,
-                            game::kExitMessage, -1}) {
+        for (int message :
+             {game::kRemoveAllMessage, game::kDeleteDesignMessage, game::kExitMessage, -1}) {
             SetMessage(message < 0 ? languages->LogInText()
                                    : messages[static_cast<std::size_t>(message)]);
             for (const Text* label : canvas->GetComponentsInChildren<Text>(true)) {
@@ -97,8 +97,8 @@ TEST_P(EveryLabelFits, InEveryLanguage) {
                 checked += message < 0;
                 const std::string fault = Fault(*label);
                 if (!fault.empty())
-                    faults.push_back(std::string(language.key) + " " +
-                                     PathOf(label->gameObject()) + ": " + fault);
+                    faults.push_back(std::string(language.key) + " " + PathOf(label->gameObject()) +
+                                     ": " + fault);
             }
         }
     }

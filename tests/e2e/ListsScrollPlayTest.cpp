@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/GameStart.h"
-#include "engine/core/GameObject.h"
 #include "engine/automation/Driver.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/InputState.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -38,10 +38,12 @@ const List kLists[] = {
      "seconds 0.5\ntap-object /UiCanvasMainMenu/BuildMode3.5/ModulsButton1\n",
      "UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh", 150},
     {"colours",
-     "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\nwait-for /UiCanvasMainMenu/BuildMode3\n",
+     "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\nwait-for "
+     "/UiCanvasMainMenu/BuildMode3\n",
      "UiCanvasMainMenu/BuildMode3/SCROLLholder/ScrollMesh2", 100},
     {"languages",
-     "tap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\nwait-for /UiCanvasMainMenu/Options\n",
+     "tap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\nwait-for "
+     "/UiCanvasMainMenu/Options\n",
      "UiCanvasMainMenu/Options/Background/MenuHolder/MenuGrid/Languages/SCROLLholder/"
      "ScrollLanguages",
      100},

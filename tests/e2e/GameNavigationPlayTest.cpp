@@ -70,10 +70,10 @@ const std::vector<Shot>& Shots() {
         {"InAppAndroid", "tap-object /UiCanvasMainMenu/Panel/Panel1/HolderMoneyAndroid\n"},
         {"Options",
          "key Escape\nseconds 0.5\ntap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\n"},
-        {"DailyReward",
+        {"DailyReward",  // back to the main menu, where one more would ask to exit
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-         "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
+         "key Escape\nseconds 0.5\n"
          "advance-clock 90000\npause\nresume\n"},  // a day later, a reward waits
     };
     return shots;

@@ -13,20 +13,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/model/PartPictures.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
 namespace {
 
 using namespace engine;
+using testing_support::ReadPlay;
 
 bool ModelBuilt() { return std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
-
-std::string ReadPlay(const std::string& name) {
-    std::ifstream in(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ConfirmationsPlay, OnlyOkDeletesOrExitsAndUndoMovesTheMarks) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";

@@ -13,18 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Texture2D.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
 namespace {
 
 using namespace engine;
-
-std::string ReadPlay(const std::string& name) {
-    std::ifstream in(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadPlay;
 
 bool ModelBuilt() { return std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
 

@@ -4,10 +4,11 @@
 // character, shaping (HarfBuzz), right-to-left runs and bidi reordering (FriBidi), word
 // wrapping by the Unicode line-break rules (ICU: between words and between ideographs;
 // only a word wider than the line is cut, never a joined Arabic one, and the result
-// counts such cuts so a label can shrink instead), alignment in a rectangle and line spacing.
-// Coordinates are in the caller's units from the rectangle's top-left corner, y growing downwards;
-// glyphs are rasterised at size * pixelScale device pixels and snapped to that pixel grid. Main
-// thread only: the line breaker, the face cache and the atlas are shared.
+// counts such cuts so a label can shrink instead), alignment in a rectangle and line
+// spacing. Coordinates are in the caller's units from the rectangle's top-left corner,
+// y growing downwards; glyphs are rasterised at size * pixelScale device pixels and
+// snapped to that pixel grid. Main thread only: the line breaker, the face cache and the
+// atlas are shared.
 #pragma once
 
 #include <cstdint>

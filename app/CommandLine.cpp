@@ -44,6 +44,8 @@ const char* CommandLine::Usage() {
            "                      exits 1 on a fault, naming the seed and the last actions\n"
            "  --seed N            the random player's seed (default 1)\n"
            "  --soak-actions N    the random player stops after N actions (an exact replay)\n"
+           "  --verbose           print every log line (by default the console shows a start\n"
+           "                      line, warnings and errors)\n"
            "  --help              this text\n";
 }
 
@@ -67,6 +69,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.materialSheet = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
         } else if (arg == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (arg == "--culture") {

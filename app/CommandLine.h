@@ -10,6 +10,7 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool verbose = false;   // --verbose: every log line on the console, not only problems
     std::string dataDir;    // empty: $HEELCRAFT_DATA_DIR or ~/.local/share/heelcraft
     std::string assetsDir;  // empty: the build's assets folder
     std::string culture;    // --culture NAME; empty: the environment's

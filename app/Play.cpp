@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -28,6 +29,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "game/store/SaveMenager.h"
 
 namespace app {
 
@@ -43,7 +45,25 @@ namespace {
 // about 25 ms. A sanitizer build tears it all down (the scenes while the engine's
 // registries still stand, then the context), so its leak and lifetime checks still cover
 // the whole exit.
+bool summaryWanted = false, summaryShown = false;
+
+// The summary of the start-up load, printed once the game has read its player (in the
+// loading screen's frames), or at the end of a run that stopped before.
+void ShowSummary() {
+    if (summaryShown) return;
+    summaryShown = true;
+    std::fputs(StartupSummary().c_str(), stdout);
+}
+
+void ShowSummaryOnceThePlayerIsRead() {
+    summaryWanted = true;
+    Runtime::AddHook(Runtime::Phase::Present, [] {
+        if (game::SaveMenager::myUser) ShowSummary();
+    });
+}
+
 int EndPlay(int status) {
+    if (summaryWanted) ShowSummary();
     Runtime::Quit();
 #if HEELCRAFT_TEAR_DOWN_AT_EXIT
     SceneManager::UnloadAll();
@@ -154,6 +174,10 @@ int Play(const CommandLine& options) {
         return 1;
     }
     Log::Info("graphics: " + display->rendererName());
+    if (!options.verbose)
+        std::printf("Heelcraft%s: %dx%d, %s, data in %s\n", options.headless ? " (headless)" : "",
+                    options.width, options.height, display->rendererName().c_str(),
+                    Application::persistentDataPath().c_str());
     Graphics::Attach();
     run->scene = std::make_unique<Scene>(options.scene.empty() ? "Start" : options.scene);
     if (!options.shoe.empty()) {
@@ -185,7 +209,7 @@ int Play(const CommandLine& options) {
             Graphics::Detach();
             return 1;
         }
-        if (options.headless) std::fputs(StartupSummary().c_str(), stdout);
+        if (options.headless) ShowSummaryOnceThePlayerIsRead();
     } else if (!SceneLoader::LoadFile(Resources::assetsPath() + "/scenes/" + options.scene +
                                       ".xml")) {
         Log::Error("no scene '" + options.scene + "'");

@@ -41,8 +41,11 @@ std::string StartupSummary() {
     out += "  decorations: " + Count(GlobalVariables::listOfRibbons) + " ribbons, " +
            Count(GlobalVariables::listOfRhinestones) + " rhinestones\n";
     out += "  saved designs listed: " + Count(GlobalVariables::listSaveItem) + "\n";
-    out += "player: " + game::SaveMenager::myUser.value_or("-") + ", " +
-           std::to_string(game::SaveMenager::myMoney) + " coins\n";
+    // Before the game has read its player there is no player to tell of.
+    if (game::SaveMenager::myUser)
+        out += "player: " + *game::SaveMenager::myUser + ", " +
+               std::to_string(game::SaveMenager::myMoney) + " coins\n";
+    else out += "player: not read yet\n";
     return out;
 }
 

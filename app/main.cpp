@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         std::thread warming = app::WarmTheHeapForTheStart(48u << 20, app::SpareCoresForTheStart());
         if (warming.joinable()) warming.detach();
     }
+    // The log keeps every line for the tests; the console shows problems unless asked.
+    if (!options->verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
     if (!options->assetsDir.empty()) {
         engine::Resources::SetAssetsPath(options->assetsDir);

@@ -12,6 +12,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool console = true;
+    LogLevel lowest = LogLevel::Info;
 };
 LogState& State() {
     static LogState state;
@@ -30,7 +31,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     bool console;
     {
         std::lock_guard lock(s.mutex);
-        console = s.console;
+        console = s.console && level >= s.lowest;
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
     if (console) {
@@ -44,6 +45,11 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetConsoleEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
     State().console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) {
+    std::lock_guard lock(State().mutex);
+    State().lowest = lowest;
 }
 
 int Log::AddSink(Sink sink) {

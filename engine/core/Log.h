@@ -1,7 +1,8 @@
 // The engine's log: one place every diagnostic line goes through.
 //
-// Lines go to stderr (warnings and errors) or stdout (info) unless a capture sink is
-// installed; tests use LogCapture to read exactly what the game logged.
+// Every line goes to the sinks (tests use LogCapture to read exactly what the game logged);
+// the console shows those at or above its level: warnings and errors on stderr, info on
+// stdout. The game's console shows warnings and errors unless asked for more.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,8 @@ public:
 
     // Silences the default console output (the headless demo and benchmarks use it).
     static void SetConsoleEnabled(bool enabled);
+    // The lowest level the console shows (Info by default); the sinks still get every line.
+    static void SetConsoleLevel(LogLevel lowest);
 
     using Sink = std::function<void(const LogLine&)>;
     // Adds a sink; returns an id for RemoveSink.

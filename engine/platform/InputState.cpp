@@ -25,6 +25,7 @@ struct State {
     std::array<Switch, kButtons> buttons;
     std::array<Switch, kKeys> keys;
     Vector2 scrollPending{0}, scroll{0};
+    std::vector<KeyPress> pressesPending, presses;
     std::string textPending, text;
     std::map<int, std::function<void()>> pumps;
     int nextPump = 1;
@@ -76,8 +77,15 @@ void InputState::SetMouseButton(int b, bool down) {
 void InputState::AddScroll(const Vector2& d) { S().scrollPending += d; }
 void InputState::SetKey(KeyCode k, bool down) {
     const int i = static_cast<int>(k);
-    if (i > 0 && i < kKeys) Set(S().keys[i], down);
+    if (i <= 0 || i >= kKeys) return;
+    State& s = S();
+    if (down && !s.keys[i].held)
+        s.pressesPending.push_back({k,
+                                    GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl),
+                                    GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift)});
+    Set(s.keys[i], down);
 }
+const std::vector<KeyPress>& InputState::keyPresses() { return S().presses; }
 void InputState::AddText(const std::string& utf8) { S().textPending += utf8; }
 
 int InputState::AddEventSource(std::function<void()> pump) {
@@ -93,6 +101,9 @@ void InputState::BeginFrame() {
     for (auto& [id, pump] : s.pumps) pump();
     for (Switch& b : s.buttons) Latch(b);
     for (Switch& k : s.keys) Latch(k);
+    // Swapped, not copied: both keep their room, so a steady frame allocates nothing.
+    s.presses.swap(s.pressesPending);
+    s.pressesPending.clear();
     s.scroll = s.scrollPending;
     s.scrollPending = Vector2(0);
     s.text = std::move(s.textPending);

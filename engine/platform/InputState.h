@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -35,6 +36,12 @@ enum class KeyCode {
     Count
 };
 
+// One key press, with the modifiers held when it came.
+struct KeyPress {
+    KeyCode key = KeyCode::None;
+    bool ctrl = false, shift = false;
+};
+
 class InputState {
 public:
     static Vector2 mousePosition();
@@ -45,6 +52,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // The key presses of this frame in the order they came. Shortcuts read these, not
+    // the held state: Ctrl+Z typed within one frame has Ctrl released again by the time
+    // the frame looks, and two quick presses are two.
+    static const std::vector<KeyPress>& keyPresses();
     // Text typed during this frame (UTF-8).
     static const std::string& inputString();
 

@@ -311,6 +311,7 @@ private:
                         lines.emplace_back(lineStart, i);
                         lineStart = i;
                         x = 0;
+                        ++result.wordBreaks;
                     }
                     lastBreak = -1;
                 }

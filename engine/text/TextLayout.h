@@ -2,11 +2,13 @@
 //
 // Used by the UI Text widget and 3D labels. Handles rich-text tags, font fall-back per
 // character, shaping (HarfBuzz), right-to-left runs and bidi reordering (FriBidi), word
-// wrapping by the Unicode line-break rules (ICU: between ideographs, never inside a
-// joined Arabic word), alignment in a rectangle and line spacing. Coordinates are in
-// the caller's units from the rectangle's top-left corner, y growing downwards; glyphs
-// are rasterised at size * pixelScale device pixels and snapped to that pixel grid.
-// Main thread only: the line breaker, the face cache and the atlas are shared.
+// wrapping by the Unicode line-break rules (ICU: between words and between ideographs;
+// only a word wider than the line is cut, never a joined Arabic one, and the result
+// counts such cuts so a label can shrink instead), alignment in a rectangle and line
+// spacing. Coordinates are in the caller's units from the rectangle's top-left corner,
+// y growing downwards; glyphs are rasterised at size * pixelScale device pixels and
+// snapped to that pixel grid. Main thread only: the line breaker, the face cache and the
+// atlas are shared.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +75,7 @@ struct TextLayoutResult {
     float preferredWidth = 0;   // widest paragraph, unwrapped
     float preferredHeight = 0;  // all lines, wrapped at the settings' width
     int missingGlyphs = 0;      // characters no face of the font has
+    int wordBreaks = 0;         // lines ended inside a word, which was wider than the line
 };
 
 TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings, GlyphAtlas& atlas);

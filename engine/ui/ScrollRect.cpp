@@ -199,11 +199,34 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
+    if (scrollSensitivity > 0) delta *= scrollSensitivity;
+    else delta = {delta.x * NotchStep(0), delta.y * NotchStep(1)};
+    Vector2 position = content->anchoredPosition() + delta;
     if (movementType == MovementType::Clamped)
         position += CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);
     scrolling_ = true;
+}
+
+float ScrollRect::NotchStep(int axis) const {
+    // A content without items, or whose one item is a long text, moves by a tenth of
+    // the view; a notch never moves more than the view shows.
+    const RectTransform* view = viewRect();
+    const float shown = view ? view->rect().size()[axis] : 1000.0f;
+    const float fallback = shown * 0.1f;
+    const RectTransform* first = nullptr;
+    for (Transform* child : content->transform()->children()) {
+        const RectTransform* item = RectTransform::Of(child);
+        if (!item || !child->gameObject()->activeSelf()) continue;
+        if (!first) {
+            first = item;
+            continue;
+        }
+        const float apart = std::fabs(item->localPosition()[axis] - first->localPosition()[axis]);
+        if (apart > 1.0f) return std::min(apart, shown);
+    }
+    const float size = first ? first->rect().size()[axis] : 0.0f;
+    return size > 1.0f && size <= shown * 0.5f ? size : fallback;
 }
 
 void ScrollRect::OnEnable() {

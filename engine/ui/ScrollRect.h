@@ -3,7 +3,7 @@
 // released with speed it glides on and slows down (inertia). normalizedPosition says
 // where the view is: 0 at the left / bottom end, 1 at the right / top end. onValueChanged
 // reports it whenever the content or the view moved or changed size. Scrollbars, when
-// linked, show the position and drive it.
+// linked, show the position and drive it. A wheel notch moves the content by one item.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -32,7 +32,7 @@ public:
     float elasticity = 0.1f;  // seconds the spring takes, about
     bool inertia = true;
     float decelerationRate = 0.135f;  // speed left after one second
-    float scrollSensitivity = 1;
+    float scrollSensitivity = 0;      // units a wheel notch moves; 0: one item (NotchStep)
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
     Event<Vector2> onValueChanged;
@@ -71,6 +71,9 @@ private:
         bool operator==(const Box&) const = default;
     };
     void UpdateBounds() const;
+    // Units one wheel notch moves along `axis`: the distance from one item of the content
+    // to the next, so a notch shows about one more card whatever the list's card size.
+    float NotchStep(int axis) const;
     Box ContentBounds() const;
     Vector2 CalculateOffset(const Vector2& delta) const;
     void SetContentAnchoredPosition(Vector2 position);

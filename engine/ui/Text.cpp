@@ -159,25 +159,32 @@ const TextLayoutResult& Text::layout() const {
         layoutCache_.size = s.size;
         return layoutCache_.result;
     }
+    bool truncate = verticalOverflow == VerticalWrapMode::Truncate && r.height > 0;
     if (resizeTextForBestFit) {
+        // Wrapped text fits in height with every word whole; unwrapped text in both
+        // directions.
+        const auto fitsAt = [&](int size) {
+            TextSettings m = s;
+            m.size = static_cast<float>(size);
+            const TextLayoutResult probe = MeasureText(text_, m);
+            return probe.preferredHeight <= r.height + 0.01f &&
+                   (m.wrap ? probe.wordBreaks == 0 : probe.preferredWidth <= r.width + 0.01f);
+        };
         // The largest whole size whose text fits the rectangle.
-        int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
+        const int floor = std::max(1, resizeTextMinSize);
+        int lo = floor, hi = std::max(lo, resizeTextMaxSize);
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            TextSettings m = s;
-            m.size = static_cast<float>(mid);
-            const TextLayoutResult probe = MeasureText(text_, m);
-            // Wrapped text only has to fit in height; unwrapped text in both.
-            const bool fits = probe.preferredHeight <= r.height + 0.01f &&
-                              (m.wrap || probe.preferredWidth <= r.width + 0.01f);
-            if (fits) lo = mid;
+            if (fitsAt(mid)) lo = mid;
             else hi = mid - 1;
         }
         s.size = static_cast<float>(lo);
+        // Too long even at the smallest size: shown whole past its box, never left out.
+        if (lo == floor && !fitsAt(lo)) truncate = false;
     }
     layoutCache_.size = s.size;
     TextLayoutResult result = LayoutText(text_, s, atlas());
-    if (verticalOverflow == VerticalWrapMode::Truncate && r.height > 0) {
+    if (truncate) {
         // Leave out the quads of lines that stick out of the rectangle.
         std::vector<GlyphQuad> kept;
         kept.reserve(result.quads.size());

@@ -137,7 +137,14 @@ void Parser::SaveSaveItems(const std::shared_ptr<game::SaveItem>& lastSaveItem) 
     const std::string text = root.ToDocumentText();
     engine::FileSystem::WriteFileAtomic(path, text);
     // Listed only once the file holds it, so a failed write leaves list and file alike.
-    if (lastSaveItem) Saves().push_back(lastSaveItem);
+    // It goes after the player's other designs and before the samples: where the next
+    // start lists it, so the Load screen shows one order before and after a restart.
+    if (lastSaveItem) {
+        auto& saves = Saves();
+        const auto firstSample = std::find_if(saves.begin(), saves.end(),
+                                              [](const auto& s) { return s->indexName < 0; });
+        saves.insert(firstSample, lastSaveItem);
+    }
     engine::Log::Info("filePath " + path.string());
 }
 

@@ -19,6 +19,7 @@
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/MessageSource.h"
 
 namespace game {
 
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kListPath = "UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh/Scroll";
 constexpr const char* kTemplate = "AccessoriesButton";
 constexpr const char* kShowClip = "AccessoriesShow";
-constexpr int kRemoveAllMessage = 3;
 constexpr int kNoSpaceMessage = 5;
 
 Shoe* Design() { return GlobalVariables::currentShoe.get(); }

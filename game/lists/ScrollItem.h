@@ -71,7 +71,9 @@ public:
     static bool PutOnStand(const SaveItem& item);
     // A checked design onto the stand: parts, slots and decorations (undo and redo too).
     static void PutOnStand(SavedDesign design);
-    // Its "DeleteButton": the design off the index, then its files; a sample is hidden.
+    // Its "DeleteButton": asks first; on OK, DeleteSavedItem.
+    void AskToDeleteSavedItem();
+    // The design off the index, then its files; a sample is hidden.
     void DeleteSavedItem();
 
     // A decorations-list button: the record and, until it is owned, its price.

@@ -8,11 +8,14 @@
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
+#include "game/materials/MaterialMenager.h"
+#include "game/materials/SubstanceCardsManager.h"
 #include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/MessageSource.h"
 #include "game/shell/StandComponents.h"
 
 namespace game {
@@ -69,6 +72,17 @@ void PlaceDecorations(AccessoriesMenager& decor, Shoe& shoe) {
     }
 }
 
+// Undo, redo and a load change the design under the lists: their marks follow it.
+void ShowMarksOfDesign(engine::GameObject* camera) {
+    if (!camera) return;
+    if (auto* model = camera->GetComponent<ModelMenager>()) model->RefreshSelectionOfModel();
+    if (auto* materials = camera->GetComponent<MaterialMenager>()) {
+        materials->SelectColorInScrollHolder("");
+        if (materials->substanceCardMenagerScript)
+            materials->substanceCardMenagerScript->RefreshSelection();
+    }
+}
+
 }  // namespace
 
 void ScrollItem::SetSaveItem(std::shared_ptr<SaveItem> item) {
@@ -106,10 +120,12 @@ void ScrollItem::PutOnStand(SavedDesign design) {
         for (const auto& [placed, mesh] : shoe.accessories)
             if (placed) engine::Object::Destroy(placed.get());
         shoe.accessories.clear();
+        ShowMarksOfDesign(camera);
         return;
     }
     decor->ClearAllAccesories();
     PlaceDecorations(*decor, shoe);
+    ShowMarksOfDesign(camera);
 }
 
 void ScrollItem::onClickLoad() {
@@ -117,6 +133,18 @@ void ScrollItem::onClickLoad() {
     if (menuManagerScript)
         if (auto* next = engine::GameObject::FindIncludingInactive(kAfterLoad))
             menuManagerScript->ShowMenu(next->GetComponent<Menu>());
+}
+
+void ScrollItem::AskToDeleteSavedItem() {
+    if (!saveItem) return;
+    if (!menuManagerScript) {
+        // Nothing to ask with: one tap must not lose a design.
+        engine::Log::Warning("Saved design: no menus to confirm the delete; nothing deleted");
+        return;
+    }
+    menuManagerScript->Confirm(kDeleteDesignMessage, [item = engine::Ref<ScrollItem>(this)] {
+        if (item) item->DeleteSavedItem();
+    });
 }
 
 void ScrollItem::DeleteSavedItem() {

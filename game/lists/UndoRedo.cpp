@@ -70,11 +70,11 @@ bool UndoRedo::BuildScreenOpen() const {
 
 void UndoRedo::TakeKeys() {
     using engine::KeyCode;
-    const bool ctrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
-    if (!ctrl || !BuildScreenOpen()) return;
-    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-    if (Input::GetKeyDown(KeyCode::Z)) shift ? Redo() : Undo();
-    else if (Input::GetKeyDown(KeyCode::Y)) Redo();
+    for (const engine::KeyPress& press : Input::KeyPresses()) {
+        if (!press.ctrl || !BuildScreenOpen()) continue;
+        if (press.key == KeyCode::Z) press.shift ? Redo() : Undo();
+        else if (press.key == KeyCode::Y) Redo();
+    }
 }
 
 void UndoRedo::Show(const Control& control) const {

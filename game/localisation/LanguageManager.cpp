@@ -28,6 +28,13 @@ constexpr const char* kOptionsGrid = "UiCanvasMainMenu/Options/Background/MenuHo
 constexpr const char* kMusicObject = "KorvaniCMS";
 constexpr const char* kListsObject = "ShoeStandScene/HolderCamera/SceneCamera";
 constexpr int kFirstMessage = 36, kMessageCount = 7;
+// The two questions added after the texts: messages 7 and 8.
+constexpr int kFirstQuestion = 56, kQuestionCount = 2;
+
+bool IsMessagePosition(int position) {
+    return (position >= kFirstMessage && position < kFirstMessage + kMessageCount) ||
+           (position >= kFirstQuestion && position < kFirstQuestion + kQuestionCount);
+}
 
 struct TextEntry {
     int position;
@@ -35,7 +42,7 @@ struct TextEntry {
     TextField field;
 };
 
-// Positions 31 and 32 are reserved, 36-42 are the messages.
+// Positions 31 and 32 are reserved, 36-42, 56 and 57 are the messages.
 const TextEntry kTexts[] = {
     {0, "newDesign", &LM::newDesign},
     {1, "load", &LM::load},
@@ -208,8 +215,8 @@ void LanguageManager::Awake() {
 }
 
 void LanguageManager::Start() {
-    // Messages 0-5; the seventh is reserved and first comes from a language document.
-    listOfMessages.assign(kEnglishMessages.begin(), kEnglishMessages.end() - 1);
+    // The English messages until a language document replaces them.
+    listOfMessages.assign(kEnglishMessages.begin(), kEnglishMessages.end());
     std::string lan = engine::PlayerPrefs::HasKey(kLanguageKey)
                           ? engine::PlayerPrefs::GetString(kLanguageKey)
                           : std::string(kDefaultLanguage);
@@ -271,8 +278,7 @@ bool LanguageManager::ReadDocument(const std::string& path, const std::string& x
         }
         std::string& text = texts[static_cast<std::size_t>(position)];
         if (TextField field = fields[static_cast<std::size_t>(position)]) this->*field = text;
-        else if (position >= kFirstMessage && position < kFirstMessage + kMessageCount)
-            listOfMessages.push_back(text);
+        else if (IsMessagePosition(position)) listOfMessages.push_back(text);
         if (position == kFirstMessage - 1) listOfMessages.clear();
     }
     return true;

@@ -40,7 +40,7 @@ public:
     // The row of `key`, or null.
     static const Language* FindLanguage(std::string_view key);
     static constexpr const char* kDocumentPrefix = "XML/Language/Language";
-    static constexpr int kTextCount = 56;  // "xml" elements of a complete document
+    static constexpr int kTextCount = 58;  // "xml" elements of a complete document
 
     std::string enabledSound, disabledSound;  // sprite paths of the sound button's icons
     // Names in the font library (engine/text/Font.h).

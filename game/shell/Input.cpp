@@ -66,6 +66,11 @@ std::vector<Touch> Input::touches() {
 DeviceOrientation Input::deviceOrientation() { return DeviceOrientation::Unknown; }
 
 bool Input::GetKey(engine::KeyCode key) { return !overRideNeeded && InputState::GetKey(key); }
+const std::vector<engine::KeyPress>& Input::KeyPresses() {
+    static const std::vector<engine::KeyPress> none;
+    return overRideNeeded ? none : InputState::keyPresses();
+}
+
 bool Input::GetKeyDown(engine::KeyCode key) {
     return !overRideNeeded && InputState::GetKeyDown(key);
 }

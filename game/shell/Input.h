@@ -57,6 +57,8 @@ public:
     static bool GetKey(engine::KeyCode key);
     static bool GetKeyDown(engine::KeyCode key);
     static bool GetKeyUp(engine::KeyCode key);
+    // This frame's key presses in order, with their modifiers (none while interaction is off).
+    static const std::vector<engine::KeyPress>& KeyPresses();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -116,6 +116,8 @@ void MenuManager::ShowMenu(Menu* menu) {
         (from == "BuildMode4" && to == "BuildMode3"))
         SetStandField("AccessoriesMenager", "animatedTint", "false");
     if (!menu) return;
+    // Whatever closes the alert, a question left unanswered must not be answered later.
+    if (from == "Alert" && to != "Alert") onConfirm_ = nullptr;
     if (CurrentMenu) CurrentMenu->SetIsOpen(false);
     // The main menu's soft light goes with it, so the build screens show the shoe clear.
     if (backgroundAnimator && !IsOverlay(to))
@@ -179,6 +181,7 @@ void MenuManager::ShowAlertPanel(const std::string& message, bool showImage) {
 }
 
 void MenuManager::ShowAlert(int messageID) {
+    onConfirm_ = nullptr;
     GlobalVariables::currentMessageID = messageID;
     if (messageID < 0) {
         const MessageSource* source = Messages();
@@ -191,12 +194,25 @@ void MenuManager::ShowAlert(int messageID) {
 void MenuManager::ShowAlert(const std::string& message, bool faceBook) {
     // A neutral number: OK on this alert must not act on an earlier numbered one.
     GlobalVariables::currentMessageID = -100;
+    onConfirm_ = nullptr;
     ShowAlertPanel(message, faceBook);
 }
 
+void MenuManager::Confirm(int messageID, std::function<void()> onOk) {
+    ShowAlert(messageID);
+    onConfirm_ = std::move(onOk);
+}
+
+void MenuManager::AskToExit() {
+    Confirm(kExitMessage, [] { StartCMSAction("Exit"); });
+}
+
 void MenuManager::AlertClickOk(bool ok) {
+    const std::function<void()> confirmed = std::move(onConfirm_);
+    onConfirm_ = nullptr;
     if (ok) {
-        if (GlobalVariables::currentMessageID == 3)
+        if (confirmed) confirmed();
+        else if (GlobalVariables::currentMessageID == kRemoveAllMessage)
             CallStandComponent("AccessoriesMenager", "RemoveAllAccessFromModel");
         else if (GlobalVariables::currentMessageID == -1)
             CallStandComponent("FacebookManager", "UserLogin");
@@ -317,7 +333,7 @@ void MenuManager::RunBackKey() {
             CallStandComponent("MaterialMenager", "ActivateSCROLLSUBSTANCE", engine::Value(false));
         BackToLastMenu();
     } else {
-        StartCMSAction("Exit");
+        AskToExit();
     }
 }
 
@@ -363,6 +379,7 @@ ENGINE_REGISTER_COMPONENT(MenuManager, engine::Component) {
     type.Method("BackButtonClicked", &MenuManager::BackButtonClicked);
     type.Method("ShowAlert", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowAlert));
     type.Method("AlertClickOk", &MenuManager::AlertClickOk);
+    type.Method("AskToExit", &MenuManager::AskToExit);
     type.Method("ShowMessageOnPopup", &MenuManager::ShowMessageOnPopup);
     type.Method("DisablePopUp", &MenuManager::DisablePopUp);
     type.Method("PlayOpenAnimation", &MenuManager::PlayOpenAnimation);

@@ -12,6 +12,7 @@
 // there is skipped.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ public:
     void ShowAlert(int messageID);
     void ShowAlert(const std::string& message, bool faceBook);
     void AlertClickOk(bool ok);
+    // Asks message `messageID` in the alert; `onOk` runs only if the player answers OK.
+    // Cancel, the back key or any other alert drops it.
+    void Confirm(int messageID, std::function<void()> onOk);
+    // The exit button and the back key on the main menu: asks before the native "Exit".
+    void AskToExit();
     void ShowMessageOnPopup(int message);
     void DisablePopUp();
 
@@ -93,6 +99,8 @@ private:
     // Message `n` of the current language, or its English text when the language has none.
     std::string MessageText(int n) const;
     void ShowAlertPanel(const std::string& message, bool showImage);
+
+    std::function<void()> onConfirm_;  // what OK on the open alert does
 };
 
 }  // namespace game

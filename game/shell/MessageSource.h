@@ -12,14 +12,21 @@ namespace game {
 
 // The English texts of the numbered messages, the fallback for any message a language
 // document does not have.
-inline constexpr std::array<std::string_view, 7> kEnglishMessages = {
+// Entry 6 is reserved; 7 and 8 are the questions asked before a design is deleted and
+// before the game is left.
+inline constexpr std::array<std::string_view, 9> kEnglishMessages = {
     "SUCCESSFULLY LOGING",
     "IMAGE POSTED",
     "NO VIDEO",
     "REMOVE ALL?",
     "NO MORE MONEY",
     "NO SPACE AROUND CURRENT ACCESSORY",
-    ""};
+    "",
+    "DELETE THIS DESIGN?",
+    "DO YOU WANT TO EXIT?"};
+inline constexpr int kRemoveAllMessage = 3;
+inline constexpr int kDeleteDesignMessage = 7;
+inline constexpr int kExitMessage = 8;
 inline constexpr std::string_view kEnglishLogIn = "LOG IN";
 
 class MessageSource {

@@ -13,18 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Texture2D.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
 namespace {
 
 using namespace engine;
-
-std::string ReadPlay(const std::string& name) {
-    std::ifstream in(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadPlay;
 
 bool ModelBuilt() { return std::filesystem::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
 
@@ -70,10 +65,10 @@ const std::vector<Shot>& Shots() {
         {"InAppAndroid", "tap-object /UiCanvasMainMenu/Panel/Panel1/HolderMoneyAndroid\n"},
         {"Options",
          "key Escape\nseconds 0.5\ntap-object /UiCanvasMainMenu/Panel/Panel1/OptionsButton\n"},
-        {"DailyReward",
+        {"DailyReward",  // back to the main menu, where one more would ask to exit
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
          "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
-         "key Escape\nseconds 0.5\nkey Escape\nseconds 0.5\n"
+         "key Escape\nseconds 0.5\n"
          "advance-clock 90000\npause\nresume\n"},  // a day later, a reward waits
     };
     return shots;

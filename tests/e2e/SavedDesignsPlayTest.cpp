@@ -175,13 +175,16 @@ TEST(SavedDesignsPlay, ASavedDesignComesBackAfterARestartAndDeletes) {
     }
     EXPECT_LE(off, static_cast<int>(pa.size() / 1000)) << "worst difference " << worst;
 
-    // The bin: both files go, and the index forgets it.
+    // The bin, once confirmed: both files go, and the index forgets it.
     Show("Load");
     GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
         ->GetComponent<game::ModelMenager>()
         ->RefreshLoad();
     const ScriptResult deleted = game.Play(std::string("seconds 1\ntap-object ") + kGrid +
-                                           "/Button_1/DeleteButton\nframes 2\n"
+                                           "/Button_1/DeleteButton\n"
+                                           "wait-for /UiCanvasMainMenu/Alert\nseconds 0.5\n"
+                                           "tap-object /UiCanvasMainMenu/Alert/Panel/OkButton\n"
+                                           "frames 2\n"
                                            "expect-no-file SAVED_DESIGNS/guest_1.xml\n"
                                            "expect-no-file SAVED_DESIGNS/thumbnails/guest_1.png\n");
     ASSERT_TRUE(deleted.ok) << deleted.line << ": " << deleted.message;

@@ -32,6 +32,7 @@
 #include "game/shell/MenuManager.h"
 #include "game/store/SaveMenager.h"
 #include "support/DesignMaker.h"
+#include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -292,6 +293,58 @@ TEST_F(UndoRedoPlay, ThirtyRandomStepsUndoToTheFreshDesignAndRedoToTheLast) {
     ExpectSame(after, Now(), "nothing to redo");
     Undo();
     ExpectSame(states[steps.size() - 3], Now(), "the new step undone");
+}
+
+}  // namespace
+
+namespace {
+
+// Keys typed faster than a frame: each press counts, with the Ctrl held when it came.
+TEST(UndoRedoKeys, ShortcutsTypedWithinOneFrameAreEachTaken) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    HEADLESS_GAME(game, 1280, 720);
+    ASSERT_TRUE(app::StartGame());
+    ASSERT_TRUE(game.Play(testing_support::kToThePartsScreen).ok);
+    ASSERT_TRUE(game.Play("tap-object /UiCanvasMainMenu/BuildMode2/FrontShoe\nseconds 0.6\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/"
+                          "Scroll/Button_31\nseconds 0.5\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/"
+                          "Scroll/Button_30\nseconds 0.5\n")
+                    .ok);
+    const std::string last = DesignHistory::Snapshot();
+    ASSERT_EQ(DesignHistory::size(), 3u) << "two steps after the fresh design";
+    const auto type = [&](std::initializer_list<std::pair<KeyCode, bool>> keys) {
+        for (const auto& [key, down] : keys) InputState::SetKey(key, down);
+        game.Step(1);
+        game.Step(1);
+    };
+    // Ctrl+Z twice, every key down and up again before the frame reads them.
+    type({{KeyCode::LeftControl, true},
+          {KeyCode::Z, true},
+          {KeyCode::Z, false},
+          {KeyCode::Z, true},
+          {KeyCode::Z, false},
+          {KeyCode::LeftControl, false}});
+    EXPECT_FALSE(DesignHistory::CanUndo()) << "both undos taken";
+    type({{KeyCode::RightControl, true},
+          {KeyCode::Y, true},
+          {KeyCode::Y, false},
+          {KeyCode::RightControl, false}});
+    type({{KeyCode::LeftControl, true},
+          {KeyCode::LeftShift, true},
+          {KeyCode::Z, true},
+          {KeyCode::Z, false},
+          {KeyCode::LeftShift, false},
+          {KeyCode::LeftControl, false}});
+    EXPECT_FALSE(DesignHistory::CanRedo()) << "Ctrl+Y and Ctrl+Shift+Z each redid one";
+    EXPECT_TRUE(SameText(DesignHistory::Snapshot(), last));
+    // Z without Ctrl, and Ctrl let go before Z, are no shortcut.
+    type({{KeyCode::Z, true}, {KeyCode::Z, false}});
+    type({{KeyCode::LeftControl, true},
+          {KeyCode::LeftControl, false},
+          {KeyCode::Z, true},
+          {KeyCode::Z, false}});
+    EXPECT_FALSE(DesignHistory::CanRedo()) << "nothing was undone";
 }
 
 }  // namespace

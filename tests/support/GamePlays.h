@@ -1,8 +1,21 @@
-// Play-script openings several end-to-end plays share: from the main menu through NEW
-// DESIGN, a regular shoe at high heels and the parts screen to the decorations screen.
+// Play-script openings several end-to-end plays share, and the recorded plays' texts: from the main
+// menu through NEW DESIGN, a regular shoe at high heels and the parts screen to the decorations
+// screen.
 #pragma once
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace testing_support {
+
+// The text of tests/e2e/plays/<name>.
+inline std::string ReadPlay(const std::string& name) {
+    std::ifstream in(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // From the main menu to the parts screen of a regular shoe at high heels.
 #define HEELCRAFT_TO_THE_PARTS_SCREEN                                     \

@@ -105,7 +105,10 @@ TEST_F(TextLayoutTest, WrapsLatinAtSpaces) {
 TEST_F(TextLayoutTest, CutsAWordWiderThanTheLine) {
     settings.width = MeasureText("abc", settings).preferredWidth + 0.5f;
     const std::string text = "abcdefgh";
-    EXPECT_EQ(LineTexts(text, Lay(text)), (std::vector<std::string>{"abc", "def", "gh"}));
+    const auto r = Lay(text);
+    EXPECT_EQ(LineTexts(text, r), (std::vector<std::string>{"abc", "def", "gh"}));
+    EXPECT_EQ(r.wordBreaks, 2) << "each cut inside the word is counted";
+    EXPECT_EQ(Lay("abc def gh").wordBreaks, 0) << "breaks between words are not";
 }
 
 TEST_F(TextLayoutTest, NeverTearsAJoinedArabicWord) {

@@ -111,6 +111,24 @@ TEST_F(Scrolling, TheWheelScrollsTheViewUnderThePointer) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
 }
 
+// Without a sensitivity of its own a notch moves one item, whatever the items' size: a
+// card and its gap, or a tenth of the view when the content has no items.
+TEST_F(Scrolling, AWheelNotchMovesOneItem) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    InputState::SetMousePosition({960, 540});
+    InputState::AddScroll({0, -1});
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 40, 1e-3f) << "no items: a tenth of 400";
+    content->SetAnchoredPosition({0, 0});
+    for (int i = 0; i < 6; ++i)
+        Element("Card" + std::to_string(i), content, {0.5f, 1},
+                {0, -100.0f - 200.0f * static_cast<float>(i)}, {200, 180});
+    Frame();
+    InputState::AddScroll({0, -2});
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 400, 1e-3f) << "two cards 200 apart";
+}
+
 TEST_F(Scrolling, ContentShorterThanTheViewRestsAtItsPivot) {
     content->SetSizeDelta({0, 100});
     Frame();

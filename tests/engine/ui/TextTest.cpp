@@ -90,6 +90,37 @@ TEST_F(Texts, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(t->usedFontSize(), 40);  // short text: the largest allowed
 }
 
+// A long word in a box tall enough for two lines: best fit must not take the size at
+// which the word is cut across them, but the smaller one at which it stands whole.
+TEST_F(Texts, BestFitShrinksALongWordRatherThanCuttingIt) {
+    const std::string words[] = {"INNENSOHLE", "ПОДКЛАДКА", "ΑΠΟΘΗΚΕΥΣΗ", "СОХРАНИТЬ ДИЗАЙН"};
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        Text* t = Label(word, {200, 120}, 50);
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 10;
+        t->resizeTextMaxSize = 50;
+        const TextLayoutResult& r = t->layout();
+        EXPECT_EQ(r.wordBreaks, 0);
+        for (const TextLine& line : r.lines) EXPECT_LE(line.width, 200.5f);
+        EXPECT_LT(t->usedFontSize(), 50);
+    }
+}
+
+// Best fit down to its floor and still too tall: the label shows its text past the box
+// rather than leaving out every line.
+TEST_F(Texts, BestFitAtItsFloorStillShowsTheText) {
+    Text* t = Label("REMOVE THE LAST ONE", {120, 30}, 26);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 16;
+    t->resizeTextMaxSize = 26;
+    EXPECT_EQ(t->usedFontSize(), 16);
+    EXPECT_GT(t->layout().preferredHeight, 30) << "the case: two lines do not fit";
+    int shown = 0;
+    for (const TextLine& line : t->layout().lines) shown += line.quadCount > 0;
+    EXPECT_EQ(shown, static_cast<int>(t->layout().lines.size()));
+}
+
 TEST_F(Texts, ALabelSizedByItsTextGrowsWithIt) {
     Text* t = Label("1000", {10, 10});
     auto* fit = t->gameObject()->AddComponent<ContentSizeFitter>();

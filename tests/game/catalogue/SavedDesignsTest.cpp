@@ -161,6 +161,30 @@ TEST_F(SavedDesignsTest, ADesignIsWrittenInItsFormatAndReadBackWhole) {
     }
 }
 
+// The list the Load screen shows: the player's designs in saving order, then the samples,
+// the same right after the saves as after the next start.
+TEST_F(SavedDesignsTest, SavedDesignsAreListedBeforeTheSamplesBeforeAndAfterARestart) {
+    const auto numbers = [] {
+        std::vector<int> out;
+        for (const auto& s : *GlobalVariables::listSaveItem) out.push_back(s->indexName);
+        return out;
+    };
+    const std::vector<int> samples = numbers();
+    ASSERT_FALSE(samples.empty());
+    for (int n : samples) ASSERT_LT(n, 0);
+    BuildDesign();
+    Parser::SaveCurrentDesign(1);
+    Parser::SaveCurrentDesign(2);
+    std::vector<int> expected{1, 2};
+    expected.insert(expected.end(), samples.begin(), samples.end());
+    EXPECT_EQ(numbers(), expected) << "in the session that saved them";
+    Parser::ParseSaveItems();
+    EXPECT_EQ(numbers(), expected) << "at the next start";
+    Parser::SaveCurrentDesign(3);
+    expected.insert(expected.begin() + 2, 3);
+    EXPECT_EQ(numbers(), expected) << "a third after the restart";
+}
+
 TEST_F(SavedDesignsTest, BelowHighHeelsTheFrontSoleIsThePlatformFlag) {
     for (bool platform : {true, false}) {
         Shoe& shoe = *GlobalVariables::currentShoe;
@@ -224,8 +248,13 @@ TEST_F(SavedDesignsTest, DeletingWritesTheIndexFirstAndSamplesOnlyHide) {
     Parser::SaveCurrentDesign(2);
     engine::FileSystem::EnsureFolder(Folder() / "thumbnails");
     engine::FileSystem::WriteFileAtomic(Folder() / "thumbnails/guest_2.png", "png");
-    const auto two = GlobalVariables::listSaveItem->back();
-    ASSERT_EQ(two->indexName, 2);
+    const auto listed = [](int number) {
+        for (const auto& s : *GlobalVariables::listSaveItem)
+            if (s->indexName == number) return s;
+        return std::shared_ptr<SaveItem>();
+    };
+    const auto two = listed(2);
+    ASSERT_TRUE(two);
     engine::LogCapture log;
     Parser::DeleteSavedDesign(two);
     EXPECT_FALSE(fs::exists(Folder() / "guest_2.xml"));
@@ -234,7 +263,8 @@ TEST_F(SavedDesignsTest, DeletingWritesTheIndexFirstAndSamplesOnlyHide) {
     EXPECT_EQ(ReadText(Folder() / "StartSave.xml").find("indexName=\"2\""), std::string::npos);
 
     // Design 1 has no thumbnail: the missing file is logged and the design still goes.
-    Parser::DeleteSavedDesign(GlobalVariables::listSaveItem->back());
+    ASSERT_TRUE(listed(1));
+    Parser::DeleteSavedDesign(listed(1));
     EXPECT_TRUE(log.Contains("Ne postoji putanja do thumbnaila za sacuvan dizajn:  "));
     EXPECT_EQ(ReadText(Folder() / "StartSave.xml").find("<saveItem"), std::string::npos);
 

@@ -50,7 +50,7 @@ TEST(GameLanguages, EachLanguageIsShownAfterARestartWithEveryGlyph) {
         ASSERT_TRUE(game.LoadScene("Game"));
         game.Step(2);
         const auto texts = testing_localisation::DocumentTexts(language.suffix);
-        ASSERT_EQ(texts.size(), 56u);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
         for (const Shown& s : kLabels) {
             Text* label = TextAt(s.path);
             ASSERT_TRUE(label) << s.path;

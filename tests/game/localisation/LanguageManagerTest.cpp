@@ -52,14 +52,16 @@ float Loudest(int frames) {
 TEST_F(LanguageTest, FirstStartShowsBritishEnglishAndTurnsSoundOn) {
     LanguageManager& lm = StartGame();
     const auto uk = DocumentTexts("_uk");
-    ASSERT_EQ(uk.size(), 56u);
+    ASSERT_EQ(uk.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
     EXPECT_EQ(lm.chosenLanguage, "UnitedKingdom");
     EXPECT_EQ(PlayerPrefs::GetString("choosenLanguage"), "UnitedKingdom");
     EXPECT_EQ(LabelText("MainMenu/NewDesign")->text(), uk[kNewDesign]);
     EXPECT_EQ(LabelText("MainMenu/Load")->text(), uk[kLoad]);
     EXPECT_EQ(LabelText("BuildMode3/Title")->text(), "CHOOSE COLOUR");
     EXPECT_EQ(LabelText("Popup/Message")->text(), uk[kFirstMessage]);
-    EXPECT_EQ(lm.listOfMessages, std::vector<std::string>(uk.begin() + 36, uk.begin() + 43));
+    std::vector<std::string> messages(uk.begin() + 36, uk.begin() + 43);
+    messages.insert(messages.end(), uk.begin() + 56, uk.begin() + 58);  // the two questions
+    EXPECT_EQ(lm.listOfMessages, messages);
     EXPECT_EQ(PlayerPrefs::GetString("sound"), "true");
     ASSERT_TRUE(music());
     EXPECT_TRUE(music()->isPlaying());
@@ -104,7 +106,7 @@ TEST_F(LanguageTest, EveryLanguageSurvivesARestartWithItsTextsAndFont) {
         const LanguageManager::Language* row = LanguageManager::FindLanguage(c.key);
         ASSERT_TRUE(row);
         const auto texts = DocumentTexts(row->suffix);
-        ASSERT_EQ(texts.size(), 56u);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
         const std::pair<const char*, int> labels[] = {
             {"MainMenu/NewDesign", kNewDesign}, {"MainMenu/Load", kLoad},
             {"BuildMode3/Title", kChooseColor}, {"BuildMode3/Heel", kHeel},
@@ -281,6 +283,6 @@ TEST_F(ShortDocuments, MissingOrBrokenDocumentChangesNoText) {
         EXPECT_EQ(PlayerPrefs::GetString("choosenLanguage"), key) << "the choice is stored";
         EXPECT_EQ(LabelText("BuildMode3/Title")->text(), "CHOOSE COLOUR");
         EXPECT_EQ(LabelText("BuildMode3/Title")->fontName(), "regular");
-        EXPECT_EQ(lm.listOfMessages.size(), 7u);
+        EXPECT_EQ(lm.listOfMessages.size(), 9u);
     }
 }

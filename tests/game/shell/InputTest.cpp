@@ -66,6 +66,7 @@ TEST_F(InputWrapper, ReportsNothingWhileInteractionIsOff) {
     EXPECT_TRUE(Input::overRideNeeded);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyPresses().empty());
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);
@@ -84,6 +85,7 @@ TEST_F(InputWrapper, ReportsNothingWhileInteractionIsOff) {
     EXPECT_TRUE(system->enabled());
     EXPECT_EQ(EventSystem::current(), system);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the engine's answer again";
+    EXPECT_FALSE(Input::KeyPresses().empty());
 }
 
 TEST_F(InputWrapper, TurningOnWithoutTurningOffChangesNothing) {

@@ -145,19 +145,20 @@ TEST_F(Menus, TheBackKeyFollowsTheBackMap) {
     struct Case {
         std::vector<std::string> walk;
         std::string after;
-        std::string log;  // a line the back key must have caused, or empty
+        std::string log;   // a line the back key must have caused, or empty
+        std::string last;  // the screen under the overlay it opened, or empty
     };
     const std::vector<Case> cases = {
-        {{"BuildMode1"}, "MainMenu", ""},
-        {{"Load"}, "MainMenu", ""},
-        {{"BuildMode1", "BuildMode1.5"}, "BuildMode1", "Kliknut je StartCMSAction za Click"},
-        {{"BuildMode2"}, "BuildMode1.5", ""},
-        {{"BuildMode3.5"}, "BuildMode2", ""},
-        {{"BuildMode3"}, "BuildMode3.5", ""},
-        {{"BuildMode4"}, "BuildMode3", ""},
-        {{"MainMenu"}, "MainMenu", "Kliknut je StartCMSAction za Exit"},
-        {{"BuildMode2", "Options"}, "BuildMode2", ""},
-        {{"BuildMode4", "Options", "DailyReward"}, "BuildMode4", ""},
+        {{"BuildMode1"}, "MainMenu", "", ""},
+        {{"Load"}, "MainMenu", "", ""},
+        {{"BuildMode1", "BuildMode1.5"}, "BuildMode1", "Kliknut je StartCMSAction za Click", ""},
+        {{"BuildMode2"}, "BuildMode1.5", "", ""},
+        {{"BuildMode3.5"}, "BuildMode2", "", ""},
+        {{"BuildMode3"}, "BuildMode3.5", "", ""},
+        {{"BuildMode4"}, "BuildMode3", "", ""},
+        {{"MainMenu"}, "Alert", "", "MainMenu"},  // asks first; only its OK exits
+        {{"BuildMode2", "Options"}, "BuildMode2", "", ""},
+        {{"BuildMode4", "Options", "DailyReward"}, "BuildMode4", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.walk.back() + " after " + c.walk.front());
@@ -166,13 +167,11 @@ TEST_F(Menus, TheBackKeyFollowsTheBackMap) {
         driver.Key(KeyCode::Escape);
         driver.StepSeconds(0.5f);
         EXPECT_EQ(Current(), c.after);
-        EXPECT_EQ(Last(), "") << "back on a screen leaves no overlay under it";
+        EXPECT_EQ(Last(), c.last) << "back on a screen leaves no overlay under it";
         if (!c.log.empty()) {
             EXPECT_TRUE(log.Contains(c.log)) << c.log;
         }
-        const bool onMainMenu = c.walk == std::vector<std::string>{"MainMenu"};
-        EXPECT_EQ(log.Contains("StartCMSAction za Exit"), onMainMenu)
-            << "only the main menu's back key asks to exit";
+        EXPECT_FALSE(log.Contains("StartCMSAction za Exit")) << "the back key alone never exits";
         Walk({"MainMenu"});
     }
 }

@@ -32,7 +32,8 @@ std::string Quoted(std::string_view method, const std::vector<std::string>& argu
     return line + ")";
 }
 
-constexpr std::array<std::string_view, 2> kShareMethods = {"ShareToAll", "ShareToTwitter"};
+constexpr std::array<std::string_view, 3> kShareMethods = {"ShareToAll", "ShareToTwitter",
+                                                           "ShareModel"};
 
 bool WindowShown() {
     const Display* display = Display::current();
@@ -116,7 +117,11 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
             Answer("ReturnedValueFromServer",
                    ReadValue(arguments[0], arguments[1]) + "#" + arguments[0] + "#" + arguments[1]);
     } else if (IsShareMethod(method)) {
-        if (needs(1)) SharePicture(arguments[0]);
+        if (needs(1)) {
+            const std::filesystem::path copy = SharePicture(arguments[0]);
+            // The model's copy is told back: the game says where it went.
+            if (method == "ShareModel") Answer("ModelShared", copy.string());
+        }
     } else if (method != "hideBanner" && method != "getNativeId") {
         Log::Warning("Native plug-in: no method '" + std::string(method) + "'");
     }

@@ -15,6 +15,8 @@
 //   hideBanner, getNativeId, startAction(other) → logged only
 //   ShareToAll(picture, text), ShareToTwitter(picture, text)
 //                                   → the picture copied into the share folder (below)
+//   ShareModel(file, text)          → the 3D file copied there the same way, then
+//                                     ModelShared(the copy's path; empty when not copied)
 //
 // Sharing: the desktop has no share sheet, so a shared picture is copied where the player
 // finds it: ~/Pictures/Heelcraft/ (the XDG pictures folder, from $XDG_PICTURES_DIR or

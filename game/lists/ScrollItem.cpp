@@ -341,6 +341,7 @@ ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Method("onBuyClick", &ScrollItem::onBuyClick);
     type.Method("onClickLoad", &ScrollItem::onClickLoad);
     type.Method("DeleteSavedItem", &ScrollItem::DeleteSavedItem);
+    type.Method("ExportSavedItem", &ScrollItem::ExportSavedItem);
 }
 
 }  // namespace game

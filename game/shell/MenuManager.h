@@ -60,6 +60,8 @@ public:
     void ShowAlert(const std::string& message, bool faceBook);
     void AlertClickOk(bool ok);
     void ShowMessageOnPopup(int message);
+    // The popup saying where an exported 3D file went (`place`, a path).
+    void ShowExportedOnPopup(std::string place);
     void DisablePopUp();
 
     void PlayOpenAnimation(engine::Animator* animator);

@@ -21,12 +21,15 @@ inline constexpr std::array<std::string_view, 7> kEnglishMessages = {
     "NO SPACE AROUND CURRENT ACCESSORY",
     ""};
 inline constexpr std::string_view kEnglishLogIn = "LOG IN";
+// The popup over an exported 3D file, before the place it went to.
+inline constexpr std::string_view kEnglishExportSaved = "3D FILE SAVED TO";
 
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
     virtual const std::vector<std::string>& Messages() const = 0;
     virtual std::string LogInText() const = 0;
+    virtual std::string ExportSavedText() const { return std::string(kEnglishExportSaved); }
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ const Shown kLabels[] = {
     {"Options/Background/MenuHolder/MenuGrid/Languages/Title", 4},
     {"Options/Background/MenuHolder/MenuGrid/RateButton/Text", 5},
     {"Options/Background/MenuHolder/MenuGrid/LogInButton/Text", 6},
+    {"BuildMode4/ExportButton/Text", 56},
 };
 
 Text* TextAt(const std::string& path) {
@@ -50,7 +51,7 @@ TEST(GameLanguages, EachLanguageIsShownAfterARestartWithEveryGlyph) {
         ASSERT_TRUE(game.LoadScene("Game"));
         game.Step(2);
         const auto texts = testing_localisation::DocumentTexts(language.suffix);
-        ASSERT_EQ(texts.size(), 56u);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
         for (const Shown& s : kLabels) {
             Text* label = TextAt(s.path);
             ASSERT_TRUE(label) << s.path;

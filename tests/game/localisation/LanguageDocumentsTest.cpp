@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryDocument, ::testing::ValuesIn(LanguageMan
 
 TEST(LanguageDocuments, AmericanAndBritishKeepTheirOwnSpelling) {
     const auto uk = DocumentTexts("_uk"), us = DocumentTexts("_usa");
-    ASSERT_EQ(uk.size(), 56u);
-    ASSERT_EQ(us.size(), 56u);
+    ASSERT_EQ(uk.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
+    ASSERT_EQ(us.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
     EXPECT_EQ(uk[23], "CHOOSE COLOUR");
     EXPECT_EQ(us[23], "CHOOSE COLOR");
 }

@@ -52,7 +52,7 @@ float Loudest(int frames) {
 TEST_F(LanguageTest, FirstStartShowsBritishEnglishAndTurnsSoundOn) {
     LanguageManager& lm = StartGame();
     const auto uk = DocumentTexts("_uk");
-    ASSERT_EQ(uk.size(), 56u);
+    ASSERT_EQ(uk.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
     EXPECT_EQ(lm.chosenLanguage, "UnitedKingdom");
     EXPECT_EQ(PlayerPrefs::GetString("choosenLanguage"), "UnitedKingdom");
     EXPECT_EQ(LabelText("MainMenu/NewDesign")->text(), uk[kNewDesign]);
@@ -104,7 +104,7 @@ TEST_F(LanguageTest, EveryLanguageSurvivesARestartWithItsTextsAndFont) {
         const LanguageManager::Language* row = LanguageManager::FindLanguage(c.key);
         ASSERT_TRUE(row);
         const auto texts = DocumentTexts(row->suffix);
-        ASSERT_EQ(texts.size(), 56u);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(LanguageManager::kTextCount));
         const std::pair<const char*, int> labels[] = {
             {"MainMenu/NewDesign", kNewDesign}, {"MainMenu/Load", kLoad},
             {"BuildMode3/Title", kChooseColor}, {"BuildMode3/Heel", kHeel},

@@ -133,7 +133,8 @@ int Encoder::Texture(const std::shared_ptr<const Texture2D>& picture, const std:
     if (side > settings_.maxTextureSide && settings_.maxTextureSide > 0) {
         Texture2D smaller(*picture);
         int w = picture->width(), h = picture->height();
-        while (std::max(w, h) > settings_.maxTextureSide) w = std::max(1, w / 2), h = std::max(1, h / 2);
+        while (std::max(w, h) > settings_.maxTextureSide)
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
         smaller.Resize(w, h);
         png = smaller.EncodeToPNG();
     } else {
@@ -247,11 +248,13 @@ int Encoder::Mesh(const ModelExport::Part& part) {
             std::swap(swapped[i + 1], swapped[i + 2]);
         if (n <= 65536) {
             const std::vector<std::uint16_t> shorts(swapped.begin(), swapped.end());
-            primitive.indices = Accessor(shorts, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                                         TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+            primitive.indices =
+                Accessor(shorts, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
+                         TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         } else {
-            primitive.indices = Accessor(swapped, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                                         TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+            primitive.indices =
+                Accessor(swapped, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+                         TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         }
         out.primitives.push_back(std::move(primitive));
     }

@@ -44,19 +44,18 @@ engine::ModelExport DesignExport::Capture(const Shoe& shoe) {
     const engine::GameObject* holder = engine::GameObject::FindIncludingInactive(kRotationHolder);
     const engine::Transform* frame = holder ? holder->transform() : nullptr;
 
-    const engine::Matrix4 right = glm::translate(engine::Matrix4(1), PlaceOf(kRightPlace, -kPairOffset));
-    const engine::Matrix4 left = glm::scale(glm::translate(engine::Matrix4(1), PlaceOf(kLeftPlace, kPairOffset)),
-                                            engine::Vector3(1, 1, -1));
+    const engine::Matrix4 right =
+        glm::translate(engine::Matrix4(1), PlaceOf(kRightPlace, -kPairOffset));
+    const engine::Matrix4 left =
+        glm::scale(glm::translate(engine::Matrix4(1), PlaceOf(kLeftPlace, kPairOffset)),
+                   engine::Vector3(1, 1, -1));
     engine::ExportSettings settings;
     settings.generator = "Heelcraft";
     settings.copyright = "A design made in Heelcraft";
     settings.extras = {
-        {"kind", shoe.typeOfShoes.value_or("")},
-        {"height", shoe.heightOfHeels.value_or("")},
-        {"frontUpper", NameOf(shoe.frontShoe.get())},
-        {"backUpper", NameOf(shoe.backShoe.get())},
-        {"frontSole", NameOf(shoe.frontSole.get())},
-        {"heel", NameOf(shoe.backSole.get())},
+        {"kind", shoe.typeOfShoes.value_or("")},      {"height", shoe.heightOfHeels.value_or("")},
+        {"frontUpper", NameOf(shoe.frontShoe.get())}, {"backUpper", NameOf(shoe.backShoe.get())},
+        {"frontSole", NameOf(shoe.frontSole.get())},  {"heel", NameOf(shoe.backSole.get())},
         {"decorations", std::to_string(decorations)},
     };
     settings.lookOf = &ExportLooks::LookOf;

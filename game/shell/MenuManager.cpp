@@ -215,6 +215,7 @@ void MenuManager::ShowMessageOnPopup(int message) {
 void MenuManager::ShowExportedOnPopup(std::string place) {
     const MessageSource* source = Messages();
     const std::string text = source ? source->ExportSavedText() : std::string(kEnglishExportSaved);
+    engine::Log::Info("Popup: " + text + " " + place);
     DisablePopUp();
     if (popObj) SetText(popObj->transform()->Find("Panel/Message"), text + "\n" + place);
     PlayStopAnimationPopupAlert(popupAnimator.get());

@@ -38,7 +38,7 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 960, kHeight = 720;
-const Color kKey{0, 1, 0, 1};   // no shoe is this green
+const Color kKey{0, 1, 0, 1};     // no shoe is this green
 constexpr float kStandYaw = 125;  // both shoes of the pair in view, toes to the left
 
 bool ModelBuilt() { return fs::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
@@ -71,16 +71,16 @@ std::string MirroredMatrix(const Matrix4& m) {
 // Only the pair the export holds is drawn: the stand's other pieces off.
 void ShowOnlyThePair() {
     GameObject* stand = GameObject::Find("ShoeStandScene");
-    const Transform* left = GameObject::FindIncludingInactive(
-                                "ShoeStandScene/RotationHolder/ShoesLeftCopy")
-                                ->transform();
-    const Transform* right = GameObject::FindIncludingInactive(
-                                 "ShoeStandScene/RotationHolder/ShoesRightCopy")
-                                 ->transform();
+    const Transform* left =
+        GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/ShoesLeftCopy")
+            ->transform();
+    const Transform* right =
+        GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/ShoesRightCopy")
+            ->transform();
     for (Renderer* r : stand->GetComponentsInChildren<Renderer>(true)) {
         const Transform* t = r->gameObject()->transform();
-        const bool pair = (Under(t, left) || Under(t, right)) &&
-                          r->gameObject()->name().rfind("Shadow", 0) != 0;
+        const bool pair =
+            (Under(t, left) || Under(t, right)) && r->gameObject()->name().rfind("Shadow", 0) != 0;
         if (!pair) r->SetEnabled(false);
     }
 }
@@ -189,8 +189,7 @@ TEST(DesignExport, OutsideViewersShowEveryExportedDesignAsTheGameDoes) {
     recipe.kind = "sandals";
     recipe.height = "MediumHeels";
     recipe.slots = {{"Outside", 3, 12, true}, {"Inside", 5, 2, false}, {"Sole", 15, 4, false}};
-    recipe.decorations = {{9, 0.56f, 0.36f}, {7, 0.47f, 0.45f}, {1, 0.37f, 0.62f},
-                          {2, 0.5f, 0.5f}};
+    recipe.decorations = {{9, 0.56f, 0.36f}, {7, 0.47f, 0.45f}, {1, 0.37f, 0.62f}, {2, 0.5f, 0.5f}};
     ASSERT_GE(testing_support::MakeDesign(recipe), 3);
     game.StepSeconds(1);
     WriteCase(game, folder, "decorated");

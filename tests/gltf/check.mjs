@@ -28,12 +28,15 @@ const kComparedSlots = new Set(['Accessory', 'Heel', 'Inside', 'InSole', 'Outlin
 async function validate(file) {
   const validator = require('gltf-validator');
   const bytes = new Uint8Array(fs.readFileSync(file));
-  const report = await validator.validateBytes(bytes, { maxIssues: 1000 });
+  const report = await validator.validateBytes(bytes, { maxIssues: 0 });  // 0: all
   const { numErrors, numWarnings, numInfos, numHints, messages } = report.issues;
   const bad = messages.filter((m) => m.severity <= 1);
   console.log(`${path.basename(file)}: ${(bytes.length / 1e6).toFixed(2)} MB, ` +
               `${numErrors} errors, ${numWarnings} warnings, ${numInfos} infos, ${numHints} hints`);
   for (const m of bad.slice(0, 10)) console.log(`  ${m.code} ${m.pointer || ''}: ${m.message}`);
+  const codes = {};
+  for (const m of messages) codes[m.code] = (codes[m.code] || 0) + 1;
+  if (messages.length) console.log(`  ${Object.entries(codes).map(([c, n]) => `${c} ${n}`).join(', ')}`);
   return numErrors === 0 && numWarnings === 0;
 }
 

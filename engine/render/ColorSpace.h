@@ -18,4 +18,12 @@ inline Color SrgbToLinear(const Color& c) {
     return {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b), c.a};
 }
 
+// And back: what a file's linear factor is in the game's colours.
+inline float LinearToSrgb(float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+inline Color LinearToSrgb(const Color& c) {
+    return {LinearToSrgb(c.r), LinearToSrgb(c.g), LinearToSrgb(c.b), c.a};
+}
+
 }  // namespace engine

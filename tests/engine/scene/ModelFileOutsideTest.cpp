@@ -75,8 +75,11 @@ TEST(ModelFileOutside, MaterialsAreMetallicRoughnessInLinearColour) {
     // The game's own colour comes back exactly, from the extras.
     Object::DestroyImmediate(root);
     GameObject* loaded = LoadModelFromMemory(bytes.data(), bytes.size(), "shoe.glb");
-    const auto& back = loaded->transform()->Find("Vamp")->gameObject()
-                           ->GetComponent<MeshRenderer>()->sharedMaterials()[0];
+    const auto& back = loaded->transform()
+                           ->Find("Vamp")
+                           ->gameObject()
+                           ->GetComponent<MeshRenderer>()
+                           ->sharedMaterials()[0];
     EXPECT_EQ(back->GetColor("_Color"), (Color{0.5f, 0.25f, 1, 1}));
 }
 
@@ -103,7 +106,11 @@ TEST(ModelFileOutside, TangentsTheUvsGiveAreLeftOutAndMadeAgainOnLoad) {
     Object::DestroyImmediate(root);
     GameObject* loaded = LoadModelFromMemory(bytes.data(), bytes.size(), "shoe.glb");
     const auto meshOf = [&](const char* name) {
-        return loaded->transform()->Find(name)->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+        return loaded->transform()
+            ->Find(name)
+            ->gameObject()
+            ->GetComponent<MeshFilter>()
+            ->sharedMesh();
     };
     const auto& made = meshOf("Plain")->tangents();
     ASSERT_EQ(made.size(), plain->tangents().size());
@@ -140,8 +147,12 @@ TEST(ModelFileOutside, AFileWithOnlyALinearFactorGivesTheGameItsSrgbColour) {
 
     GameObject* loaded = LoadModelFromMemory(glb.data(), glb.size(), "other.glb");
     ASSERT_NE(loaded, nullptr);
-    const Color c = loaded->transform()->Find("Vamp")->gameObject()
-                        ->GetComponent<MeshRenderer>()->sharedMaterials()[0]->GetColor("_Color");
+    const Color c = loaded->transform()
+                        ->Find("Vamp")
+                        ->gameObject()
+                        ->GetComponent<MeshRenderer>()
+                        ->sharedMaterials()[0]
+                        ->GetColor("_Color");
     EXPECT_NEAR(c.r, 0.5f, 1e-4f);
     EXPECT_NEAR(c.g, 0.25f, 1e-4f);
     EXPECT_NEAR(c.b, 1.0f, 1e-4f);

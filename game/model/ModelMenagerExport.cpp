@@ -11,6 +11,7 @@
 #include <future>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Workers.h"
 #include "engine/platform/FileSystem.h"
@@ -67,7 +68,7 @@ engine::Task ModelMenager::WaitForExport(std::future<std::size_t> written, std::
             busy.progress->SetActive(true);
             if (engine::Transform* spinner = busy.progress->transform()->Find("Spinner")) {
                 engine::Vector3 e = spinner->localEulerAngles();
-                e.z -= kSpinnerDegreesPerSecond / 60.0f;
+                e.z -= kSpinnerDegreesPerSecond * engine::Time::unscaledDeltaTime();
                 spinner->SetLocalEulerAngles(e);
             }
         }

@@ -82,20 +82,20 @@ const faults = {
     }
   },
   // One part of the design left out of both shoes.
-  'a missing part': (json, spec) => {
-    const gone = spec.parts[0];
+  'a missing part': (json, shot) => {
+    const gone = shot.parts[0];
     for (const n of json.nodes) if (n.children)
       n.children = n.children.filter((c) => json.nodes[c].name !== gone);
   },
 };
 
 // Every part the game shows is a node of each shoe.
-function missingParts(json, spec) {
+function missingParts(json, shot) {
   const missing = [];
   for (const group of ['RightShoe', 'LeftShoe']) {
     const node = json.nodes.find((n) => n.name === group);
     const names = new Set((node?.children || []).map((c) => json.nodes[c].name));
-    for (const p of spec.parts) if (!names.has(p)) missing.push(`${group}/${p}`);
+    for (const p of shot.parts) if (!names.has(p)) missing.push(`${group}/${p}`);
   }
   return missing;
 }
@@ -165,12 +165,12 @@ async function compare(folder) {
     for (const name of cases) {
       const glbFile = path.join(folder, `${name}.glb`);
       ok = (await validate(glbFile)) && ok;
-      const spec = JSON.parse(fs.readFileSync(path.join(folder, `${name}.json`), 'utf8'));
+      const shot = JSON.parse(fs.readFileSync(path.join(folder, `${name}.json`), 'utf8'));
       const glb = readGlb(fs.readFileSync(glbFile));
       const draw = async (url, fault) => page.evaluate(
-        (s, u, g, f) => window.drawCase(s, u, g, f), spec, url, `/case/${name}.png`, fault || '');
+        (s, u, g, f) => window.drawCase(s, u, g, f), shot, url, `/case/${name}.png`, fault || '');
 
-      const missing = missingParts(glb.json, spec);
+      const missing = missingParts(glb.json, shot);
       const stats = await draw(`/case/${name}.glb`);
       fs.writeFileSync(path.join(folder, `${name}-three.png`), Buffer.from(stats.picture, 'base64'));
       const { worst, reasons } = judge(stats);
@@ -186,12 +186,12 @@ async function compare(folder) {
       // The same check must fail on each fault.
       for (const [fault, make] of Object.entries(faults)) {
         const broken = JSON.parse(JSON.stringify(glb.json));
-        make(broken, spec);
+        make(broken, shot);
         const url = `/made/${name}-${fault.replace(/ /g, '-')}.glb`;
         extra.set(url, writeGlb({ json: broken, bin: glb.bin }));
         const s = await draw(url, fault);
         const j = judge(s);
-        const m = missingParts(broken, spec);
+        const m = missingParts(broken, shot);
         if (m.length) j.reasons.push(`missing ${m.join(', ')}`);
         const caught = j.reasons.length > 0;
         console.log(`  with ${fault}: ${caught ? 'caught' : 'NOT CAUGHT'} (overlap ${s.overlap.toFixed(3)}, ` +

@@ -1,5 +1,6 @@
 #include "content/generator/SceneObjects.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,8 @@ const std::map<std::string, Color, std::less<>> kSlotColors{
     {"ShoeAccessoryMaterial", {0.96f, 0.94f, 0.90f, 1}},   // ivory trim
 };
 
+constexpr const char* kMetalSlot = "ShoeMetalPartsMaterial";
+
 class Builder {
 public:
     engine::GameObject* Create(const ModelNode& n, engine::Transform* parent) {
@@ -59,6 +62,9 @@ private:
         if (!m) {
             m = std::make_shared<engine::Material>(name);
             m->SetColor("_Color", DefaultSlotColor(name));
+            // How outside viewers read the model undressed (the game's slot looks set
+            // their own): the gold metal, the rest semi-gloss leather.
+            m->SetFloat("_Metallic", name == kMetalSlot ? 1.0f : 0.0f);
             if (name == "ShadowMaterial") {
                 m->SetColor("_Color", Color{1, 1, 1, 1});
                 m->SetTextureScale("_MainTex", {1, 1});  // the game sets the picture
@@ -96,9 +102,26 @@ engine::GameObject* CreateSceneObjects(const ModelNode& root, engine::Transform*
     return b.Create(root, parent);
 }
 
+std::map<std::string, std::map<std::string, std::string>> VariantOf(const engine::GameObject& go) {
+    // Shoes / height / group / position / object: the path says which variant it is.
+    std::vector<std::string> path;
+    for (const engine::Transform* t = go.transform(); t; t = t->parent())
+        path.insert(path.begin(), t->gameObject()->name());
+    const auto shoes = std::find(path.begin(), path.end(), "Shoes");
+    if (shoes == path.end() || path.end() - shoes != 5) return {};
+    const std::string& height = shoes[1];
+    std::string group = shoes[2];
+    const std::string suffix = height + "Group";
+    if (group.size() <= suffix.size() ||
+        group.compare(group.size() - suffix.size(), suffix.size(), suffix))
+        return {};
+    group.resize(group.size() - suffix.size());
+    return {{"variant", {{"height", height}, {"group", group}, {"position", shoes[3]}}}};
+}
+
 void WriteModelFile(const ModelNode& root, const std::string& path) {
     engine::Scene scratch("Generator");
-    engine::SaveModel(*CreateSceneObjects(root), path);
+    engine::SaveModel(*CreateSceneObjects(root), path, VariantOf);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 // own, so an unpainted model already shows each slot's area.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "content/generator/ModelNode.h"
@@ -25,6 +26,9 @@ engine::Color DefaultSlotColor(const std::string& materialName);
 engine::GameObject* CreateSceneObjects(const ModelNode& root, engine::Transform* parent = nullptr);
 
 // Builds the tree in a scratch scene and writes it as a .glb (through a temporary file).
+// A part object's variant for outside readers (content/README.md): its height, group and
+// position node; nothing for other objects.
+std::map<std::string, std::map<std::string, std::string>> VariantOf(const engine::GameObject& go);
 void WriteModelFile(const ModelNode& root, const std::string& path);
 
 }  // namespace content

@@ -70,6 +70,7 @@ const std::vector<IconName>& IconNames() {
         {"star", "star"},
         {"language", "language"},
         {"camera", "photo_camera"},
+        {"model3d", "view_in_ar"},
         {"folder", "folder_open"},
         {"add", "add"},
         {"remove", "remove"},

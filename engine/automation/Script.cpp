@@ -70,6 +70,7 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"screenshot", {Shape::Text}},
         {"log", {Shape::Text}},
         {"expect-log", {Shape::Text}},
+        {"wait-for-log", {Shape::Text}},
         {"clock", {Shape::DateTime}},
         {"pause", {Shape::Nothing}},
         {"resume", {Shape::Nothing}},
@@ -79,6 +80,9 @@ const std::map<std::string, Form, std::less<>>& Forms() {
 }
 
 constexpr double kDefaultWaitSeconds = 5.0;
+// Work on the workers runs on the wall clock while the driver's frames run as fast as
+// they can: a line from it gets a long wait.
+constexpr double kLogWaitSeconds = 120.0;
 
 std::string_view NextWord(std::string_view& rest) {
     rest = TrimBlanks(rest);
@@ -389,6 +393,9 @@ std::string Script::Execute(const Command& c, Driver& driver, const LogCapture& 
         const double seconds = n.empty() ? kDefaultWaitSeconds : n[0];
         if (!driver.WaitUntil([&] { return GameObject::Find(c.word) != nullptr; }, seconds))
             return "'" + c.word + "' was not active within " + fmt::format("{} s", seconds);
+    } else if (c.name == "wait-for-log") {
+        if (!driver.WaitUntil([&] { return log.Contains(c.text); }, kLogWaitSeconds))
+            return "no line with '" + c.text + "' within " + fmt::format("{} s", kLogWaitSeconds);
     } else if (c.name == "send") {
         if (!SendMessage(c.word, c.method, c.text))
             return "send " + c.word + " " + c.method + " reached nothing";

@@ -10,6 +10,8 @@
 //   send OBJECT METHOD [TEXT]      (a registered method, as the native side calls it)
 //   screenshot FILE                log TEXT
 //   wait-for PATH [SECONDS]        (frames until PATH is active; fails after SECONDS, 5)
+//   wait-for-log TEXT              (frames until a line of the log contains TEXT; fails
+//                                   after 120 s: for work that runs on a worker)
 //   pause         resume           (the app to the background and back, as a window's
 //                                   minimising or focus loss does; a repeat fails)
 //   clock YYYY-MM-DD HH:MM:SS      (pins the wall clock; the time is UTC)

@@ -32,7 +32,8 @@ std::string Quoted(std::string_view method, const std::vector<std::string>& argu
     return line + ")";
 }
 
-constexpr std::array<std::string_view, 2> kShareMethods = {"ShareToAll", "ShareToTwitter"};
+constexpr std::array<std::string_view, 3> kShareMethods = {"ShareToAll", "ShareToTwitter",
+                                                           "ShareModel"};
 
 bool WindowShown() {
     const Display* display = Display::current();
@@ -116,7 +117,12 @@ void DesktopNativePlugin::Call(std::string_view method, const std::vector<std::s
             Answer("ReturnedValueFromServer",
                    ReadValue(arguments[0], arguments[1]) + "#" + arguments[0] + "#" + arguments[1]);
     } else if (IsShareMethod(method)) {
-        if (needs(1)) Share(arguments[0], arguments.size() > 1 ? arguments[1] : std::string());
+        if (needs(1)) {
+            const std::string where =
+                Share(arguments[0], arguments.size() > 1 ? arguments[1] : std::string());
+            // The model's copy is told back: the game says where it went.
+            if (method == "ShareModel") Answer("ModelShared", where);
+        }
     } else if (method != "hideBanner" && method != "getNativeId") {
         Log::Warning("Native plug-in: no method '" + std::string(method) + "'");
     }
@@ -205,8 +211,8 @@ std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::p
 
 void DesktopNativePlugin::Exit() { EndThePlay(); }
 
-void DesktopNativePlugin::Share(const std::filesystem::path& picture, const std::string&) {
-    SharePicture(picture);
+std::string DesktopNativePlugin::Share(const std::filesystem::path& file, const std::string&) {
+    return SharePicture(file).string();
 }
 
 bool DesktopNativePlugin::Launch(const std::string& url) {

@@ -15,6 +15,8 @@
 //   hideBanner, getNativeId, startAction(other) → logged only
 //   ShareToAll(picture, text), ShareToTwitter(picture, text)
 //                                   → the picture copied into the share folder (below)
+//   ShareModel(file, text)          → the 3D file copied there the same way, then
+//                                     ModelShared(the copy's path; empty when not copied)
 //
 // Sharing: the desktop has no share sheet, so a shared picture is copied where the player
 // finds it: ~/Pictures/Heelcraft/ (the XDG pictures folder, from $XDG_PICTURES_DIR or
@@ -70,8 +72,9 @@ protected:
     bool Launch(const std::string& url) override;
     // startAction("Exit"): the end of play (above).
     virtual void Exit();
-    // ShareToAll, ShareToTwitter: the picture copied into the share folder (above).
-    virtual void Share(const std::filesystem::path& picture, const std::string& text);
+    // ShareToAll, ShareToTwitter, ShareModel: the file copied into the share folder (above);
+    // where it went, for the player (empty when nothing was shared).
+    virtual std::string Share(const std::filesystem::path& file, const std::string& text);
 };
 
 }  // namespace engine

@@ -65,6 +65,47 @@ void Mesh::SetDeferred(std::shared_ptr<const MeshSource> source, const Bounds& b
     if (!source_) deferredTriangles_.clear();
 }
 
+// Summed over each vertex's triangles.
+std::vector<Vector4> UvTangents(const std::vector<Vector3>& vertices,
+                                const std::vector<Vector3>& normals, const std::vector<Vector2>& uv,
+                                const std::vector<std::vector<std::uint32_t>>& subMeshes) {
+    const std::size_t count = vertices.size();
+    std::vector<Vector3> tan(count, Vector3(0)), bit(count, Vector3(0));
+    for (const auto& sub : subMeshes)
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+            const std::uint32_t i0 = sub[i], i1 = sub[i + 1], i2 = sub[i + 2];
+            const Vector3 e1 = vertices[i1] - vertices[i0];
+            const Vector3 e2 = vertices[i2] - vertices[i0];
+            const Vector2 d1 = uv[i1] - uv[i0];
+            const Vector2 d2 = uv[i2] - uv[i0];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            const float r = 1.0f / det;
+            const Vector3 t = (e1 * d2.y - e2 * d1.y) * r;
+            const Vector3 b = (e2 * d1.x - e1 * d2.x) * r;
+            for (std::uint32_t k : {i0, i1, i2}) {
+                tan[k] += t;
+                bit[k] += b;
+            }
+        }
+    std::vector<Vector4> out(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vector3& n = normals[k];
+        Vector3 t = tan[k] - n * glm::dot(n, tan[k]);
+        const float len = glm::length(t);
+        if (len < 1e-12f) {
+            // Any direction across the normal serves where the uvs say nothing.
+            t = std::abs(n.x) < 0.9f ? glm::normalize(glm::cross(n, Vector3(1, 0, 0)))
+                                     : glm::normalize(glm::cross(n, Vector3(0, 1, 0)));
+        } else {
+            t /= len;
+        }
+        const float w = glm::dot(glm::cross(n, t), bit[k]) < 0.0f ? -1.0f : 1.0f;
+        out[k] = Vector4(t, w);
+    }
+    return out;
+}
+
 // The streams a source makes, checked against the counts the mesh was deferred with; what
 // went wrong, if anything, in `problem`. Reads only what deferring fixed: any thread.
 MeshStreams Mesh::Made(const MeshSource& source, std::string& problem) const {
@@ -91,6 +132,8 @@ MeshStreams Mesh::Made(const MeshSource& source, std::string& problem) const {
         s.subMeshes.resize(deferredTriangles_.size());
     }
     if (s.smoothNormals) s.normals = SmoothNormals(s.vertices, s.subMeshes);
+    if (s.uvTangents && s.uv.size() == n && s.normals.size() == n)
+        s.tangents = UvTangents(s.vertices, s.normals, s.uv, s.subMeshes);
     return s;
 }
 
@@ -232,42 +275,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateTangents() {
     Resident();
-    const std::size_t count = vertices_.size();
-    if (uv_.size() != count || normals_.size() != count) return;
-    std::vector<Vector3> tan(count, Vector3(0)), bit(count, Vector3(0));
-    for (auto& sub : subMeshes_)
-        for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
-            const std::uint32_t i0 = sub[i], i1 = sub[i + 1], i2 = sub[i + 2];
-            const Vector3 e1 = vertices_[i1] - vertices_[i0];
-            const Vector3 e2 = vertices_[i2] - vertices_[i0];
-            const Vector2 d1 = uv_[i1] - uv_[i0];
-            const Vector2 d2 = uv_[i2] - uv_[i0];
-            const float det = d1.x * d2.y - d2.x * d1.y;
-            if (std::abs(det) < 1e-12f) continue;
-            const float r = 1.0f / det;
-            const Vector3 t = (e1 * d2.y - e2 * d1.y) * r;
-            const Vector3 b = (e2 * d1.x - e1 * d2.x) * r;
-            for (std::uint32_t k : {i0, i1, i2}) {
-                tan[k] += t;
-                bit[k] += b;
-            }
-        }
-    std::vector<Vector4> out(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Vector3& n = normals_[k];
-        Vector3 t = tan[k] - n * glm::dot(n, tan[k]);
-        const float len = glm::length(t);
-        if (len < 1e-12f) {
-            // Any direction across the normal serves where the uvs say nothing.
-            t = std::abs(n.x) < 0.9f ? glm::normalize(glm::cross(n, Vector3(1, 0, 0)))
-                                     : glm::normalize(glm::cross(n, Vector3(0, 1, 0)));
-        } else {
-            t /= len;
-        }
-        const float w = glm::dot(glm::cross(n, t), bit[k]) < 0.0f ? -1.0f : 1.0f;
-        out[k] = Vector4(t, w);
-    }
-    tangents_ = std::move(out);
+    if (uv_.size() != vertices_.size() || normals_.size() != vertices_.size()) return;
+    tangents_ = UvTangents(vertices_, normals_, uv_, subMeshes_);
     Changed();
 }
 

@@ -29,7 +29,14 @@ struct MeshStreams {
     std::vector<Color> colors;
     std::vector<std::vector<std::uint32_t>> subMeshes;
     bool smoothNormals = false;  // normals to be made from the triangles (as Recalculate)
+    bool uvTangents = false;     // tangents to be made from the uvs (as RecalculateTangents)
 };
+
+// The tangents RecalculateTangents makes, from streams of equal length: per vertex the
+// direction of increasing u across the normal, w the side the v direction lies on.
+std::vector<Vector4> UvTangents(const std::vector<Vector3>& vertices,
+                                const std::vector<Vector3>& normals, const std::vector<Vector2>& uv,
+                                const std::vector<std::vector<std::uint32_t>>& subMeshes);
 
 class MeshSource {
 public:

@@ -439,7 +439,11 @@ MeshLayout MeshWalk::Run() {
         // glTF asks for normals to be computed where a file leaves them out.
         out_->smoothNormals = !(normalsComplete_ && anyNormals_);
         if (out_->smoothNormals) out_->normals.clear();
-        if (!(tangentsComplete_ && anyTangents_)) out_->tangents.clear();
+        if (!(tangentsComplete_ && anyTangents_)) {
+            out_->tangents.clear();
+            // Left out where the uvs give them (ModelWriter): made from the uvs again.
+            out_->uvTangents = anyUvs_;
+        }
     }
     return layout;
 }

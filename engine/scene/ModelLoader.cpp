@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Workers.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -241,7 +242,8 @@ std::shared_ptr<Material> Loader::MaterialAt(int index) {
     const std::vector<double>& base = src.pbrMetallicRoughness.baseColorFactor;
     float c[4];
     if (base.size() == 4 && (base[0] != 1 || base[1] != 1 || base[2] != 1 || base[3] != 1)) {
-        if (gltf::FloatsOf(base, 4, c)) slot->SetColor("_Color", Color(c[0], c[1], c[2], c[3]));
+        if (gltf::FloatsOf(base, 4, c))
+            slot->SetColor("_Color", LinearToSrgb(Color(c[0], c[1], c[2], c[3])));
         else Refuse("material '" + src.name + "': baseColorFactor has a number beyond a float");
     }
     if (src.alphaMode == "BLEND") slot->SetTransparent(true);

@@ -23,7 +23,9 @@
 // which glTF cannot hold, in their places. Material extras hold the material's properties:
 // {"colors": {"_Color1": [r, g, b, a]}, "floats": {..}, "vectors": {..},
 //  "textures": {"_Diffuse": {"scale": [u, v], "offset": [u, v]}}, "transparent": true,
-//  "renderQueue": 3000}; a baseColorFactor other than white also sets "_Color".
+//  "renderQueue": 3000}; a baseColorFactor other than white also sets "_Color" (turned from
+// glTF's linear to our sRGB). A mesh with texture coordinates and no tangents gets the
+// tangents its uvs give (Mesh::RecalculateTangents), as the writer leaves those out.
 //
 // Axes: glTF is right-handed and we are left-handed, so z is mirrored throughout:
 //   positions, normals, tangents  (x, y, z)       -> (x, y, -z)

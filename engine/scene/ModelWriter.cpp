@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Gltf.h"
@@ -30,6 +32,24 @@ using JsonObject = tinygltf::Value::Object;
 using JsonArray = tinygltf::Value::Array;
 
 constexpr int kDefaultRenderQueue = 2000;
+// What a material without a gloss of its own reads as outside: neither mirror nor chalk.
+constexpr float kDefaultRoughness = 0.5f;
+constexpr float kSameTangent = 1e-4f;
+
+bool TangentsFollowUvs(const Mesh& mesh) {
+    const std::size_t n = mesh.vertices().size();
+    if (mesh.tangents().size() != n || mesh.uv().size() != n || mesh.normals().size() != n)
+        return false;
+    std::vector<std::vector<std::uint32_t>> subMeshes;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) subMeshes.push_back(mesh.GetTriangles(s));
+    const std::vector<Vector4> made =
+        UvTangents(mesh.vertices(), mesh.normals(), mesh.uv(), subMeshes);
+    for (std::size_t i = 0; i < n; ++i)
+        if (made[i].w != mesh.tangents()[i].w ||
+            glm::distance(Vector3(made[i]), Vector3(mesh.tangents()[i])) > kSameTangent)
+            return false;
+    return true;
+}
 
 tinygltf::Value Numbers(const float* f, int n) {
     JsonArray a;
@@ -39,7 +59,7 @@ tinygltf::Value Numbers(const float* f, int n) {
 
 class Writer {
 public:
-    explicit Writer(const GameObject& root) : root_(root) {
+    Writer(const GameObject& root, const NodeExtras& extras) : root_(root), extras_(extras) {
         model_.asset.version = "2.0";
         model_.asset.generator = "Heelcraft";
         model_.buffers.emplace_back();
@@ -67,6 +87,7 @@ private:
     int AddAccessor(const std::vector<T>& data, int componentType, int type, int target);
 
     const GameObject& root_;
+    const NodeExtras& extras_;
     tinygltf::Model model_;
     std::map<std::pair<const Mesh*, std::vector<const Material*>>, int> meshes_;
     std::map<const Material*, int> materials_;
@@ -115,6 +136,12 @@ int Writer::WriteNode(const GameObject& go) {
         if (entry.IsObject()) components.push_back(std::move(entry));
     }
     if (!components.empty()) extras["components"] = tinygltf::Value(std::move(components));
+    if (extras_)
+        for (const auto& [key, texts] : extras_(go)) {
+            JsonObject o;
+            for (const auto& [k, v] : texts) o[k] = tinygltf::Value(v);
+            extras[key] = tinygltf::Value(std::move(o));
+        }
     if (!extras.empty()) node.extras = tinygltf::Value(std::move(extras));
 
     for (const Transform* child : t.children())
@@ -234,8 +261,11 @@ int Writer::MeshIndex(const Mesh& mesh, const std::vector<const Material*>& mate
     };
     stream(mesh.normals(), "NORMAL", TINYGLTF_TYPE_VEC3,
            [](const Vector3& v) { return MirrorZ(v); });
-    stream(mesh.tangents(), "TANGENT", TINYGLTF_TYPE_VEC4,
-           [](const Vector4& v) { return MirrorTangent(v); });
+    // Tangents the uvs give are made again by the loader (ModelLoader.h): no file space,
+    // and no tangents an outside viewer would take for its normal maps.
+    if (!TangentsFollowUvs(mesh))
+        stream(mesh.tangents(), "TANGENT", TINYGLTF_TYPE_VEC4,
+               [](const Vector4& v) { return MirrorTangent(v); });
     stream(mesh.uv(), "TEXCOORD_0", TINYGLTF_TYPE_VEC2, [](const Vector2& v) { return FlipV(v); });
     stream(mesh.colors(), "COLOR_0", TINYGLTF_TYPE_VEC4, [](const Color& v) { return v; });
 
@@ -282,9 +312,20 @@ int Writer::MaterialIndex(const Material* material) {
     if (auto it = materials_.find(material); it != materials_.end()) return it->second;
     tinygltf::Material out;
     out.name = material->name();
-    if (auto it = material->colors().find("_Color"); it != material->colors().end())
-        out.pbrMetallicRoughness.baseColorFactor = {it->second.r, it->second.g, it->second.b,
-                                                    it->second.a};
+    // For outside viewers: our colours are sRGB, glTF's factors linear; "_Metallic" and
+    // "_Shininess" (gloss) as glTF's metallic-roughness, whose defaults (1, 1) would make
+    // every material rough metal. The game reads its own values from the extras.
+    if (auto it = material->colors().find("_Color"); it != material->colors().end()) {
+        const Color c = SrgbToLinear(it->second);
+        out.pbrMetallicRoughness.baseColorFactor = {c.r, c.g, c.b, c.a};
+    }
+    const auto metallic = material->floats().find("_Metallic");
+    const auto gloss = material->floats().find("_Shininess");
+    out.pbrMetallicRoughness.metallicFactor =
+        metallic != material->floats().end() ? std::clamp(metallic->second, 0.0f, 1.0f) : 0.0;
+    out.pbrMetallicRoughness.roughnessFactor = gloss != material->floats().end()
+                                                   ? std::clamp(1.0f - gloss->second, 0.0f, 1.0f)
+                                                   : kDefaultRoughness;
     if (material->transparent()) out.alphaMode = "BLEND";
 
     JsonObject extras;
@@ -313,8 +354,8 @@ int Writer::MaterialIndex(const Material* material) {
 
 }  // namespace
 
-std::vector<std::uint8_t> SaveModelToMemory(const GameObject& root) {
-    tinygltf::Model model = Writer(root).Write();
+std::vector<std::uint8_t> SaveModelToMemory(const GameObject& root, const NodeExtras& extras) {
+    tinygltf::Model model = Writer(root, extras).Write();
     tinygltf::TinyGLTF context;
     std::ostringstream out;
     if (!context.WriteGltfSceneToStream(&model, out, false, true))
@@ -323,8 +364,8 @@ std::vector<std::uint8_t> SaveModelToMemory(const GameObject& root) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-void SaveModel(const GameObject& root, const std::string& glbPath) {
-    const std::vector<std::uint8_t> bytes = SaveModelToMemory(root);
+void SaveModel(const GameObject& root, const std::string& glbPath, const NodeExtras& extras) {
+    const std::vector<std::uint8_t> bytes = SaveModelToMemory(root, extras);
     const std::string temporary = glbPath + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

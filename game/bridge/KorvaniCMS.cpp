@@ -12,6 +12,7 @@
 #include "engine/platform/NativePlugin.h"
 #include "engine/scene/SceneManager.h"
 #include "game/shell/Input.h"
+#include "game/shell/StandComponents.h"
 
 namespace game {
 
@@ -203,6 +204,11 @@ void KorvaniCMS::ShowVideoAd(int /*ID*/) {}
 
 // --- callbacks -------------------------------------------------------------------------------
 
+void KorvaniCMS::ModelShared(std::string path) {
+    engine::Log::Info("ModelShared: " + (path.empty() ? std::string("no copy") : path));
+    CallStandComponent("ModelMenager", "ShowExportPlace", path);
+}
+
 void KorvaniCMS::onCMSReady(std::string message) {
     if (message == "true") {
         cmsReady = true;
@@ -330,6 +336,7 @@ ENGINE_REGISTER_COMPONENT(KorvaniCMS, engine::Component) {
     type.Method("ShowVideoAd", &KorvaniCMS::ShowVideoAd);
     // The plug-in's answers.
     type.Method("onCMSReady", &KorvaniCMS::onCMSReady);
+    type.Method("ModelShared", &KorvaniCMS::ModelShared);
     type.Method("BannerAlert", &KorvaniCMS::BannerAlert);
     type.Method("VideoADAlert", &KorvaniCMS::VideoADAlert);
     type.Method("InterstitialStatus", &KorvaniCMS::InterstitialStatus);

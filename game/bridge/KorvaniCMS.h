@@ -64,6 +64,9 @@ public:
     void NativeAdsResults(std::string id);
     void TurnOffUserInteraction();
     void TurnOnUserInteraction();
+    // The copy of an exported 3D file is at `path` (empty: none was made); the stand's
+    // model component says so on the popup.
+    void ModelShared(std::string path);
 
     // Back to a fresh start (tests).
     static void Reset();

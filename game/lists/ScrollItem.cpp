@@ -342,6 +342,7 @@ ENGINE_REGISTER_COMPONENT(ScrollItem, engine::Component) {
     type.Method("onClickLoad", &ScrollItem::onClickLoad);
     type.Method("DeleteSavedItem", &ScrollItem::DeleteSavedItem);
     type.Method("AskToDeleteSavedItem", &ScrollItem::AskToDeleteSavedItem);
+    type.Method("ExportSavedItem", &ScrollItem::ExportSavedItem);
 }
 
 }  // namespace game

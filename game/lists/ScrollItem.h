@@ -75,6 +75,9 @@ public:
     void AskToDeleteSavedItem();
     // The design off the index, then its files; a sample is hidden.
     void DeleteSavedItem();
+    // The card's 3D export: the design put on the stand only for the export's copy, then
+    // the design that was there put back.
+    void ExportSavedItem();
 
     // A decorations-list button: the record and, until it is owned, its price.
     void SetAccessories(std::shared_ptr<Accessories> decoration);

@@ -147,6 +147,23 @@ void ScrollItem::AskToDeleteSavedItem() {
     });
 }
 
+void ScrollItem::ExportSavedItem() {
+    if (!saveItem || !GlobalVariables::currentShoe) return;
+    engine::GameObject* camera = SceneCameraObject();
+    ModelMenager* model = camera ? camera->GetComponent<ModelMenager>() : nullptr;
+    if (!model || model->exporting()) return;
+    std::optional<SavedDesign> design = Parser::ReadCheckedDesign(*saveItem);
+    if (!design) return;
+    SavedDesign before = Parser::CurrentDesign();
+    try {
+        PutOnStand(std::move(*design));
+        model->ExportCurrentDesign();
+    } catch (const std::exception& e) {
+        engine::Log::Error("The saved design was not exported: " + std::string(e.what()));
+    }
+    PutOnStand(std::move(before));
+}
+
 void ScrollItem::DeleteSavedItem() {
     if (!saveItem) return;
     try {

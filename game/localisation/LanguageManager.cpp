@@ -91,6 +91,8 @@ const TextEntry kTexts[] = {
     {53, "lining", &LM::lining},
     {54, "accessory", &LM::accessory},
     {55, "heel", &LM::heel},
+    {58, "export3D", &LM::export3D},
+    {59, "exportSavedTo", &LM::exportSavedTo},
 };
 
 // The text field of each document position (null: reserved or a message).
@@ -164,6 +166,7 @@ const LabelEntry kLabels[] = {
     {"liningObj", &LM::liningObj, &LM::lining},
     {"accessoryObj", &LM::accessoryObj, &LM::accessory},
     {"heelObj", &LM::heelObj, &LM::heel},
+    {"exportObj", &LM::exportObj, &LM::export3D},
     {"visitPageObj1", &LM::visitPageObj1, &LM::visitPage},
     {"shareYourDesignWithFrieObj1", &LM::shareYourDesignWithFrieObj1, &LM::shareYourDesignWithFrie},
     {"cancelObj1", &LM::cancelObj1, &LM::cancel},

@@ -40,7 +40,7 @@ public:
     // The row of `key`, or null.
     static const Language* FindLanguage(std::string_view key);
     static constexpr const char* kDocumentPrefix = "XML/Language/Language";
-    static constexpr int kTextCount = 58;  // "xml" elements of a complete document
+    static constexpr int kTextCount = 60;  // "xml" elements of a complete document
 
     std::string enabledSound, disabledSound;  // sprite paths of the sound button's icons
     // Names in the font library (engine/text/Font.h).
@@ -99,6 +99,8 @@ public:
     std::string lining = "LINING";                   // 53
     std::string accessory = "ACCESSORY";             // 54
     std::string heel = "HEEL";                       // 55
+    std::string export3D = "EXPORT 3D";              // 58
+    std::string exportSavedTo = "3D FILE SAVED TO";  // 59: the popup, before the place
 
     // The alert's and the popup's numbered messages; filled at start.
     std::vector<std::string> listOfMessages;
@@ -106,6 +108,7 @@ public:
     // What the alert and the popup show.
     const std::vector<std::string>& Messages() const override { return listOfMessages; }
     std::string LogInText() const override { return logIn; }
+    std::string ExportSavedText() const override { return exportSavedTo; }
 
     // The labels (set from the scene); each shows the text its name starts with.
     engine::Ref<engine::Text> newDesignObj, loadObj, loadObj1, soundOnObj, languagesObj, rateObj;
@@ -119,7 +122,7 @@ public:
     engine::Ref<engine::Text> okObj, noObj, deleteSelectedObj, copyObj;
     engine::Ref<engine::Text> buyObj1, buyObj2, buyObj3, buyObj4;
     engine::Ref<engine::Text> soleObj, upperObj, insoleObj, metalPartsObj, liningObj;
-    engine::Ref<engine::Text> accessoryObj, heelObj, messagePopupObj;
+    engine::Ref<engine::Text> accessoryObj, heelObj, messagePopupObj, exportObj;
     // Second copies of three texts on other screens ("TextShare", the share picture).
     engine::Ref<engine::Text> visitPageObj1, shareYourDesignWithFrieObj1, cancelObj1;
 

@@ -84,6 +84,9 @@ void SlotLooks::Prepare(Material& material, const std::string& slot) {
     material.SetShader(engine::Shader::Find(kShader));
     material.SetFloat("_Metallic", slot == "Metal" ? 1.0f : 0.0f);
     material.SetFloat("_brighten_up", 0);
+    // A model file's own colour for the slot (what outside viewers show) is no tint: the
+    // slot shows the colours the player picks.
+    material.SetColor("_Color", engine::Colors::white);
 }
 
 void SlotLooks::ApplySurface(Material& material, int idOfDiffuseTexture, int idOfNormalTexture,

@@ -47,7 +47,7 @@ public:
     // "Outside" both give "Outside"); empty for any other name.
     static std::string SlotOfMaterial(std::string_view materialName);
     // The slot shader, and what the slot keeps whatever the player picks (metal parts
-    // reflect in their own colour).
+    // reflect in their own colour; no tint of the slot's, "_Color" white).
     static void Prepare(engine::Material& material, const std::string& slot);
     // "_Diffuse" = "Textures/thumb_diffuse_<id>" and "_Normal" = "Textures/thumb_normal_<id>"
     // (none where the picture is missing), both tiled; "_Color1", "_Color2", "_Shininess".

@@ -338,6 +338,8 @@ ENGINE_REGISTER_COMPONENT(ModelMenager, engine::Component) {
     type.Method("SaveCurrentDesign", &ModelMenager::SaveCurrentDesign);
     type.Method("GetCurrentScreen", &ModelMenager::GetCurrentScreen);
     type.Method("RefreshLoad", &ModelMenager::RefreshLoad);
+    type.Method("ExportCurrentDesign", &ModelMenager::ExportCurrentDesign);
+    type.Method("ShowExportPlace", &ModelMenager::ShowExportPlace);
 }
 
 }  // namespace game

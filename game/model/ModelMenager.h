@@ -11,6 +11,7 @@
 // First frame: texture quality, 60 frames per second, no multi-touch, the default design.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -92,6 +93,15 @@ public:
     // The load screen's grid: one button per listed design, in list order.
     void RefreshLoad();
 
+    // --- The 3D file (ModelMenagerExport.cpp) -------------------------------------------
+    // The export button: the design on the stand into "SaveForExport.glb", then shared.
+    void ExportCurrentDesign();
+    engine::Task WaitForExport(std::future<std::size_t> written, std::string path);
+    // The popup saying where the 3D file went (the plug-in's answer; empty: the data
+    // folder's file).
+    void ShowExportPlace(std::string place);
+    bool exporting() const { return exporting_; }
+
     void Awake() override;
     void Start() override;
 
@@ -122,6 +132,7 @@ private:
     engine::Ref<engine::GameObject> shoes_;                        // "Shoes"
     std::vector<engine::Ref<engine::GameObject>> hiddenForShare_;  // by a share capture
     std::set<std::string, std::less<>> missingLogged_;             // part objects not in the model
+    bool exporting_ = false;                                       // a 3D export runs
 };
 
 }  // namespace game

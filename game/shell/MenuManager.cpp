@@ -228,6 +228,18 @@ void MenuManager::ShowMessageOnPopup(int message) {
     Invoke("DisablePopUp", 3.0f);
 }
 
+void MenuManager::ShowExportedOnPopup(std::string place) {
+    const MessageSource* source = Messages();
+    const std::string text = source ? source->ExportSavedText() : std::string(kEnglishExportSaved);
+    engine::Log::Info("Popup: " + text + " " + place);
+    DisablePopUp();
+    if (popObj) SetText(popObj->transform()->Find("Panel/Message"), text + "\n" + place);
+    PlayStopAnimationPopupAlert(popupAnimator.get());
+    CancelInvoke("DisablePopUp");
+    // A path takes longer to read than a word.
+    Invoke("DisablePopUp", 6.0f);
+}
+
 void MenuManager::DisablePopUp() {
     if (popupAnimator && popupAnimator->GetBool("IsOpen")) ToggleIsOpen(popupAnimator.get());
 }
@@ -381,6 +393,7 @@ ENGINE_REGISTER_COMPONENT(MenuManager, engine::Component) {
     type.Method("AlertClickOk", &MenuManager::AlertClickOk);
     type.Method("AskToExit", &MenuManager::AskToExit);
     type.Method("ShowMessageOnPopup", &MenuManager::ShowMessageOnPopup);
+    type.Method("ShowExportedOnPopup", &MenuManager::ShowExportedOnPopup);
     type.Method("DisablePopUp", &MenuManager::DisablePopUp);
     type.Method("PlayOpenAnimation", &MenuManager::PlayOpenAnimation);
     type.Method("CloseScroll", &MenuManager::CloseScroll);

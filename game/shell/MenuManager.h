@@ -66,6 +66,8 @@ public:
     // The exit button and the back key on the main menu: asks before the native "Exit".
     void AskToExit();
     void ShowMessageOnPopup(int message);
+    // The popup saying where an exported 3D file went (`place`, a path).
+    void ShowExportedOnPopup(std::string place);
     void DisablePopUp();
 
     void PlayOpenAnimation(engine::Animator* animator);

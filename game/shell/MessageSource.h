@@ -28,12 +28,15 @@ inline constexpr int kRemoveAllMessage = 3;
 inline constexpr int kDeleteDesignMessage = 7;
 inline constexpr int kExitMessage = 8;
 inline constexpr std::string_view kEnglishLogIn = "LOG IN";
+// The popup over an exported 3D file, before the place it went to.
+inline constexpr std::string_view kEnglishExportSaved = "3D FILE SAVED TO";
 
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
     virtual const std::vector<std::string>& Messages() const = 0;
     virtual std::string LogInText() const = 0;
+    virtual std::string ExportSavedText() const { return std::string(kEnglishExportSaved); }
 };
 
 }  // namespace game

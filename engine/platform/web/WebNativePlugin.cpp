@@ -23,8 +23,10 @@ EM_JS(int, OpenTab, (const char* url), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, SharePng, (const char* name, const void* bytes, int size, const char* text), {
-    var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {type: "image/png"});
+EM_JS(void, ShareFile, (const char* name, const char* type, const void* bytes, int size,
+                        const char* text), {
+    var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name),
+                        {type: UTF8ToString(type)});
     var words = UTF8ToString(text);
     var download = function() {
         var link = document.createElement("a");
@@ -68,14 +70,20 @@ protected:
         ShowNote("To leave Heelcraft, close this tab.");
     }
 
-    void Share(const std::filesystem::path& picture, const std::string& text) override {
+    std::string Share(const std::filesystem::path& file, const std::string& text) override {
         try {
-            const std::string bytes = FileSystem::ReadFile(picture);
-            SharePng(("Heelcraft-" + picture.filename().string()).c_str(), bytes.data(),
-                     static_cast<int>(bytes.size()), text.c_str());
-            Log::Info("Share: " + picture.string() + " handed to the browser");
+            const std::string bytes = FileSystem::ReadFile(file);
+            const std::string name = "Heelcraft-" + file.filename().string();
+            const char* type = file.extension() == ".glb" ? "model/gltf-binary" : "image/png";
+            ShareFile(name.c_str(), type, bytes.data(), static_cast<int>(bytes.size()),
+                      text.c_str());
+            // The line the desktop's copy logs too, for the plays that check a share.
+            Log::Info("Share: the picture is in the browser's hands as " + name +
+                      " (its share sheet, else its downloads)");
+            return name + " (the browser's downloads)";
         } catch (const std::exception& e) {
             Log::Warning(std::string("Share: ") + e.what() + "; nothing shared");
+            return {};
         }
     }
 };

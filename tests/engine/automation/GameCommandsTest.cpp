@@ -253,6 +253,18 @@ TEST_F(GameCommands, WaitForRunsFramesUntilActiveAndGivesUpOnTime) {
     EXPECT_EQ(Time::frameCount() - before, 60);
 }
 
+TEST_F(GameCommands, WaitForLogStopsAtTheLineAndGivesUpAfterTwoMinutes) {
+    long long before = Time::frameCount();
+    EXPECT_TRUE(Play("log Export: done\nwait-for-log Export: done").ok);
+    EXPECT_EQ(Time::frameCount(), before) << "no frame when the line is there";
+
+    before = Time::frameCount();
+    const ScriptResult r = Play("wait-for-log never said");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "no line with 'never said' within 120 s");
+    EXPECT_EQ(Time::frameCount() - before, 7200);
+}
+
 TEST_F(GameCommands, ClockPinsAUtcTimeAndMovesIt) {
     const auto at = [](int y, unsigned mo, unsigned d, int h, int mi, int s) {
         return sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s);

@@ -29,6 +29,7 @@ const Shown kLabels[] = {
     {"Options/Background/MenuHolder/MenuGrid/Languages/Title", 4},
     {"Options/Background/MenuHolder/MenuGrid/RateButton/Text", 5},
     {"Options/Background/MenuHolder/MenuGrid/LogInButton/Text", 6},
+    {"BuildMode4/ExportButton/Text", 58},
 };
 
 Text* TextAt(const std::string& path) {

@@ -81,6 +81,20 @@ TEST_F(SlotLooksTest, DressingGivesEverySlotMaterialTheSlotShaderOnceAndLeavesOt
     EXPECT_FLOAT_EQ(outside->GetFloat("_Metallic"), 0);
 }
 
+TEST_F(SlotLooksTest, AModelFilesSlotColourDoesNotTintThePlayersColours) {
+    // The loader gives a material the file's base colour as "_Color", which the slot
+    // shader multiplies in: a heel of 0.08 would show any picked colour nearly black.
+    auto heel = std::make_shared<Material>("ShoeHeelMaterial");
+    heel->SetColor("_Color", {0.08f, 0.08f, 0.09f, 1});
+    auto stone = std::make_shared<Material>("Glass");
+    stone->SetColor("_Color", {0.6f, 0.6f, 0.6f, 1});
+    Part("Stiletto", {heel, stone});
+
+    SlotLooks::DressModel(*root_);
+    EXPECT_EQ(heel->GetColor("_Color"), engine::Colors::white);
+    EXPECT_EQ(stone->GetColor("_Color"), (engine::Color{0.6f, 0.6f, 0.6f, 1})) << "not a slot";
+}
+
 TEST_F(SlotLooksTest, WithoutACatalogueEverySlotIsPlainGrey) {
     for (const std::string& slot : SlotLooks::Slots()) {
         const game::SlotLook look = SlotLooks::DefaultLook(slot);

@@ -270,12 +270,26 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
                "' date='05.03.2024 02:00:00'/><saveItem indexName='2' userName='guest' "
                "date='05.03.2024 02:00:00'/></saves>";
     };
-    auto design = [](const std::string& head, const std::string& material) {
+    auto design = [](const std::string& head, const std::string& material,
+                     const std::string& decorations = "") {
         return "<shoes " + head + "><materials><material materialName='Sole' id='" + material +
                "'><ColorCombinationId>1</ColorCombinationId><ReverseColorsCombination>false"
-               "</ReverseColorsCombination></material></materials><decorations/></shoes>";
+               "</ReverseColorsCombination></material></materials><decorations>" +
+               decorations + "</decorations></shoes>";
     };
     const std::string okHead = "typeOfShoes='regular' heightOfShoes='HighHeels' isPlatform='True'";
+    // One rhinestone whose position, rotation and scale are given.
+    auto placed = [](const std::string& position, const std::string& rotation,
+                     const std::string& scale) {
+        auto vector = [](const char* name, const std::string& xyz) {
+            return std::string("<") + name + " " + xyz + "/>";
+        };
+        return "<decoration id='8' name='RhinestoneRound' "
+               "meshName='PumpPointedHighHeelsFrontVamp'>" +
+               vector("position", position) + vector("rotation", rotation) +
+               vector("scale", scale) + "</decoration>";
+    };
+    const std::string zero = "x='0' y='0' z='0'", one = "x='1' y='1' z='1'";
     const Case cases[] = {
         {"a user name up two folders", entry("../../" + outside.filename().string()), "",
          "is not a plain name", false},
@@ -297,6 +311,14 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
         {"an unknown material id", good, design(okHead, "9999"),
          "no catalogue material with id 9999", true},
         {"no materials", good, "<shoes " + okHead + "><decorations/></shoes>", "materials", true},
+        {"a nan in a decoration's position", good,
+         design(okHead, "1", placed("x='0.1' y='nan' z='0'", zero, one)), "a finite number", true},
+        {"an infinity in a decoration's rotation", good,
+         design(okHead, "1", placed(zero, "x='INF' y='0' z='0'", one)), "a finite number", true},
+        {"a negative infinity in a decoration's scale", good,
+         design(okHead, "1", placed(zero, zero, "x='1' y='1' z='-inf'")), "a finite number", true},
+        {"a number past a float in a decoration's position", good,
+         design(okHead, "1", placed("x='1e39' y='0' z='0'", zero, one)), "guest_1.xml", true},
         {"an empty design file", good, " ", "guest_1.xml", true},
         {"a 10 MB design file", good, std::string(10 << 20, '<'), "more than a design holds", true},
     };

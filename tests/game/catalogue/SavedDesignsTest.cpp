@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "SavedDesignsFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,75 +30,7 @@
 namespace {
 
 using namespace game;
-namespace fs = std::filesystem;
-
-template <class T>
-std::shared_ptr<T> ById(const List<T>& list, int id) {
-    for (const auto& p : list)
-        if (p->id == id) return p;
-    return nullptr;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The shipped catalogue, a fresh data folder, and a design with every kind of item.
-class SavedDesignsTest : public ::testing::Test {
-protected:
-    SavedDesignsTest() {
-        GlobalVariables::Reset();
-        SaveMenager::Reset();
-        engine::Resources::SetAssetsPath({});
-        SaveMenager::SetPlayer();
-        Parser::ParseXMLS();
-        decorations_ = engine::GameObject::Create("Created");
-    }
-    ~SavedDesignsTest() override {
-        GlobalVariables::Reset();
-        SaveMenager::Reset();
-    }
-
-    fs::path Folder() const { return data_.path() / "SAVED_DESIGNS"; }
-
-    // A pointed pump on a wave platform and a stiletto, two coloured slots, three decorations.
-    void BuildDesign() {
-        Shoe& shoe = *GlobalVariables::currentShoe;
-        shoe.typeOfShoes = "regular";
-        shoe.heightOfHeels = "HighHeels";
-        shoe.frontShoe = ById((*GlobalVariables::dicFrontShoes)["regular"], 30);
-        shoe.backShoe = ById((*GlobalVariables::dicBackShoes)["regular"], 41);
-        shoe.frontSole = ById(*GlobalVariables::listFrontSoles, 2);
-        shoe.backSole = ById(*GlobalVariables::listBackSoles, 10);
-        for (auto [slot, material, comb, reverse] :
-             {std::tuple{"Outside", 3, 12, true}, std::tuple{"Sole", 15, 4, false}}) {
-            SubstanceMaterial m = *GlobalVariables::dicOfAllMaterials->at(material);
-            m.materialName = slot;
-            m.idOfCombination = comb;
-            m.reverseColorsComb = reverse;
-            shoe.SetMaterial(m);
-        }
-        const std::tuple<const char*, int, engine::Vector3, const char*> placed[] = {
-            {"RibbonBow_1", 1, {0.1f, 0.7f, -0.3333333f}, "PumpPointedHighHeelsFrontVamp"},
-            {"RhinestoneRound_2", 8, {1e-7f, 2.5f, 3}, "CounterSlingbackHighHeelsBackCounter"},
-            {"RhinestoneHeart", 9, {-0.25f, 0.125f, 1.1f}, "HeelStilettoHighHeelsBackStiletto"},
-        };
-        for (const auto& [name, id, at, mesh] : placed) {
-            engine::GameObject* go = engine::GameObject::Create(name);
-            go->transform()->SetParent(decorations_->transform());
-            go->transform()->SetLocalPosition(at);
-            go->transform()->SetLocalEulerAngles({10, 200.5f, -30});
-            go->transform()->SetLocalScale({1.5f, 1.5f, 0.75f});
-            go->AddComponent<AccessoriesDescription>()->idOfAccessoires = id;
-            shoe.accessories[go] = mesh;
-        }
-    }
-
-    testing_support::TempDataFolder data_;
-    engine::Scene scene_;
-    engine::GameObject* decorations_ = nullptr;
-};
+using namespace saved_designs_testing;
 
 TEST_F(SavedDesignsTest, ADesignIsWrittenInItsFormatAndReadBackWhole) {
     BuildDesign();
@@ -436,6 +369,28 @@ TEST_F(SavedDesignsTest, KillsDuringSavesAndDeletesLoseNoListedDesign) {
         for (int k : keepers) EXPECT_TRUE(listed.count(k)) << "design " << k << " was lost";
         for (int n : listed)
             if (n % 2 == 1) keepers.insert(n);
+
+        // The next start's repair: no temporary file left, every design file listed (a
+        // kill between a design and the index, or between the index and a delete, leaves
+        // one unlisted), and still every listed design there.
+        Parser::RecoverSavedDesigns();
+        std::set<int> files;
+        for (const fs::path& folder : {Folder(), Folder() / "thumbnails"})
+            for (const auto& e : fs::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                EXPECT_FALSE(engine::FileSystem::IsTemporaryName(name)) << name << " was left";
+                if (const auto named = SavedDesignFiles::ParseDesignFileName(name))
+                    files.insert(named->second);
+            }
+        listed.clear();
+        for (const auto& item : *GlobalVariables::listSaveItem)
+            if (item->indexName > 0) {
+                listed.insert(item->indexName);
+                EXPECT_TRUE(files.count(item->indexName))
+                    << "listed design " << item->indexName << " has no file";
+            }
+        for (int n : files) EXPECT_TRUE(listed.count(n)) << "design file " << n << " not listed";
+        for (int k : keepers) EXPECT_TRUE(listed.count(k)) << "design " << k << " was lost";
         if (HasFatalFailure() || HasFailure()) break;
     }
     EXPECT_GE(loops, 200);

@@ -10,10 +10,27 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Sdl.h"
 #include "game/catalogue/Parser.h"
 #include "game/store/SaveMenager.h"
+
+namespace {
+
+// The second game on a data folder says why it stops, in the log and, in a window, on
+// the screen, before anything of it touches the folder.
+void TellTheFolderIsTaken(const std::string& why, bool headless) {
+    const std::string message =
+        "Heelcraft cannot start: " + why + ". Close the other game first; nothing was changed.";
+    engine::Log::Error(message);
+    if (headless) return;
+    if (const engine::Sdl* sdl = engine::Sdl::Load())
+        sdl->ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Heelcraft", message.c_str(), nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::KeepLargeBlocksOffTheHeapAfterTheStart();
@@ -37,6 +54,11 @@ int main(int argc, char** argv) {
     if (!options->culture.empty()) engine::Culture::Set(options->culture);
 
     engine::Log::Info(options->headless ? "Heelcraft (headless)" : "Heelcraft");
+    if (std::string why;
+        !engine::DataFolderLock::Acquire(engine::Application::persistentDataPath(), why)) {
+        TellTheFolderIsTaken(why, options->headless);
+        return 3;
+    }
     // The tools read the catalogue here; the game reads it as it starts (GameStart).
     if (!options->shoe.empty() || options->materialSheet || !options->scene.empty()) {
         try {

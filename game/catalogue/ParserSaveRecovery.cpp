@@ -26,7 +26,8 @@ constexpr std::size_t kNamesLogged = 20;
 
 void RemoveStrayTemporaries(const fs::path& folder) {
     for (const std::string& name : engine::FileSystem::RemoveStrayTemporaries(folder))
-        engine::Log::Info("Saved designs: deleted the unfinished write " + (folder / name).string());
+        engine::Log::Info("Saved designs: deleted the unfinished write " +
+                          (folder / name).string());
 }
 
 bool Listed(const List<SaveItem>& saves, const std::string& user, int number) {
@@ -57,7 +58,8 @@ List<SaveItem> UnlistedDesigns(const fs::path& folder, const List<SaveItem>& sav
                                  " is not listed again: " + bad.what());
         }
     }
-    if (ec) engine::Log::Warning("Saved designs: cannot list " + folder.string() + ": " + ec.message());
+    if (ec)
+        engine::Log::Warning("Saved designs: cannot list " + folder.string() + ": " + ec.message());
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return std::tie(a->date, *a->userName, a->indexName) <
                std::tie(b->date, *b->userName, b->indexName);
@@ -81,7 +83,8 @@ void Parser::RecoverSavedDesigns() {
     try {
         folder = SavedDesignFiles::Folder();
         const fs::path data = engine::Application::persistentDataPath();
-        for (const fs::path& f : {data, data / "savedXML", folder, SavedDesignFiles::ThumbnailFolder()})
+        for (const fs::path& f :
+             {data, data / "savedXML", folder, SavedDesignFiles::ThumbnailFolder()})
             RemoveStrayTemporaries(f);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("Saved designs: no repair of the folder: ") + e.what());
@@ -93,8 +96,8 @@ void Parser::RecoverSavedDesigns() {
     List<game::SaveItem> found = UnlistedDesigns(folder, saves);
     if (found.empty()) return;
     // After the player's entries, before the samples, as the index lists them.
-    const auto samples = std::find_if(saves.begin(), saves.end(),
-                                      [](const auto& s) { return s->indexName < 1; });
+    const auto samples =
+        std::find_if(saves.begin(), saves.end(), [](const auto& s) { return s->indexName < 1; });
     saves.insert(samples, found.begin(), found.end());
     engine::Log::Warning("Saved designs: listed " + std::to_string(found.size()) +
                          " design files the index did not name: " + Names(found));

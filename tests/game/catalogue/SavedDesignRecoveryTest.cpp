@@ -1,8 +1,8 @@
 // The start's repair of the saved designs: an index that cannot be read is kept aside and
 // rebuilt from the design files, design files no entry lists come back, and temporary
 // files of writes cut short are deleted.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,9 +47,9 @@ TEST_F(SavedDesignsTest, ASkippedIndexIsKeptAsideAndEveryDesignThatLoadsIsListed
         {"a truncated index", saved.substr(0, saved.size() / 2)},
         {"a garbled index", "<saves><saveItem indexName='1' \x01\xff\xfe<<</saves>"},
         {"an index of another root", "<designs>" + saved + "</designs>"},
-        {"an index past the read limit",
-         "<saves><!--" + std::string(SavedDesignFiles::kMaxIndexBytes, ' ') + "-->" +
-             saved.substr(7)},
+        {"an index past the read limit", "<saves><!--" +
+                                             std::string(SavedDesignFiles::kMaxIndexBytes, ' ') +
+                                             "-->" + saved.substr(7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,8 +73,9 @@ TEST_F(SavedDesignsTest, ASkippedIndexIsKeptAsideAndEveryDesignThatLoadsIsListed
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(ReadText(aside[0]) == c.index) << "the player's file is kept as it was";
         const auto& first = *GlobalVariables::listSaveItem->front();
-        EXPECT_EQ(SavedDesignFiles::FormatDate(first.date),
-                  SavedDesignFiles::FormatDate(SavedDesignFiles::FileDate(Folder() / "guest_3.xml")));
+        EXPECT_EQ(
+            SavedDesignFiles::FormatDate(first.date),
+            SavedDesignFiles::FormatDate(SavedDesignFiles::FileDate(Folder() / "guest_3.xml")));
 
         // One more save, then a start: all four.
         BuildDesign();
@@ -89,8 +90,9 @@ TEST_F(SavedDesignsTest, ASkippedIndexIsKeptAsideAndEveryDesignThatLoadsIsListed
 
 TEST_F(SavedDesignsTest, AnIndexOfFourteenThousandDesignsReadsBackWhole) {
     auto& list = *GlobalVariables::listSaveItem;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& s) { return s->indexName > 0; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const auto& s) { return s->indexName > 0; }),
+        list.end());
     for (int n = 1; n <= 14000; ++n)
         list.insert(list.begin() + (n - 1),
                     std::make_shared<SaveItem>(n, "guest", SavedDesignFiles::Now()));
@@ -130,7 +132,8 @@ TEST_F(SavedDesignsTest, AtStartUnfinishedWritesGoAndUnlistedDesignsComeBack) {
     Start();
     for (const fs::path& p : stray) EXPECT_FALSE(fs::exists(p)) << p;
     for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
-    EXPECT_TRUE(log.Contains("deleted the unfinished write")) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(log.Contains("deleted the unfinished write"))
+        << ::testing::PrintToString(log.texts());
     std::vector<std::string> listed;
     for (const auto& item : *GlobalVariables::listSaveItem)
         if (item->indexName > 0)

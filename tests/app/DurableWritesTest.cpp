@@ -57,11 +57,11 @@ TEST(DurableWrites, EveryRenameOfASaveIsFollowedByASyncOfItsFolder) {
                    trace = work.path() / "trace.txt";
     fs::create_directory(data);
     std::ofstream(script) << kSaveAndShare;
-    const auto run = testing_support::RunGame(
-        {"--headless", "--size", "640x360", "--data-dir", data.string(), "--script",
-         script.string()},
-        {"strace", "-f", "-y", "-qq", "-e", "trace=rename,renameat,renameat2,fsync", "-o",
-         trace.string()});
+    const auto run =
+        testing_support::RunGame({"--headless", "--size", "640x360", "--data-dir", data.string(),
+                                  "--script", script.string()},
+                                 {"strace", "-f", "-y", "-qq", "-e",
+                                  "trace=rename,renameat,renameat2,fsync", "-o", trace.string()});
     ASSERT_EQ(run.status, 0) << run.output;
 
     // Per process: the folders a rename is waiting to see synced.

@@ -43,9 +43,9 @@ TEST(DataFolderOwner, ASecondGameOnTheFolderSaysSoAndWritesNothing) {
     ASSERT_TRUE(engine::DataFolderLock::Acquire(data.path(), why)) << why;
     const auto second = RunGame(start);
     EXPECT_EQ(second.status, 3) << second.output;
-    EXPECT_NE(second.output.find("another Heelcraft is using the data folder " +
-                                 data.path().string()),
-              std::string::npos)
+    EXPECT_NE(
+        second.output.find("another Heelcraft is using the data folder " + data.path().string()),
+        std::string::npos)
         << second.output;
     EXPECT_EQ(Snapshot(data.path()), before) << "the second game wrote into the folder";
 

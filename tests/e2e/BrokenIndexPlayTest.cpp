@@ -23,7 +23,8 @@ TEST(BrokenIndexPlay, EveryDesignOnDiskIsListedAndStaysAfterTheNextSave) {
     const fs::path designs = game.dataFolder() / "SAVED_DESIGNS";
     fs::create_directories(designs / "thumbnails");
     for (int n = 1; n <= 3; ++n) {
-        const std::string sample = "sample_-" + std::to_string(n), mine = "guest_" + std::to_string(n);
+        const std::string sample = "sample_-" + std::to_string(n),
+                          mine = "guest_" + std::to_string(n);
         fs::copy_file(samples / (sample + ".xml"), designs / (mine + ".xml"));
         fs::copy_file(samples / "thumbnails" / (sample + ".png"),
                       designs / "thumbnails" / (mine + ".png"));

@@ -43,12 +43,12 @@ void LoadGridWindow::RowsInView(int rows, int& first, int& last) const {
     const auto* layout = GetComponent<engine::GridLayoutGroup>();
     const auto* content = GetComponent<engine::RectTransform>();
     const engine::ScrollRect* scroll =
-        transform()->parent() ? transform()->parent()->gameObject()->GetComponent<engine::ScrollRect>()
-                              : nullptr;
-    const engine::RectTransform* view =
-        scroll && scroll->viewport ? scroll->viewport.get()
-        : scroll                   ? scroll->GetComponent<engine::RectTransform>()
-                                   : nullptr;
+        transform()->parent()
+            ? transform()->parent()->gameObject()->GetComponent<engine::ScrollRect>()
+            : nullptr;
+    const engine::RectTransform* view = scroll && scroll->viewport ? scroll->viewport.get()
+                                        : scroll ? scroll->GetComponent<engine::RectTransform>()
+                                                 : nullptr;
     const float step = layout ? layout->cellSize.y + layout->spacing.y : 0;
     const float viewHeight = view ? view->rect().height : 0;
     if (!content || !view || step <= 0 || viewHeight <= 0) {
@@ -85,7 +85,8 @@ bool LoadGridWindow::Follow() {
         based_ = true;
     }
     static const List<SaveItem> kNone;
-    const List<SaveItem>& saves = GlobalVariables::listSaveItem ? *GlobalVariables::listSaveItem : kNone;
+    const List<SaveItem>& saves =
+        GlobalVariables::listSaveItem ? *GlobalVariables::listSaveItem : kNone;
     const int columns = layout->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount
                             ? std::max(1, layout->constraintCount)
                             : 1;
@@ -94,7 +95,8 @@ bool LoadGridWindow::Follow() {
     int first = -1, last = -1;
     if (rows > 0) RowsInView(rows, first, last);
     const std::size_t from = first < 0 ? 0 : static_cast<std::size_t>(first * columns);
-    const std::size_t to = last < 0 ? 0 : std::min(saves.size(), static_cast<std::size_t>((last + 1) * columns));
+    const std::size_t to =
+        last < 0 ? 0 : std::min(saves.size(), static_cast<std::size_t>((last + 1) * columns));
 
     // The buttons there now, by the design they show; those outside the window go.
     std::unordered_map<const SaveItem*, engine::GameObject*> shown;

@@ -4,6 +4,7 @@
 // pictures).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -49,6 +50,12 @@ seconds 0.6
 expect-log Share: the picture is in
 )";
 
+std::string LeakCheckOff() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
+           "detect_leaks=0";
+}
+
 TEST(DurableWrites, EveryRenameOfASaveIsFollowedByASyncOfItsFolder) {
     if (testing_support::RunGame({}, {"strace", "-V"}).output.find("strace") == std::string::npos)
         GTEST_SKIP() << "no strace (scripts/setup installs it)";
@@ -60,7 +67,8 @@ TEST(DurableWrites, EveryRenameOfASaveIsFollowedByASyncOfItsFolder) {
     const auto run =
         testing_support::RunGame({"--headless", "--size", "640x360", "--data-dir", data.string(),
                                   "--script", script.string()},
-                                 {"strace", "-f", "-y", "-qq", "-e",
+                                 // The leak check of a sanitizer build cannot run under a tracer.
+                                 {"env", LeakCheckOff(), "strace", "-f", "-y", "-qq", "-e",
                                   "trace=rename,renameat,renameat2,fsync", "-o", trace.string()});
     ASSERT_EQ(run.status, 0) << run.output;
 

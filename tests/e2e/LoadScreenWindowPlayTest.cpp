@@ -26,7 +26,8 @@ namespace {
 using namespace engine;
 namespace fs = std::filesystem;
 
-constexpr const char* kGrid = "UiCanvasMainMenu/Load/GRID/VerticalGrid/LoadHolder/Image/Panel/Panel";
+constexpr const char* kGrid =
+    "UiCanvasMainMenu/Load/GRID/VerticalGrid/LoadHolder/Image/Panel/Panel";
 
 void Show(const char* screen) {
     auto* canvas = GameObject::Find("UiCanvasMainMenu");
@@ -55,7 +56,8 @@ TEST(LoadScreenWindowPlay, TenThousandDesignsMakeAScreenfulOfButtons) {
     saves.clear();
     constexpr int kDesigns = 10000;
     for (int n = 1; n <= kDesigns; ++n)
-        saves.push_back(std::make_shared<game::SaveItem>(n, "guest", game::SavedDesignFiles::Now()));
+        saves.push_back(
+            std::make_shared<game::SaveItem>(n, "guest", game::SavedDesignFiles::Now()));
 
     Show("Load");
     GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")
@@ -74,8 +76,8 @@ TEST(LoadScreenWindowPlay, TenThousandDesignsMakeAScreenfulOfButtons) {
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], static_cast<int>(i) + 1);
     // The list is as long as all its rows.
     const float rows = static_cast<float>((kDesigns + columns - 1) / columns);
-    EXPECT_NEAR(grid->GetComponent<RectTransform>()->rect().height,
-                rows * step - layout->spacing.y, step * 0.01f);
+    EXPECT_NEAR(grid->GetComponent<RectTransform>()->rect().height, rows * step - layout->spacing.y,
+                step * 0.01f);
 
     // Down to the end: the last rows' buttons, and the first gone.
     auto* scroll = grid->transform()->parent()->gameObject()->GetComponent<ScrollRect>();

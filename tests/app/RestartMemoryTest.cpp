@@ -39,8 +39,8 @@ TEST(RestartMemory, TwentyRestartsHoldTheMemoryOfTheSecondStart) {
         ASSERT_TRUE(started());
         most = std::max(most, static_cast<double>(testing_support::ResidentBytes()));
     }
-    EXPECT_LE(most, second * 1.05) << "second start " << second / 1e6 << " MB, most since "
-                                   << most / 1e6 << " MB";
+    EXPECT_LE(most, second * 1.05)
+        << "second start " << second / 1e6 << " MB, most since " << most / 1e6 << " MB";
 }
 
 }  // namespace

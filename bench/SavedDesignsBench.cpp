@@ -95,16 +95,29 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-void OpenLoad(benchmark::State& state, int designs) {
+struct Opened {
+    double ms = 0;       // the slowest opening
+    double grownMb = 0;  // the most memory grown
+};
+
+Opened OpenLoad(benchmark::State& state, int designs) {
     GameWithSaves game(designs);
-    if (!game.ok()) return state.SkipWithError("the game scene did not load");
+    Opened opened;
+    if (!game.ok()) {
+        state.SkipWithError("the game scene did not load");
+        return opened;
+    }
     int most = 0, mostInView = 0, over = 0;
     const double before = ResidentMegabytes();
-    double grown = 0;
+    double& grown = opened.grownMb;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         game.Show("Load");
         game.model().RefreshLoad();
         engine::Runtime::StepFrames(1);
+        opened.ms = std::max(opened.ms, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - t0)
+                                            .count());
         state.PauseTiming();
         // Scroll the whole grid down and back; count what is held on the way.
         auto* scroll = engine::GameObject::Find(kGrid)->GetComponent<engine::ScrollRect>();
@@ -130,11 +143,22 @@ void OpenLoad(benchmark::State& state, int designs) {
     if (over > 0)
         state.SkipWithError(
             ("more thumbnails held than buttons in view, by " + std::to_string(over)).c_str());
+    return opened;
 }
-void BM_OpenLoadWith60Designs(benchmark::State& state) { OpenLoad(state, 60); }
+
+// The 60-design figures, which the 10 000-design run is held to (it runs after).
+Opened sixty;
+
+void BM_OpenLoadWith60Designs(benchmark::State& state) { sixty = OpenLoad(state, 60); }
 BENCHMARK(BM_OpenLoadWith60Designs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_OpenLoadWith10000Designs(benchmark::State& state) { OpenLoad(state, 10000); }
+void BM_OpenLoadWith10000Designs(benchmark::State& state) {
+    const Opened many = OpenLoad(state, 10000);
+    state.counters["slower_than_60_ms"] = many.ms - sixty.ms;
+    state.counters["more_memory_than_60_mb"] = many.grownMb - sixty.grownMb;
+    if (sixty.ms > 0 && (many.ms - sixty.ms > 1000 || many.grownMb - sixty.grownMb > 20))
+        state.SkipWithError("past 1 s or 20 MB over the Load screen with 60 designs");
+}
 BENCHMARK(BM_OpenLoadWith10000Designs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveDesign(benchmark::State& state) {

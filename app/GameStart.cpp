@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/LargeBlocks.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/catalogue/GlobalVariables.h"
@@ -11,6 +12,7 @@
 namespace app {
 
 bool StartGame() {
+    GiveBackTheHeapAfterTheStart();
     game::GlobalVariables::Reset();
     game::SaveMenager::Reset();
     game::Input::Reset();

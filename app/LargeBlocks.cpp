@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -31,20 +32,31 @@ constexpr bool kOwnAllocator = true;
 constexpr bool kOwnAllocator = false;
 #endif
 
+// Frames since a start whose heap has not been trimmed yet; -1 when there is none.
+std::atomic<int> framesSinceStart{0};
+
 }  // namespace
 
 void KeepLargeBlocksOffTheHeapAfterTheStart() {
-    static int frames = 0;
+    static bool fixed = false;
     engine::Runtime::AddHook(engine::Runtime::Phase::Present, [] {
-        if (frames > kStartFrames || ++frames <= kStartFrames) return;
-        // Fixed from now on; the heap's top goes back to the system past the same size.
-        mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-        mallopt(M_TRIM_THRESHOLD, kLargeBlock);
-        // Pages the start warmed and no longer uses; a worker gives them back (8 ms of
-        // walking the heap), the main thread's frames allocate nothing to wait on it.
+        if (framesSinceStart < 0 || ++framesSinceStart <= kStartFrames) return;
+        framesSinceStart = -1;
+        if (!fixed) {
+            // Fixed from now on; the heap's top goes back to the system past the same size.
+            mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+            mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+            fixed = true;
+        }
+        // Pages the start warmed and no longer uses, and after a restart what the last
+        // game's scene left free in the workers' heaps (which glibc never trims by itself:
+        // 1.7 MB a restart); a worker gives them back (8 ms of walking the heaps), the main
+        // thread's frames allocate nothing to wait on it.
         engine::Workers::Post([] { malloc_trim(0); });
     });
 }
+
+void GiveBackTheHeapAfterTheStart() { framesSinceStart = 0; }
 
 std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads) {
     if (kOwnAllocator || bytes == 0 || threads <= 0) return {};
@@ -70,6 +82,8 @@ std::thread WarmTheHeapForTheStart(std::size_t bytes, int threads) {
 #else
 
 void KeepLargeBlocksOffTheHeapAfterTheStart() {}
+
+void GiveBackTheHeapAfterTheStart() {}
 
 std::thread WarmTheHeapForTheStart(std::size_t, int) { return {}; }
 

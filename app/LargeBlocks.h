@@ -15,6 +15,9 @@ namespace app {
 // on a worker): left to itself glibc serves them from the heap, where the space they leave
 // between live blocks stays with the process, and a long play's memory would keep growing.
 void KeepLargeBlocksOffTheHeapAfterTheStart();
+// A start of the game in this process (a restart): a second of frames after it, the heaps'
+// unused pages go back again, as after the first.
+void GiveBackTheHeapAfterTheStart();
 
 // The game's start allocates about `bytes` on the main thread (the driver's textures and
 // compiled programs, meshes, files), and each page the heap has never used costs it a

@@ -10,18 +10,36 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Persistence.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Sdl.h"
 #include "engine/text/Font.h"
 #include "game/catalogue/Parser.h"
 #include "game/store/SaveMenager.h"
 
 namespace {
 
+// The second game on a data folder says why it stops, in the log and, in a window, on
+// the screen, before anything of it touches the folder.
+void TellTheFolderIsTaken(const std::string& why, bool headless) {
+    const std::string message =
+        "Heelcraft cannot start: " + why + ". Close the other game first; nothing was changed.";
+    engine::Log::Error(message);
+    if (headless) return;
+    if (const engine::Sdl* sdl = engine::Sdl::Load())
+        sdl->ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Heelcraft", message.c_str(), nullptr);
+}
+
 int PlayTheGame(const app::CommandLine& options) {
     engine::Log::Info(options.headless ? "Heelcraft (headless)" : "Heelcraft");
+    if (std::string why;
+        !engine::DataFolderLock::Acquire(engine::Application::persistentDataPath(), why)) {
+        TellTheFolderIsTaken(why, options.headless);
+        return 3;
+    }
     // The tools read the catalogue here; the game reads it as it starts (GameStart).
     if (!options.shoe.empty() || options.materialSheet || !options.scene.empty()) {
         try {

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/Persistence.h"
 
 namespace engine {
@@ -17,6 +20,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
 
 [[noreturn]] void Fail(const char* what, const fs::path& path, int error) {
     throw std::runtime_error(std::string(what) + " " + path.string() + ": " + std::strerror(error));
@@ -40,7 +45,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 void FileSystem::WriteFileAtomic(const fs::path& target, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    temp += kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(counter++);
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail("cannot write", target, errno);
@@ -56,6 +61,64 @@ void FileSystem::WriteFileAtomic(const fs::path& target, std::string_view bytes)
         ::unlink(temp.c_str());
         Fail("cannot replace", target, error);
     }
+    SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+}
+
+bool FileSystem::IsTemporaryName(std::string_view name) {
+    const std::size_t at = name.rfind(kTemporaryMark);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view tail = name.substr(at + std::strlen(kTemporaryMark));
+    const std::size_t bar = tail.find('_');
+    auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return bar != std::string_view::npos && digits(tail.substr(0, bar)) &&
+           digits(tail.substr(bar + 1));
+}
+
+std::vector<std::string> FileSystem::RemoveStrayTemporaries(const fs::path& folder) {
+    std::vector<std::string> removed;
+    // Our own pid's files may be a write in flight on another thread.
+    const std::string ours = kTemporaryMark + std::to_string(::getpid()) + "_";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!IsTemporaryName(name) || name.find(ours) != std::string::npos) continue;
+        std::error_code type;
+        if (!e.is_regular_file(type)) continue;
+        if (std::error_code gone; fs::remove(e.path(), gone)) removed.push_back(name);
+    }
+    return removed;
+}
+
+fs::path FileSystem::MoveAside(const fs::path& path, std::string_view why) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(Clock::Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = path.filename().string() + "." + std::string(why) + "-" + date;
+    fs::path aside = path.parent_path() / stem;
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n)
+        aside = path.parent_path() / (stem + "-" + std::to_string(n));
+    if (::rename(path.c_str(), aside.c_str()) != 0) Fail("cannot move aside", path, errno);
+    SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    return aside;
+}
+
+void FileSystem::SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open folder", folder, errno);
+    // EINVAL: a file system that has nothing to sync for a folder.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot sync folder", folder, error);
+    }
+    ::close(fd);
+    // Renamed and synced: what must last (the browser copies it to its storage).
     Persistence::Changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <variant>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Persistence.h"
 
 namespace engine {
@@ -58,11 +60,21 @@ public:
 
     void Save(bool quiet = false) {
         if (!opened_ || !db_ || (pending_.empty() && !clearAll_)) return;
-        if (!Commit()) {
-            if (!quiet)
-                Log::Error("PlayerPrefs: cannot save " + path_ + ": " + sqlite3_errmsg(db_));
-            Exec("ROLLBACK");
+        if (Commit()) return;
+        const bool broken = Broken() && !replacing_;
+        const std::string why = sqlite3_errmsg(db_);
+        Exec("ROLLBACK");
+        if (broken) {
+            // A file that opened but breaks on writing: every row is in memory, so they all
+            // go into the fresh file.
+            std::map<std::string, Entry, std::less<>> rows = values_;
+            CloseDatabase();
+            if (!Replace(why, std::move(rows)))
+                Log::Error("PlayerPrefs: " + path_ + " is broken (" + why +
+                           "); preferences are kept in memory only");
+            return;
         }
+        if (!quiet) Log::Error("PlayerPrefs: cannot save " + path_ + ": " + why);
     }
 
     void Close(bool quiet = false) {
@@ -80,43 +92,117 @@ private:
         if (opened_) return;
         opened_ = true;
         path_ = PlayerPrefs::databasePath().string();
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK ||
-            !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-            !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                  "type INTEGER NOT NULL, value)") ||
-            !Load()) {
-            // Play goes on with the values in memory; nothing is written over the file.
-            Log::Error("PlayerPrefs: cannot open " + path_ + ": " +
-                       (db_ ? sqlite3_errmsg(db_) : "out of memory") +
-                       "; preferences are kept in memory only");
-            if (db_) sqlite3_close(db_);
-            db_ = nullptr;
-            values_.clear();
+        if (OpenDatabase()) return;
+        const bool broken = Broken();
+        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        CloseDatabase();
+        if (broken) {
+            if (Replace(why, Salvage())) return;
+            why += "; it could not be kept aside";
         }
+        // A full disk or a folder without write access: play goes on with the values in
+        // memory, nothing is written over the file, and the next start tries again.
+        Log::Error("PlayerPrefs: cannot open " + path_ + ": " + why +
+                   "; preferences are kept in memory only");
+        values_.clear();
+    }
+
+    // Opens, sets up and reads the database; false with db_ still open (for its error)
+    // when any step fails.
+    bool OpenDatabase() {
+        values_.clear();
+        return sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr) == SQLITE_OK &&
+               Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
+               Exec(
+                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                   "type INTEGER NOT NULL, value)") &&
+               Load(db_, values_);
+    }
+
+    void CloseDatabase() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    // The file is there but is no sound database (or is a folder): every later start would
+    // fail the same way, so it is replaced rather than kept in memory only.
+    bool Broken() const {
+        const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
+        std::error_code ec;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
+               (code == SQLITE_CANTOPEN && std::filesystem::is_directory(path_, ec));
+    }
+
+    // Keeps the broken file (and its log files) aside under the date, starts a fresh
+    // database and stores `salvaged` in it.
+    bool Replace(const std::string& why, std::map<std::string, Entry, std::less<>> salvaged) {
+        std::filesystem::path aside;
+        try {
+            aside = FileSystem::MoveAside(path_, "broken");
+            for (const char* log : {"-wal", "-shm"}) {
+                std::error_code ec;
+                if (std::filesystem::exists(path_ + log, ec))
+                    FileSystem::MoveAside(path_ + log, "broken");
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("PlayerPrefs: ") + e.what());
+            return false;
+        }
+        if (!OpenDatabase()) {
+            Log::Error("PlayerPrefs: cannot start a fresh " + path_ + ": " +
+                       (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+            CloseDatabase();
+            return false;
+        }
+        for (auto& [key, value] : salvaged) pending_.insert_or_assign(key, value);
+        values_ = std::move(salvaged);
+        const std::size_t rows = values_.size();
+        replacing_ = true;
+        Save();
+        replacing_ = false;
+        Log::Warning("PlayerPrefs: " + path_ + " was broken (" + why + "); it is kept as " +
+                     aside.string() + ", and a fresh store holds the " + std::to_string(rows) +
+                     " rows that could still be read");
+        return true;
+    }
+
+    // Every row the broken file still gives, read only: a scan of the table, then of its
+    // key index, which may reach rows past a broken page of the table.
+    std::map<std::string, Entry, std::less<>> Salvage() const {
+        std::map<std::string, Entry, std::less<>> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            Load(db, rows);
+            Load(db, rows, " ORDER BY key");
+        }
+        sqlite3_close(db);
+        return rows;
     }
 
     bool Exec(const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
-    bool Load() {
+    // Adds the rows of `db` to `out` (a row already there stays); false when the table
+    // cannot be read to its end.
+    static bool Load(sqlite3* db, std::map<std::string, Entry, std::less<>>& out,
+                     const char* order = "") {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
-            SQLITE_OK)
-            return false;
+        const std::string sql = std::string("SELECT key, type, value FROM prefs") + order;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!key) continue;
+            if (!key || out.count(key)) continue;
             switch (static_cast<Kind>(sqlite3_column_int(st, 1))) {
-                case Kind::Int: values_[key] = sqlite3_column_int(st, 2); break;
+                case Kind::Int: out[key] = sqlite3_column_int(st, 2); break;
                 case Kind::Float:
-                    values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
+                    out[key] = static_cast<float>(sqlite3_column_double(st, 2));
                     break;
                 case Kind::String: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                    values_[key] = std::string(text ? text : "");
+                    out[key] = std::string(text ? text : "");
                     break;
                 }
             }
@@ -168,6 +254,7 @@ private:
     // Changes since the last commit; none means the key was deleted.
     std::map<std::string, std::optional<Entry>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool replacing_ = false;  // the fresh file's first commit: no second replacement
 };
 
 Store& TheStore() {

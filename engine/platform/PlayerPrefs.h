@@ -7,6 +7,11 @@
 // safety net). The database runs in WAL mode with synchronous=NORMAL: a commit survives
 // the app crashing; only a power cut can lose the last ones.
 //
+// A file that is no sound database (truncated, garbled, a folder of that name) is renamed
+// to "prefs.sqlite.broken-<date>", and a fresh database starts with the rows it still
+// gives; a file that cannot be written (a full disk, a read-only folder) is left as it is,
+// the values are kept in memory and logged, and the next start tries again.
+//
 // A read of a missing key, or of a key stored with another type, gives the default (0,
 // 0.0 or ""). Main thread only.
 #pragma once

@@ -41,7 +41,8 @@ namespace engine {
     X(ConvertAudio)                \
     X(RWFromFile)                  \
     X(LoadWAV_RW)                  \
-    X(FreeWAV)
+    X(FreeWAV)                     \
+    X(ShowSimpleMessageBox)
 
 struct Sdl {
 #define HEELCRAFT_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;

@@ -36,7 +36,8 @@ public:
 
     // --- start-up load and where documents come from ------------------------------------
     // New empty design, then "Shoes", the saved-design index, "SavedColors",
-    // "SavedMaterials", "Decorations", in that order. Needs SaveMenager::SetPlayer first.
+    // "SavedMaterials", "Decorations", in that order, then RecoverSavedDesigns. Needs
+    // SaveMenager::SetPlayer first.
     static void ParseXMLS();
     // The flag READ_FROM_PROJECT_XML of the MenuManager on "UiCanvasMainMenu"; true (the
     // shipped resources) when there is no such object, component or field.
@@ -98,9 +99,15 @@ public:
 
     // --- saved designs (SavedDesignFiles.h has the folder and the names) ------------------
     // Fills GlobalVariables::listSaveItem: the player's index in its order, then the
-    // shipped samples'. A broken player index or entry is logged and skipped; the
-    // samples' index is read strictly.
+    // shipped samples'. A broken player index or entry is logged and skipped (a skipped
+    // index is renamed aside, never written over); the samples' index is read strictly.
     static void ParseSaveItems();
+    // The start's repair of the player's folder, after the catalogue (a design is checked
+    // against it): stray temporary files of a killed write are deleted; design files no
+    // entry lists (a skipped index, kept aside by ParseSaveItems, or a kill between a
+    // design and its index) that read and check are listed again, after the listed
+    // designs, by file date; the index is then written. Logs what it removed and listed.
+    static void RecoverSavedDesigns();
     // Appends the "saveItem" children of `root` whose user + "_" + number has no key;
     // throws on an entry that does not read.
     static void ParseSaveItem(pugi::xml_node root);

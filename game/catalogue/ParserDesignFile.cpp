@@ -34,7 +34,9 @@ void WriteVector(pugi::xml_node parent, const char* name, const engine::Vector3&
 
 engine::Vector3 ReadVector(pugi::xml_node parent, const char* name) {
     const pugi::xml_node e = xml::RequiredChild(parent, name);
-    return {xml::RequiredFloat(e, "x"), xml::RequiredFloat(e, "y"), xml::RequiredFloat(e, "z")};
+    // A nan or an infinity would be written back as it came and place the decoration nowhere.
+    return {xml::RequiredFiniteFloat(e, "x"), xml::RequiredFiniteFloat(e, "y"),
+            xml::RequiredFiniteFloat(e, "z")};
 }
 
 SavedMaterialSlot ReadSlot(pugi::xml_node e) {

@@ -30,6 +30,7 @@ void Parser::ParseXMLS() {
     ParseColors("SavedColors");
     ParseMaterialXML("SavedMaterials");
     ParseAccesoriesXML("Decorations");
+    RecoverSavedDesigns();
 }
 
 bool Parser::ReadFromProjectXml() {

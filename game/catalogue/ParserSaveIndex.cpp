@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An index larger than this was not written by the game (about 10 000 entries).
-constexpr std::uintmax_t kMaxIndexBytes = 1 << 20;
+// A skipped index that could not be moved aside: no save may write over it.
+bool skippedIndexInPlace = false;
 
 List<SaveItem>& Saves() {
     if (!GlobalVariables::listSaveItem)
@@ -81,6 +81,20 @@ void ReadPlayerIndex(const XmlDocument& doc, const std::string& path) {
     }
 }
 
+// The next save would write only what is listed over the player's file: the file is
+// renamed instead, and RecoverSavedDesigns lists the designs again from their files.
+void KeepSkippedIndexAside(const fs::path& path) {
+    if (path.empty()) return;
+    try {
+        const fs::path aside = engine::FileSystem::MoveAside(path, "skipped");
+        engine::Log::Warning("Saved designs: the skipped index is kept as " + aside.string());
+    } catch (const std::exception& e) {
+        skippedIndexInPlace = true;
+        engine::Log::Error("Saved designs: " + std::string(e.what()) +
+                           "; no save writes the index this run");
+    }
+}
+
 void ParsePlayerIndex() {
     fs::path path;
     try {
@@ -88,7 +102,7 @@ void ParsePlayerIndex() {
         std::error_code ec;
         if (!fs::exists(path, ec)) return;
         const std::uintmax_t size = fs::file_size(path, ec);
-        if (ec || size > kMaxIndexBytes)
+        if (ec || size > SavedDesignFiles::kMaxIndexBytes)
             throw std::runtime_error(ec ? ec.message()
                                         : "the file is " + std::to_string(size) + " bytes");
         std::string text = engine::FileSystem::ReadFile(path);
@@ -101,6 +115,7 @@ void ParsePlayerIndex() {
     } catch (const std::exception& e) {
         engine::Log::Warning("Saved designs: the index " + path.string() +
                              " was skipped: " + e.what());
+        KeepSkippedIndexAside(path);
     }
 }
 
@@ -108,6 +123,7 @@ void ParsePlayerIndex() {
 
 void Parser::ParseSaveItems() {
     Saves().clear();
+    skippedIndexInPlace = false;
     ParsePlayerIndex();
     const auto samples = GetRootXElementFromFile("SAVED_DESIGNS/StartSave");
     samples->Read([](pugi::xml_node root) { ParseSaveItem(root); });
@@ -130,6 +146,9 @@ XElement Parser::SaveItem(const game::SaveItem& sItem) {
 
 void Parser::SaveSaveItems(const std::shared_ptr<game::SaveItem>& lastSaveItem) {
     const fs::path path = SavedDesignFiles::IndexFile();
+    if (skippedIndexInPlace)
+        throw std::runtime_error("the skipped index " + path.string() +
+                                 " could not be moved aside and is not written over");
     XElement root("saves");
     for (const auto& entry : Saves())
         if (entry->indexName >= 0) SaveItem(*entry).AppendTo(root.node());

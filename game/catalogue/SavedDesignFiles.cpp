@@ -1,6 +1,12 @@
 #include "game/catalogue/SavedDesignFiles.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -90,15 +96,50 @@ std::chrono::local_seconds SavedDesignFiles::ParseDate(const std::string& text) 
     return local_days(day) + hours(h % 12) + minutes(mi) + seconds(s);
 }
 
-std::chrono::local_seconds SavedDesignFiles::Now() {
+namespace {
+
+std::chrono::local_seconds LocalDate(std::time_t t) {
     using namespace std::chrono;
-    const std::time_t t = system_clock::to_time_t(engine::Clock::Now());
     std::tm local{};
     localtime_r(&t, &local);
     const year_month_day day{year(local.tm_year + 1900), month(local.tm_mon + 1),
                              std::chrono::day(local.tm_mday)};
     return local_days(day) + hours(local.tm_hour) + minutes(local.tm_min) +
            seconds(std::min(local.tm_sec, 59));
+}
+
+}  // namespace
+
+std::chrono::local_seconds SavedDesignFiles::Now() {
+    return LocalDate(std::chrono::system_clock::to_time_t(engine::Clock::Now()));
+}
+
+std::chrono::local_seconds SavedDesignFiles::FileDate(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        throw std::runtime_error("cannot read the date of " + file.string() + ": " +
+                                 std::strerror(errno));
+    return LocalDate(info.st_mtime);
+}
+
+std::optional<std::pair<std::string, int>> SavedDesignFiles::ParseDesignFileName(
+    std::string_view name) {
+    constexpr std::string_view kExtension = ".xml";
+    if (name.size() <= kExtension.size() ||
+        name.substr(name.size() - kExtension.size()) != kExtension)
+        return std::nullopt;
+    const std::string_view stem = name.substr(0, name.size() - kExtension.size());
+    const std::size_t bar = stem.rfind('_');
+    if (bar == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = stem.substr(bar + 1);
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end != digits.data() + digits.size() || number < 1)
+        return std::nullopt;
+    std::string user(stem.substr(0, bar));
+    // "guest_01" or "guest_+1" would read as 1 but is not the file of design 1.
+    if (!IsPlainName(user) || Stem(user, number) != stem) return std::nullopt;
+    return std::pair{std::move(user), number};
 }
 
 }  // namespace game

@@ -14,9 +14,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -31,6 +34,10 @@ public:
     static constexpr std::size_t kMaxUserName = 64;
     // A design file larger than this is not a design the game wrote.
     static constexpr std::size_t kMaxDesignBytes = 1 << 20;
+    // An index larger than this was not written by the game: an entry is about 76 bytes,
+    // so this is some 880 000 designs. A larger one is skipped, kept aside and rebuilt
+    // from the design files, so even then no design drops off the Load screen.
+    static constexpr std::uintmax_t kMaxIndexBytes = 64u << 20;
 
     static bool IsPlainName(std::string_view user);
     // The player's user name as designs are saved under it: the key "user", "" without one.
@@ -46,11 +53,17 @@ public:
     static std::filesystem::path DesignFile(std::string_view user, int number);
     static std::filesystem::path ThumbnailFile(std::string_view user, int number);
 
+    // The user and number of a design file's name ("<user>_<n>.xml", exactly as Stem
+    // writes it, n from 1); none for any other name.
+    static std::optional<std::pair<std::string, int>> ParseDesignFileName(std::string_view name);
+
     static std::string FormatDate(std::chrono::local_seconds date);
     // Throws std::invalid_argument naming the text when it is not in the pattern.
     static std::chrono::local_seconds ParseDate(const std::string& text);
     // The device's local date and time now (the pinned clock in tests).
     static std::chrono::local_seconds Now();
+    // The local date and time the file was last written; throws when it cannot be read.
+    static std::chrono::local_seconds FileDate(const std::filesystem::path& file);
 };
 
 }  // namespace game

@@ -102,6 +102,13 @@ float RequiredFloat(pugi::xml_node node, const char* attribute) {
     return ParseFloat(RequiredText(node, attribute), node, attribute);
 }
 
+float RequiredFiniteFloat(pugi::xml_node node, const char* attribute) {
+    const std::string text = RequiredText(node, attribute);
+    const float value = ParseFloat(text, node, attribute);
+    if (!std::isfinite(value)) BadValue(text, node, attribute, "a finite number");
+    return value;
+}
+
 int ChildInt(pugi::xml_node node, const char* child) {
     pugi::xml_node c = RequiredChild(node, child);
     return ParseInt(c.child_value(), c, child);

@@ -85,6 +85,8 @@ std::string RequiredText(pugi::xml_node node, const char* attribute);
 int RequiredInt(pugi::xml_node node, const char* attribute);
 bool RequiredBool(pugi::xml_node node, const char* attribute);
 float RequiredFloat(pugi::xml_node node, const char* attribute);
+// As RequiredFloat, and throws for nan and the infinities: for values that place things.
+float RequiredFiniteFloat(pugi::xml_node node, const char* attribute);
 // The text of the first child element of that name, as a value.
 int ChildInt(pugi::xml_node node, const char* child);
 bool ChildBool(pugi::xml_node node, const char* child);

@@ -14,10 +14,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/SavedDesignFiles.h"
+#include "game/lists/LoadGridWindow.h"
 
 namespace game {
 
@@ -83,11 +85,22 @@ engine::Task LazyLoadMenuLoad::ChangedPositionAtEndOfFrame() {
     ChangedPosition();
 }
 
+engine::Task LazyLoadMenuLoad::ChangedPositionNextFrame() {
+    co_await engine::NextFrame();
+    ChangedPosition();
+}
+
 void LazyLoadMenuLoad::ChangedPosition() {
     if (!scroll_ || !scroll_->content) return;
     const engine::RectTransform* view =
         scroll_->viewport ? scroll_->viewport.get() : GetComponent<engine::RectTransform>();
     if (!view) return;
+    // New buttons are placed now, and judged again once their Start has run (it clears
+    // what they were told).
+    if (auto* grid = scroll_->content->GetComponent<LoadGridWindow>(); grid && grid->Follow()) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scroll_->content.get());
+        StartCoroutine(ChangedPositionNextFrame());
+    }
     const Box window = VerticalExtent(*view);
     for (engine::Transform* item : scroll_->content->transform()->children()) {
         engine::GameObject* go = item->gameObject();

@@ -50,6 +50,7 @@ public:
 
 private:
     engine::Task ChangedPositionAtEndOfFrame();
+    engine::Task ChangedPositionNextFrame();
 
     engine::Ref<engine::ScrollRect> scroll_;
     int listener_ = -1;

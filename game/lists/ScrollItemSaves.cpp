@@ -7,6 +7,7 @@
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
 #include "game/decorations/AccessoriesMenager.h"
+#include "game/lists/LoadGridWindow.h"
 #include "game/lists/ScrollItem.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/materials/SubstanceCardsManager.h"
@@ -176,6 +177,9 @@ void ScrollItem::DeleteSavedItem() {
     engine::Transform* list = transform()->parent();
     transform()->SetParent(nullptr);
     engine::GameObject::Destroy(gameObject());
+    // The next design moves up into the window.
+    if (auto* window = list ? list->gameObject()->GetComponent<LoadGridWindow>() : nullptr)
+        window->Follow();
     if (!list || (GlobalVariables::listSaveItem && !GlobalVariables::listSaveItem->empty())) return;
     // The grid's holder shows the empty folder once the last design goes.
     if (engine::Transform* holder = list->parent() ? list->parent()->parent() : nullptr)

@@ -26,6 +26,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
+#include "game/lists/LoadGridWindow.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/DesignHistory.h"
 #include "game/model/ModelMenager.h"
@@ -217,23 +218,13 @@ void ModelMenager::RefreshLoad() {
     engine::GameObject* canvas = MenuCanvas();
     engine::GameObject* grid = CanvasChild(canvas, kLoadGrid);
     if (!grid) return;
-    engine::Transform* tmpl = grid->transform()->Find("LoadButtonEmpty");
-    for (engine::Transform* child : grid->transform()->children())
-        if (child != tmpl) engine::GameObject::Destroy(child->gameObject());
     const auto& saves = GlobalVariables::listSaveItem;
     const bool any = saves && !saves->empty();
     if (engine::GameObject* empty =
             CanvasChild(canvas, "Load/GRID/VerticalGrid/LoadHolder/Image/Empty"))
         empty->SetActive(!any);
-    if (!tmpl || !any) return;
-    for (const auto& item : *saves) {
-        engine::Log::Info("LOAD ITEM " + std::to_string(item->indexName));
-        engine::GameObject* button =
-            engine::GameObject::Instantiate(tmpl->gameObject(), grid->transform());
-        button->SetActive(true);
-        if (auto* s = button->GetComponent<ScrollItem>()) s->SetSaveItem(item);
-        button->SetName("Button_" + std::to_string(item->indexName));
-    }
+    // Buttons only for the rows in view: the list may hold thousands.
+    LoadGridWindow::On(*grid).Refill();
 }
 
 }  // namespace game

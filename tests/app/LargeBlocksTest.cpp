@@ -15,6 +15,7 @@
 
 #include "app/LargeBlocks.h"
 #include "engine/core/Runtime.h"
+#include "support/ResidentMemory.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ long FaultsToFill(std::size_t total, std::size_t size) {
     return faults;
 }
 
-std::size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+using testing_support::ResidentBytes;
 
 class LargeBlocks : public ::testing::Test {
 protected:

@@ -8,27 +8,13 @@
 #include "app/GameStart.h"
 #include "engine/automation/Script.h"
 #include "support/HeadlessGame.h"
+#include "support/InFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 bool ModelBuilt() { return fs::exists(HEELCRAFT_ASSETS_DIR "/models/shoe.glb"); }
-
-// The play writes its pictures relative to the build folder, as `heelcraft --headless
-// --script` run from there does; the working folder is put back afterwards.
-class InFolder {
-public:
-    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~InFolder() { fs::current_path(before_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    fs::path before_;
-};
 
 TEST(WholeGamePlay, EveryScreenFromAFreshStartThroughTwoRestarts) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";
@@ -43,7 +29,7 @@ TEST(WholeGamePlay, EveryScreenFromAFreshStartThroughTwoRestarts) {
 
     game.SetRestart([] { app::StartGame(); });
     ASSERT_TRUE(app::StartGame());
-    const InFolder inBuild(build);
+    const testing_support::InFolder inBuild(build);
     const engine::ScriptResult r = script->Run(game.driver());
     EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.message;
     EXPECT_EQ(game.log().Count("Exception in"), 0);

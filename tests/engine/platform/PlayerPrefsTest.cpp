@@ -47,6 +47,21 @@ std::vector<std::string> RowsInFile(const std::filesystem::path& file) {
     return rows;
 }
 
+// The first byte of a b-tree page (after the first) says what it holds.
+constexpr char kTableLeaf = 0x0d, kIndexLeaf = 0x0a;
+
+// The database with its `nth` page of `kind` overwritten by junk.
+std::string Garbled(std::string bytes, char kind, int nth) {
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = kPage; at + kPage <= bytes.size(); at += kPage)
+        if (bytes[at] == kind && --nth == 0) {
+            for (std::size_t i = at; i < at + kPage; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+            return bytes;
+        }
+    ADD_FAILURE() << "no such page";
+    return bytes;
+}
+
 }  // namespace
 
 TEST(PlayerPrefs, MissingKeysReadAsDefaultsAndTypesDoNotMix) {
@@ -155,20 +170,82 @@ TEST(PlayerPrefs, UsesWriteAheadLogging) {
     sqlite3_close(db);
 }
 
-TEST(PlayerPrefs, AnUnreadableDatabaseIsLoggedAndPlayGoesOnInMemory) {
-    TempDataFolder folder;
-    const std::string junk = "this is not a database, just some text that is long enough";
-    {
-        FILE* f = std::fopen((folder.path() / "prefs.sqlite").c_str(), "w");
-        std::fwrite(junk.data(), 1, junk.size(), f);
+// A broken store would keep every later start in memory only: it is kept aside as it was,
+// what still reads is carried into a fresh store, and the next purchase is stored.
+TEST(PlayerPrefs, ABrokenDatabaseIsKeptAsideAndTheNextPurchaseIsStored) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&, const std::string&)> breakIt;
+        bool keptAside;     // "prefs.sqlite.broken-<date>" holds the old bytes
+        bool someRowsBack;  // some of the rows come back, not all
+    };
+    auto write = [](const std::filesystem::path& file, const std::string& bytes) {
+        FILE* f = std::fopen(file.c_str(), "w");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+    };
+    const Case cases[] = {
+        {"text that is no database",
+         [&](const auto& file, const auto&) {
+             write(file, "this is not a database, just some text that is long enough");
+         },
+         true, false},
+        {"the first half of the file",
+         [&](const auto& file, const auto& good) { write(file, good.substr(0, good.size() / 2)); },
+         true, false},
+        {"a leaf page of the table garbled",
+         [&](const auto& file, const auto& good) { write(file, Garbled(good, kTableLeaf, 2)); },
+         true, true},
+        {"the key index garbled (reads, but breaks on the next write)",
+         [&](const auto& file, const auto& good) { write(file, Garbled(good, kIndexLeaf, 1)); },
+         true, false},
+        {"a folder of that name",
+         [](const auto& file, const auto&) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file);
+         },
+         true, false},
+        {"a zero-byte file", [&](const auto& file, const auto&) { write(file, ""); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder folder;
+        PlayerPrefs::SetInt("myMoney", 700);
+        for (int i = 0; i < 300; ++i)
+            PlayerPrefs::SetString("row" + std::to_string(i), std::string(40, 'a' + i % 26));
+        PlayerPrefs::Save();
+        folder.Restart();
+        const auto file = folder.path() / "prefs.sqlite";
+        const std::string good = engine::FileSystem::ReadFile(file);
+        c.breakIt(file, good);
+        std::string broken;
+        if (std::filesystem::is_regular_file(file)) broken = engine::FileSystem::ReadFile(file);
+
+        engine::LogCapture log;
+        int rowsBack = 0;
+        for (int i = 0; i < 300; ++i) rowsBack += PlayerPrefs::HasKey("row" + std::to_string(i));
+        PlayerPrefs::SetString("guest_mod", "3_12");
+        PlayerPrefs::Save();
+        EXPECT_EQ(PlayerPrefs::StoredText("guest_mod"), "3_12");
+        EXPECT_EQ(log.Contains("is kept as"), c.keptAside) << ::testing::PrintToString(log.texts());
+        EXPECT_FALSE(log.Contains("in memory only")) << ::testing::PrintToString(log.texts());
+        if (c.someRowsBack) {
+            EXPECT_GT(rowsBack, 0);
+            EXPECT_LT(rowsBack, 300);
+        }
+        std::vector<std::filesystem::path> aside;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside && !broken.empty()) {
+            EXPECT_TRUE(engine::FileSystem::ReadFile(aside[0]) == broken) << "kept as it was";
+        }
+
+        folder.Restart();
+        EXPECT_EQ(PlayerPrefs::GetString("guest_mod"), "3_12") << "stored for the next start";
+        int rowsNow = 0;
+        for (int i = 0; i < 300; ++i) rowsNow += PlayerPrefs::HasKey("row" + std::to_string(i));
+        EXPECT_EQ(rowsNow, rowsBack) << "what was read back is stored in the fresh file";
     }
-    engine::LogCapture log;
-    PlayerPrefs::SetInt("myMoney", 5);
-    EXPECT_EQ(PlayerPrefs::GetInt("myMoney"), 5);
-    PlayerPrefs::Save();
-    EXPECT_TRUE(log.Contains("prefs.sqlite"));
-    folder.Restart();
-    EXPECT_EQ(engine::FileSystem::ReadFile(folder.path() / "prefs.sqlite"), junk)
-        << "the player's file is not overwritten";
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "SavedDesignsFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,75 +30,7 @@
 namespace {
 
 using namespace game;
-namespace fs = std::filesystem;
-
-template <class T>
-std::shared_ptr<T> ById(const List<T>& list, int id) {
-    for (const auto& p : list)
-        if (p->id == id) return p;
-    return nullptr;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The shipped catalogue, a fresh data folder, and a design with every kind of item.
-class SavedDesignsTest : public ::testing::Test {
-protected:
-    SavedDesignsTest() {
-        GlobalVariables::Reset();
-        SaveMenager::Reset();
-        engine::Resources::SetAssetsPath({});
-        SaveMenager::SetPlayer();
-        Parser::ParseXMLS();
-        decorations_ = engine::GameObject::Create("Created");
-    }
-    ~SavedDesignsTest() override {
-        GlobalVariables::Reset();
-        SaveMenager::Reset();
-    }
-
-    fs::path Folder() const { return data_.path() / "SAVED_DESIGNS"; }
-
-    // A pointed pump on a wave platform and a stiletto, two coloured slots, three decorations.
-    void BuildDesign() {
-        Shoe& shoe = *GlobalVariables::currentShoe;
-        shoe.typeOfShoes = "regular";
-        shoe.heightOfHeels = "HighHeels";
-        shoe.frontShoe = ById((*GlobalVariables::dicFrontShoes)["regular"], 30);
-        shoe.backShoe = ById((*GlobalVariables::dicBackShoes)["regular"], 41);
-        shoe.frontSole = ById(*GlobalVariables::listFrontSoles, 2);
-        shoe.backSole = ById(*GlobalVariables::listBackSoles, 10);
-        for (auto [slot, material, comb, reverse] :
-             {std::tuple{"Outside", 3, 12, true}, std::tuple{"Sole", 15, 4, false}}) {
-            SubstanceMaterial m = *GlobalVariables::dicOfAllMaterials->at(material);
-            m.materialName = slot;
-            m.idOfCombination = comb;
-            m.reverseColorsComb = reverse;
-            shoe.SetMaterial(m);
-        }
-        const std::tuple<const char*, int, engine::Vector3, const char*> placed[] = {
-            {"RibbonBow_1", 1, {0.1f, 0.7f, -0.3333333f}, "PumpPointedHighHeelsFrontVamp"},
-            {"RhinestoneRound_2", 8, {1e-7f, 2.5f, 3}, "CounterSlingbackHighHeelsBackCounter"},
-            {"RhinestoneHeart", 9, {-0.25f, 0.125f, 1.1f}, "HeelStilettoHighHeelsBackStiletto"},
-        };
-        for (const auto& [name, id, at, mesh] : placed) {
-            engine::GameObject* go = engine::GameObject::Create(name);
-            go->transform()->SetParent(decorations_->transform());
-            go->transform()->SetLocalPosition(at);
-            go->transform()->SetLocalEulerAngles({10, 200.5f, -30});
-            go->transform()->SetLocalScale({1.5f, 1.5f, 0.75f});
-            go->AddComponent<AccessoriesDescription>()->idOfAccessoires = id;
-            shoe.accessories[go] = mesh;
-        }
-    }
-
-    testing_support::TempDataFolder data_;
-    engine::Scene scene_;
-    engine::GameObject* decorations_ = nullptr;
-};
+using namespace saved_designs_testing;
 
 TEST_F(SavedDesignsTest, ADesignIsWrittenInItsFormatAndReadBackWhole) {
     BuildDesign();
@@ -300,12 +233,26 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
                "' date='05.03.2024 02:00:00'/><saveItem indexName='2' userName='guest' "
                "date='05.03.2024 02:00:00'/></saves>";
     };
-    auto design = [](const std::string& head, const std::string& material) {
+    auto design = [](const std::string& head, const std::string& material,
+                     const std::string& decorations = "") {
         return "<shoes " + head + "><materials><material materialName='Sole' id='" + material +
                "'><ColorCombinationId>1</ColorCombinationId><ReverseColorsCombination>false"
-               "</ReverseColorsCombination></material></materials><decorations/></shoes>";
+               "</ReverseColorsCombination></material></materials><decorations>" +
+               decorations + "</decorations></shoes>";
     };
     const std::string okHead = "typeOfShoes='regular' heightOfShoes='HighHeels' isPlatform='True'";
+    // One rhinestone whose position, rotation and scale are given.
+    auto placed = [](const std::string& position, const std::string& rotation,
+                     const std::string& scale) {
+        auto vector = [](const char* name, const std::string& xyz) {
+            return std::string("<") + name + " " + xyz + "/>";
+        };
+        return "<decoration id='8' name='RhinestoneRound' "
+               "meshName='PumpPointedHighHeelsFrontVamp'>" +
+               vector("position", position) + vector("rotation", rotation) +
+               vector("scale", scale) + "</decoration>";
+    };
+    const std::string zero = "x='0' y='0' z='0'", one = "x='1' y='1' z='1'";
     const Case cases[] = {
         {"a user name up two folders", entry("../../" + outside.filename().string()), "",
          "is not a plain name", false},
@@ -327,6 +274,14 @@ TEST_F(SavedDesignsTest, BrokenAndCraftedFilesAreSkippedAndTouchNothingOutside) 
         {"an unknown material id", good, design(okHead, "9999"),
          "no catalogue material with id 9999", true},
         {"no materials", good, "<shoes " + okHead + "><decorations/></shoes>", "materials", true},
+        {"a nan in a decoration's position", good,
+         design(okHead, "1", placed("x='0.1' y='nan' z='0'", zero, one)), "a finite number", true},
+        {"an infinity in a decoration's rotation", good,
+         design(okHead, "1", placed(zero, "x='INF' y='0' z='0'", one)), "a finite number", true},
+        {"a negative infinity in a decoration's scale", good,
+         design(okHead, "1", placed(zero, zero, "x='1' y='1' z='-inf'")), "a finite number", true},
+        {"a number past a float in a decoration's position", good,
+         design(okHead, "1", placed("x='1e39' y='0' z='0'", zero, one)), "guest_1.xml", true},
         {"an empty design file", good, " ", "guest_1.xml", true},
         {"a 10 MB design file", good, std::string(10 << 20, '<'), "more than a design holds", true},
     };
@@ -444,6 +399,28 @@ TEST_F(SavedDesignsTest, KillsDuringSavesAndDeletesLoseNoListedDesign) {
         for (int k : keepers) EXPECT_TRUE(listed.count(k)) << "design " << k << " was lost";
         for (int n : listed)
             if (n % 2 == 1) keepers.insert(n);
+
+        // The next start's repair: no temporary file left, every design file listed (a
+        // kill between a design and the index, or between the index and a delete, leaves
+        // one unlisted), and still every listed design there.
+        Parser::RecoverSavedDesigns();
+        std::set<int> files;
+        for (const fs::path& folder : {Folder(), Folder() / "thumbnails"})
+            for (const auto& e : fs::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                EXPECT_FALSE(engine::FileSystem::IsTemporaryName(name)) << name << " was left";
+                if (const auto named = SavedDesignFiles::ParseDesignFileName(name))
+                    files.insert(named->second);
+            }
+        listed.clear();
+        for (const auto& item : *GlobalVariables::listSaveItem)
+            if (item->indexName > 0) {
+                listed.insert(item->indexName);
+                EXPECT_TRUE(files.count(item->indexName))
+                    << "listed design " << item->indexName << " has no file";
+            }
+        for (int n : files) EXPECT_TRUE(listed.count(n)) << "design file " << n << " not listed";
+        for (int k : keepers) EXPECT_TRUE(listed.count(k)) << "design " << k << " was lost";
         if (HasFatalFailure() || HasFailure()) break;
     }
     EXPECT_GE(loops, 200);

@@ -183,7 +183,10 @@ void AddSoleBand(MeshBuilder& out, const Last& last, const SoleShape& shape, flo
         for (std::size_t i = 0; i < n; ++i) {
             const float h = e.top[i].y - e.bottom[i].y;
             const float ripple = wave * std::sin(dist[i] * 28.0f);
-            const float at = Clamp01(v + ripple / std::max(h, 0.05f));
+            // Never quite at the sole's top or underside: there the band's edge would lie
+            // in their plane, where specks of light get between the two.
+            const float margin = std::min(0.2f, 2.0f * kBandSink / std::max(h, 1e-3f));
+            const float at = std::clamp(v + ripple / std::max(h, 0.05f), margin, 1.0f - margin);
             Vector3 p = glm::mix(e.bottom[i], e.top[i], at);
             // Its edges lie on the sole's edge, its middle stands proud of it.
             p += Vector3(e.normal[i].x, 0, e.normal[i].y) *

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -217,14 +218,25 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                         for (std::size_t p = 0; p < backdrop.size(); ++p)
                             backdrop[p] = pixels[p].r < 3 && pixels[p].g > 252 && pixels[p].b < 3;
                         const auto holes = FindSeeThroughHoles(backdrop, w, h, 4);
-                        if (!holes.empty() && written < 12) WriteMarked(*shot, holes, ++written);
+                        const char* match = std::getenv("HOLES_MATCH");
+                        std::string lines;
+                        bool wanted = !match;
                         for (const SeeThroughHole& hole : holes) {
                             ++found;
-                            where << design << " turned " << turn << " up " << pitch << ": "
-                                  << hole.pixels << " px, " << hole.width << " wide, at "
-                                  << hole.x << "," << hole.y << " between "
-                                  << PartsAround(*camera, hole.x, hole.y) << "\n";
+                            const std::string parts = PartsAround(*camera, hole.x, hole.y);
+                            wanted |= match && parts.find(match) != std::string::npos;
+                            std::ostringstream line;
+                            line << design << " turned " << turn << " up " << pitch << ": "
+                                 << hole.pixels << " px, " << hole.width << " wide, at " << hole.x
+                                 << "," << hole.y << " between " << parts;
+                            lines += line.str();
+                            if (wanted && written < 12 && &hole == &holes.back())
+                                lines += " [picture " + std::to_string(written + 1) + "]";
+                            lines += "\n";
                         }
+                        if (wanted && !holes.empty() && written < 12)
+                            WriteMarked(*shot, holes, ++written);
+                        where << lines;
                     }
             }
         }

@@ -99,14 +99,16 @@ std::optional<ShoeView> ParseShoeView(const std::string& text) {
     if (text == "three-quarter") return ShoeView::ThreeQuarter;
     if (text == "front") return ShoeView::Front;
     if (text == "top") return ShoeView::Top;
-    // Whole degrees round from the toe: 90 the outer side, 180 the back, 270 the inner side.
     int degrees = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, degrees);
     if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    ShoeView view = ShoeView::Side;
-    view.yaw = (((ShoeView::Front.yaw - degrees) % 360) + 360) % 360;
-    return view;
+    return TurnedFromToe(degrees);
+}
+
+ShoeView TurnedFromToe(int degrees, int pitch) {
+    // Yaw runs from the outer side towards the toe, the other way round.
+    return {((ShoeView::Front.yaw - degrees) % 360 + 360) % 360, pitch};
 }
 
 void TurnToView(GameObject& stand, Camera& camera, ShoeView view) {

@@ -28,6 +28,9 @@ inline constexpr ShoeView ShoeView::ThreeQuarter{40, 22};
 inline constexpr ShoeView ShoeView::Front{90, 12};
 inline constexpr ShoeView ShoeView::Top{25, 62};
 
+// The view `degrees` round from the toe (90 the outer side, 180 the back), `pitch` up.
+ShoeView TurnedFromToe(int degrees, int pitch = ShoeView::Side.pitch);
+
 // "side", "three-quarter", "front", "top", or whole degrees round from the toe at the
 // side's height: "90" the outer side, "180" the back, "270" the inner side.
 std::optional<ShoeView> ParseShoeView(const std::string& text);

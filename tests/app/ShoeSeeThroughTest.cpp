@@ -118,22 +118,54 @@ std::string Name(const game::PartOfShoe* part) {
     return part ? part->objectName.value_or("?") : "-";
 }
 
-// The names of the parts that show round a pixel of the picture.
-std::string PartsAround(Camera& camera, int x, int y) {
+// How far apart in the model the two sides of a hole are, across its narrowest way, and
+// the parts there. Sides that meet (a seam, a part on a part) are a few millimetres
+// apart at most; a gap between two straps or a view past a strap to another part behind
+// is wider, or deeper, however narrow it looks.
+struct Across {
+    float distance = 1e9f;
+    std::string parts;
+};
+
+Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, int w, int h,
+                     const SeeThroughHole& hole) {
+    auto surface = [&](int x, int y, RaycastHit& hit) {
+        return Physics::Raycast(
+            camera.ScreenPointToRay(
+                Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)),
+            hit, Physics::Infinity, 1 << 11);
+    };
+    Across across;
     std::set<std::string> names;
-    for (int dy = -6; dy <= 6; dy += 3)
-        for (int dx = -6; dx <= 6; dx += 3) {
-            RaycastHit hit;
-            if (Physics::Raycast(
-                    camera.ScreenPointToRay(Vector2(static_cast<float>(x + dx) + 0.5f,
-                                                    static_cast<float>(y + dy) + 0.5f)),
-                    hit, Physics::Infinity, 1 << 11))
-                names.insert(hit.transform()->gameObject()->name());
+    const int ways[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto& way : ways) {
+        RaycastHit sides[2];
+        bool found = true;
+        for (int side = 0; side < 2 && found; ++side) {
+            const int dx = side ? -way[0] : way[0], dy = side ? -way[1] : way[1];
+            int x = hole.x, y = hole.y;
+            // To the first pixel of the shoe that way.
+            for (int step = 0; step < 16; ++step) {
+                if (x < 0 || y < 0 || x >= w || y >= h) break;
+                if (!backdrop[static_cast<std::size_t>(y * w + x)]) break;
+                x += dx;
+                y += dy;
+            }
+            found = x >= 0 && y >= 0 && x < w && y < h &&
+                    !backdrop[static_cast<std::size_t>(y * w + x)] && surface(x, y, sides[side]);
         }
-    std::string text;
-    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
-    return text.empty() ? "nothing" : text;
+        if (!found) continue;
+        for (const RaycastHit& hit : sides) names.insert(hit.transform()->gameObject()->name());
+        across.distance = std::min(across.distance, glm::distance(sides[0].point, sides[1].point));
+    }
+    for (const auto& n : names) across.parts += (across.parts.empty() ? "" : ", ") + n;
+    if (across.parts.empty()) across.parts = "nothing";
+    return across;
 }
+
+// Sides of a slit or pinhole are no further apart than this, in model units of 10 cm: a
+// gap a millimetre or two wide and the picture's pixel on either side of it.
+constexpr float kSlitAcross = 0.035f;
 
 // The first pictures with holes, each ringed in magenta, for whoever looks into a failure.
 void WriteMarked(Texture2D& shot, const std::vector<SeeThroughHole>& holes, int number) {
@@ -205,10 +237,7 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                 }
                 for (int pitch : {8, 50})
                     for (int turn = 0; turn < 360; turn += 45) {
-                        studio::ShoeView view;
-                        view.yaw = turn;
-                        view.pitch = pitch;
-                        studio::TurnToView(*stand, *camera, view);
+                        studio::TurnToView(*stand, *camera, studio::TurnedFromToe(turn, pitch));
                         const auto shot = game.Screenshot();
                         ASSERT_TRUE(shot);
                         ++pictures;
@@ -221,21 +250,25 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                         const char* match = std::getenv("HOLES_MATCH");
                         std::string lines;
                         bool wanted = !match;
+                        std::vector<SeeThroughHole> slits;
                         for (const SeeThroughHole& hole : holes) {
+                            const Across across = MeasureAcross(*camera, backdrop, w, h, hole);
+                            if (across.distance > kSlitAcross) continue;
                             ++found;
-                            const std::string parts = PartsAround(*camera, hole.x, hole.y);
-                            wanted |= match && parts.find(match) != std::string::npos;
+                            slits.push_back(hole);
+                            wanted |= match && across.parts.find(match) != std::string::npos;
                             std::ostringstream line;
-                            line << design << " turned " << turn << " up " << pitch << ": "
-                                 << hole.pixels << " px, " << hole.width << " wide, at " << hole.x
-                                 << "," << hole.y << " between " << parts;
+                            line << design << " seen from " << turn << " up " << pitch
+                                 << ": " << hole.pixels << " px, " << hole.width
+                                 << " wide, at " << hole.x << "," << hole.y << ", sides "
+                                 << std::lround(across.distance * 100) << " mm apart, between "
+                                 << across.parts << "\n";
                             lines += line.str();
-                            if (wanted && written < 12 && &hole == &holes.back())
-                                lines += " [picture " + std::to_string(written + 1) + "]";
-                            lines += "\n";
                         }
-                        if (wanted && !holes.empty() && written < 12)
-                            WriteMarked(*shot, holes, ++written);
+                        if (wanted && !slits.empty() && written < 12) {
+                            WriteMarked(*shot, slits, ++written);
+                            lines += "  (picture " + std::to_string(written) + ")\n";
+                        }
                         where << lines;
                     }
             }

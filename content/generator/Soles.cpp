@@ -10,7 +10,9 @@ namespace content {
 
 namespace {
 
-constexpr float kWelt = 0.035f;
+// How far the sole reaches out of the last's footprint: past the upper's leather all round,
+// the tight curve of the heel included, so the upper always stands on it.
+constexpr float kWelt = 0.042f;
 constexpr float kPlatformEnd = 0.40f;  // the platform's back face, under the waist
 constexpr int kSoleRows = 72;
 constexpr int kSoleCols = 17;
@@ -156,6 +158,12 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
         const float v = static_cast<float>(k) / static_cast<float>(kEdgeRings - 1);
         std::vector<Vector3> ring;
         for (std::size_t i = 0; i < n; ++i) {
+            // The first and last rings are the underside's and the top's own edge points,
+            // to the bit: a rounding apart, and specks of light show along the seam.
+            if (k == 0 || k == kEdgeRings - 1) {
+                ring.push_back(k == 0 ? bottomLoop[i] : topLoop[i]);
+                continue;
+            }
             const float bulge = EdgeBulge(shape, v, topLoop[i].y - bottomLoop[i].y);
             const Vector3 p = glm::mix(bottomLoop[i], topLoop[i], v);
             ring.push_back(p + Vector3(planNormal[i].x, 0, planNormal[i].y) * bulge);

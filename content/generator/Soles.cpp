@@ -119,7 +119,7 @@ float EdgeBulge(const SoleShape& shape, float v, float h) {
         case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;  // rounded
         case 1:
             bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f : 0.01f * std::sin(v * 3.1415926f);
-            break;  // tapered
+            break;                                                                  // tapered
         default: bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f); break;  // squared
     }
     // Platforms taper in under the toe less than they bulge, keep edges within

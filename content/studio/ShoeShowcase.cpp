@@ -116,10 +116,12 @@ void TurnToView(GameObject& stand, Camera& camera, ShoeView view) {
     if (!holder) throw std::invalid_argument("'" + stand.name() + "' has no RotationHolder");
     // Turning the shoe rather than the camera keeps the studio's wall and lights where the
     // game has them: the side that shows is the one turned towards the camera.
-    holder->SetLocalRotation(glm::angleAxis(glm::radians(static_cast<float>(view.yaw)), Vector3(0, 1, 0)));
+    holder->SetLocalRotation(
+        glm::angleAxis(glm::radians(static_cast<float>(view.yaw)), Vector3(0, 1, 0)));
     Transform* shoes = holder->Find("Shoes");
     if (!shoes) throw std::invalid_argument("'" + stand.name() + "' has no RotationHolder/Shoes");
-    FrameBounds(camera, ShownBounds(*shoes->gameObject()), ViewFrom(0, static_cast<float>(view.pitch)));
+    FrameBounds(camera, ShownBounds(*shoes->gameObject()),
+                ViewFrom(0, static_cast<float>(view.pitch)));
 }
 
 std::string ShowcaseScenePath() { return Resources::assetsPath() + "/scenes/ShoeStand.xml"; }

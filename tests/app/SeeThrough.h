@@ -17,7 +17,7 @@ struct SeeThroughHole {
 
 // `backdrop` holds one byte a pixel, rows from the bottom: nonzero where the backdrop
 // shows. Holes no wider than `narrowest` pixels anywhere are returned.
-std::vector<SeeThroughHole> FindSeeThroughHoles(const std::vector<std::uint8_t>& backdrop, int width,
-                                                int height, int narrowest);
+std::vector<SeeThroughHole> FindSeeThroughHoles(const std::vector<std::uint8_t>& backdrop,
+                                                int width, int height, int narrowest);
 
 }  // namespace testing_support

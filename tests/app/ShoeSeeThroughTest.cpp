@@ -69,11 +69,7 @@ TEST(SeeThrough, FindsNarrowHolesInsideTheOutlineOnly) {
           {1, 1, 1, 1, 1, 1, 1}},
          1},
         {"a pinhole",
-         {{1, 1, 1, 1, 1},
-          {1, 0, 0, 0, 1},
-          {1, 0, 1, 0, 1},
-          {1, 0, 0, 0, 1},
-          {1, 1, 1, 1, 1}},
+         {{1, 1, 1, 1, 1}, {1, 0, 0, 0, 1}, {1, 0, 1, 0, 1}, {1, 0, 0, 0, 1}, {1, 1, 1, 1, 1}},
          1},
         {"a pinhole joined to another by a corner only",
          {{1, 1, 1, 1, 1, 1},
@@ -130,10 +126,9 @@ struct Across {
 Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, int w, int h,
                      const SeeThroughHole& hole) {
     auto surface = [&](int x, int y, RaycastHit& hit) {
-        return Physics::Raycast(
-            camera.ScreenPointToRay(
-                Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)),
-            hit, Physics::Infinity, 1 << 11);
+        return Physics::Raycast(camera.ScreenPointToRay(Vector2(static_cast<float>(x) + 0.5f,
+                                                                static_cast<float>(y) + 0.5f)),
+                                hit, Physics::Infinity, 1 << 11);
     };
     Across across;
     std::set<std::string> names;
@@ -224,11 +219,10 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                 if (backs && !backs->empty()) parts.backShoe = (*backs)[i % backs->size()];
                 parts.frontSole = soles[i % soles.size()];
                 parts.backSole = heels[i % heels.size()];
-                const std::string design = std::string(kind) + "/" + height + " (front " +
-                                           Name(parts.frontShoe.get()) + ", back " +
-                                           Name(parts.backShoe.get()) + ", sole " +
-                                           Name(parts.frontSole.get()) + ", heel " +
-                                           Name(parts.backSole.get()) + ")";
+                const std::string design =
+                    std::string(kind) + "/" + height + " (front " + Name(parts.frontShoe.get()) +
+                    ", back " + Name(parts.backShoe.get()) + ", sole " +
+                    Name(parts.frontSole.get()) + ", heel " + Name(parts.backSole.get()) + ")";
                 ASSERT_EQ(studio::ShowDesign(*stand, game::FormDesign(kind, height, parts)), 0)
                     << design;
                 for (MeshCollider* c : stand->GetComponentsInChildren<MeshCollider>(true)) {
@@ -258,9 +252,9 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                             slits.push_back(hole);
                             wanted |= match && across.parts.find(match) != std::string::npos;
                             std::ostringstream line;
-                            line << design << " seen from " << turn << " up " << pitch
-                                 << ": " << hole.pixels << " px, " << hole.width
-                                 << " wide, at " << hole.x << "," << hole.y << ", sides "
+                            line << design << " seen from " << turn << " up " << pitch << ": "
+                                 << hole.pixels << " px, " << hole.width << " wide, at " << hole.x
+                                 << "," << hole.y << ", sides "
                                  << std::lround(across.distance * 100) << " mm apart, between "
                                  << across.parts << "\n";
                             lines += line.str();

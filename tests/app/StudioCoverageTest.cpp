@@ -53,8 +53,8 @@ TEST(StudioCoverage, TheBackdropFillsEveryViewAtEveryShape) {
             int uncovered = 0;
             for (const Color32& p : shot->GetPixels32())
                 uncovered += p.r < 3 && p.g > 252 && p.b < 3;
-            EXPECT_EQ(uncovered, 0) << "--view " << name << " at " << size.width << "x"
-                                    << size.height;
+            EXPECT_EQ(uncovered, 0)
+                << "--view " << name << " at " << size.width << "x" << size.height;
         }
     }
 }

@@ -10,9 +10,7 @@ namespace content {
 
 namespace {
 
-// How far the sole reaches out of the last's footprint: past the upper's leather all round,
-// the tight curve of the heel included, so the upper always stands on it.
-constexpr float kWelt = 0.042f;
+constexpr float kWelt = 0.035f;
 constexpr float kPlatformEnd = 0.40f;  // the platform's back face, under the waist
 constexpr int kSoleRows = 72;
 constexpr int kSoleCols = 17;

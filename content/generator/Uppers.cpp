@@ -241,10 +241,10 @@ constexpr float kSlingWidth = 0.1f;
 
 void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset,
               float thickness) {
-    // Its lower edge starts in the sole, or a wedge of light shows under its front end.
+    // Its lower edge stays in the sole until it leaves it clearly: skimming the sole's
+    // edge it would leave a slit of light under the strap.
     const TopLine low = [s0](float s) {
-        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f) *
-               SmoothStep(s0 + 0.02f, s0 + 0.12f, s);
+        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f - 0.04f);
     };
     const TopLine high = [s0](float s) { return SlingMid(s, s0) + kSlingWidth * 0.5f; };
     for (bool outer : {false, true})

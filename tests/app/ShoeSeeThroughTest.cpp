@@ -132,26 +132,40 @@ Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, 
     };
     Across across;
     std::set<std::string> names;
+    // The way across: of the four through the deepest pixel, the one with the shortest
+    // run of backdrop (a slit's length is no measure of it).
     const int ways[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto& way : ways) {
-        RaycastHit sides[2];
-        bool found = true;
-        for (int side = 0; side < 2 && found; ++side) {
-            const int dx = side ? -way[0] : way[0], dy = side ? -way[1] : way[1];
+    int ends[4][2][2] = {};
+    float shortest = 1e9f;
+    int across4 = -1;
+    for (int k = 0; k < 4; ++k) {
+        bool closed = true;
+        for (int side = 0; side < 2; ++side) {
+            const int dx = side ? -ways[k][0] : ways[k][0], dy = side ? -ways[k][1] : ways[k][1];
             int x = hole.x, y = hole.y;
-            // To the first pixel of the shoe that way.
-            for (int step = 0; step < 16; ++step) {
-                if (x < 0 || y < 0 || x >= w || y >= h) break;
-                if (!backdrop[static_cast<std::size_t>(y * w + x)]) break;
+            for (int step = 0; step < 16 && x >= 0 && y >= 0 && x < w && y < h &&
+                               backdrop[static_cast<std::size_t>(y * w + x)];
+                 ++step) {
                 x += dx;
                 y += dy;
             }
-            found = x >= 0 && y >= 0 && x < w && y < h &&
-                    !backdrop[static_cast<std::size_t>(y * w + x)] && surface(x, y, sides[side]);
+            closed &= x >= 0 && y >= 0 && x < w && y < h &&
+                      !backdrop[static_cast<std::size_t>(y * w + x)];
+            ends[k][side][0] = x;
+            ends[k][side][1] = y;
         }
-        if (!found) continue;
+        const float run = std::hypot(static_cast<float>(ends[k][0][0] - ends[k][1][0]),
+                                     static_cast<float>(ends[k][0][1] - ends[k][1][1]));
+        if (closed && run < shortest) {
+            shortest = run;
+            across4 = k;
+        }
+    }
+    RaycastHit sides[2];
+    if (across4 >= 0 && surface(ends[across4][0][0], ends[across4][0][1], sides[0]) &&
+        surface(ends[across4][1][0], ends[across4][1][1], sides[1])) {
         for (const RaycastHit& hit : sides) names.insert(hit.transform()->gameObject()->name());
-        across.distance = std::min(across.distance, glm::distance(sides[0].point, sides[1].point));
+        across.distance = glm::distance(sides[0].point, sides[1].point);
     }
     for (const auto& n : names) across.parts += (across.parts.empty() ? "" : ", ") + n;
     if (across.parts.empty()) across.parts = "nothing";

@@ -163,11 +163,12 @@ void AddZip(MeshBuilder& out, const std::vector<Vector3>& line,
     const Vector3 n = normals[line.size() / 2];
     AddTube(out, SweepCircle(teeth, 0.018f, 0.007f, 8, n, false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
-    // The pull hangs from the slider near the top.
-    const Vector3 top = teeth.back() + normals.back() * 0.008f;
+    // The pull hangs from the slider near the top, lying on the teeth: standing off them
+    // it shows a line of light beside the boot.
+    const Vector3 top = teeth.back() + normals.back() * 0.005f;
     const Vector3 down = glm::normalize(teeth[teeth.size() - 2] - teeth.back());
-    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.01f,
-                              top + down * 0.1f + normals.back() * 0.012f};
+    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.001f,
+                              top + down * 0.1f + normals.back() * 0.002f};
     AddTube(out, SweepCircle(pull, 0.022f, 0.006f, 6, normals.back(), false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }

@@ -73,8 +73,10 @@ void SoleGrids(const Last& last, const SoleShape& shape, SurfaceGrid& top, Surfa
         for (int c = 0; c < kSoleCols; ++c) {
             const float u = static_cast<float>(c) / static_cast<float>(kSoleCols - 1);
             const Vector2 q = glm::mix(a, b, u);
-            // Slight dish in the insole, flat underside.
-            const float dish = 0.012f * std::sin(u * 3.1415926f);
+            // Slight dish in the insole, flat underside; none where the rows close to a
+            // point at the toe and the heel, or the dish parts from the edge there.
+            const float dish =
+                0.012f * std::sin(u * 3.1415926f) * std::min(1.0f, glm::length(b - a) / 0.15f);
             top.points.emplace_back(q.x, yt - dish, q.y);
             top.normals.emplace_back(0, 1, 0);
             bottom.points.emplace_back(q.x, yb, q.y);

@@ -65,6 +65,11 @@ std::vector<Vector2> ArcLengthUVs(const SurfaceGrid& g) {
             acc += glm::length(g.point(r, c) - g.point(r - 1, c));
             uv[static_cast<std::size_t>(r * g.cols + c)].y = acc;
         }
+        if (g.continuesPastB1)
+            for (int r = 0; r < g.rows; ++r) {
+                float& v = uv[static_cast<std::size_t>(r * g.cols + c)].y;
+                v = 2 * acc - v;
+            }
     }
     for (auto& t : uv) t *= kUvPerUnit;
     return uv;

@@ -423,7 +423,7 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
 // and the pictures are written for a look at the leather, the seams and the heel.
 TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
     // RotateModel turns by 0.53 degrees a unit of drag (the drag's pixels over the aspect).
-    constexpr float kEighthTurn = 45.0f / (0.70710677f * 0.75f);
+    constexpr float kQuarterTurn = 90.0f / (0.70710677f * 0.75f);
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";
     const struct {
         const char* kind;
@@ -454,17 +454,17 @@ TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
         SceneCamera().backgroundColor = {0, 1, 0, 1};
         const Vector2 back = ScreenPointOn(k.back, Accepting);
         ASSERT_GE(back.x, 0) << "no " << k.back << " on screen";
-        ASSERT_TRUE(game.Play(Tap(back) + "seconds 2").ok);
+        ASSERT_TRUE(game.Play(Tap(back) + "seconds 1.6").ok);
         ASSERT_NEAR(SceneCamera().fieldOfView, 7.0f, 0.1f) << "zoomed on the stone";
 
         Transform* turntable = GameObject::Find("ShoeStandScene/RotationHolder")->transform();
         float turned = 0;
         Vector3 facing = turntable->forward();
-        for (int step = 0; step < 8; ++step) {
-            // An eighth of a turn the way a drag turns it: a press on the leather would stick
-            // the chosen stone on instead.
-            ASSERT_TRUE(game.Play("send RotationHolder RotateModel " + std::to_string(kEighthTurn) +
-                                  "\nseconds 0.5")
+        for (int step = 0; step < 4; ++step) {
+            // A quarter turn the way a drag turns it: a press on the leather would stick the
+            // chosen stone on instead.
+            ASSERT_TRUE(game.Play("send RotationHolder RotateModel " +
+                                  std::to_string(kQuarterTurn) + "\nseconds 0.3")
                             .ok);
             const Vector3 now = turntable->forward();
             turned += std::abs(

@@ -108,7 +108,7 @@ std::optional<ShoeView> ParseShoeView(const std::string& text) {
 
 ShoeView TurnedFromToe(int degrees, int pitch) {
     // Yaw runs from the outer side towards the toe, the other way round.
-    return {((ShoeView::Front.yaw - degrees) % 360 + 360) % 360, pitch};
+    return {((ShoeView::Front.yaw - degrees % 360) % 360 + 360) % 360, pitch};
 }
 
 void TurnToView(GameObject& stand, Camera& camera, ShoeView view) {

@@ -415,12 +415,11 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
     }
 }
 
-}  // namespace
-
 // The decorations close-up turned all the way round, for each kind: a stone on the back
-// upper zooms the camera in four times, and the player drags the shoe round in steps. The
-// studio fills every picture (the camera's own colour never shows), the close-up stays,
-// and the pictures are written for a look at the leather, the seams and the heel.
+// upper zooms the camera in four times, and the stand turns the shoe round a quarter at a
+// time, as a drag turns it. The studio fills every picture (the camera's own colour never
+// shows), the close-up stays, and the pictures are written for a look at the leather, the
+// seams and the heel.
 TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
     // RotateModel turns by 0.53 degrees a unit of drag (the drag's pixels over the aspect).
     constexpr float kQuarterTurn = 90.0f / (0.70710677f * 0.75f);
@@ -491,3 +490,5 @@ TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
         EXPECT_FALSE(game.log().Contains("Exception in"));
     }
 }
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "content/studio/ShoeShowcase.h"
+
 namespace app {
 
 namespace {
@@ -37,7 +39,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write a PNG of the last frame (needs --frames in a window)\n"
            "  --shoe KIND/HEIGHT  show the default shoe of a kind at a heel height in a studio\n"
            "                      (boots|regular|sandals / HighHeels|MediumHeels|KittenHeels)\n"
-           "  --view V            how --shoe is turned: side, three-quarter (default), front, top\n"
+           "  --view V            how --shoe is turned: side, three-quarter (default), front, "
+           "top,\n"
+           "                      or degrees round from the toe (90: the outer side, 180: the "
+           "back)\n"
            "  --material-sheet    show a ball of every catalogue material in the slot shader\n"
            "  --soak SECONDS      a seeded random player plays the game that long from a cold\n"
            "                      start on the data folder, then every stored file is checked;\n"
@@ -87,9 +92,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.shoe)) return std::nullopt;
         } else if (arg == "--view") {
             if (!value(cl.view)) return std::nullopt;
-            if (cl.view != "side" && cl.view != "three-quarter" && cl.view != "front" &&
-                cl.view != "top") {
-                error = "--view takes side, three-quarter, front or top, not '" + cl.view + "'";
+            if (!studio::ParseShoeView(cl.view)) {
+                error = "--view takes side, three-quarter, front, top or a turn in degrees, not '" +
+                        cl.view + "'";
                 return std::nullopt;
             }
         } else if (arg == "--frames") {

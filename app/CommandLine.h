@@ -21,7 +21,7 @@ struct CommandLine {
     std::optional<int> frames;           // --frames N
     std::string screenshot;              // --screenshot FILE
     std::string shoe;                    // --shoe KIND/HEIGHT: look at that default shoe
-    std::string view = "three-quarter";  // --view side|three-quarter|front|top
+    std::string view = "three-quarter";  // --view side|three-quarter|front|top|DEGREES
     bool materialSheet = false;          // --material-sheet: a ball of every catalogue material
     int soakSeconds = 0;                 // --soak SECONDS: a random player plays that long
     std::uint64_t seed = 1;              // --seed N: the random player's seed

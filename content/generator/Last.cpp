@@ -115,6 +115,18 @@ Vector3 Last::Point(float s, float t) const {
 }
 
 Vector3 Last::Normal(float s, float t) const {
+    // At the toe tip and the back of the heel a section is a single line, where the inner
+    // and outer halves of a part meet: both take the same normal there, or the leather
+    // offset along it opens a slit down the seam.
+    if ((s <= 0.0f || s >= 1.0f) && t != 0.5f) {
+        const Vector3 n = SideNormal(s, t) + SideNormal(s, 1.0f - t);
+        const float len = glm::length(n);
+        if (len > 1e-6f) return n / len;
+    }
+    return SideNormal(s, t);
+}
+
+Vector3 Last::SideNormal(float s, float t) const {
     const float e = 1e-3f;
     const float sa = std::clamp(s, 0.004f, 0.996f);
     const Vector3 ds = Point(std::min(1.0f, sa + e), t) - Point(std::max(0.0f, sa - e), t);

@@ -52,6 +52,8 @@ public:
     float length() const { return X(1) - X(0); }
 
 private:
+    Vector3 SideNormal(float s, float t) const;
+
     LastParams p_;
     float lengthPlan_;
     float xHeel_;

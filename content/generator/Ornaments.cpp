@@ -13,10 +13,29 @@ namespace {
 
 constexpr float kOnTop = kLiningOffset + kUpperThickness;
 
+// A place on the leather: z is the height above it, which curves away from the tangent
+// plane by `bend` (its curvature across and along), so an ornament sits on the leather
+// all over rather than on the one point it touches.
 struct Frame {
     Vector3 origin, right, up, normal;  // right along the foot's width, up along its surface
-    Vector3 At(float x, float y, float z) const { return origin + right * x + up * y + normal * z; }
+    float bendRight = 0, bendUp = 0;
+    Vector3 At(float x, float y, float z) const {
+        const float drop = 0.5f * (bendRight * x * x + bendUp * y * y);
+        return origin + right * x + up * y + normal * (z - drop);
+    }
 };
+
+// The leather's curvature along `dir` at the frame's origin, from points of the outer
+// face to either side.
+float BendTowards(const Frame& f, const Vector3& a, const Vector3& b) {
+    float bend = 0;
+    for (const Vector3& p : {a, b}) {
+        const Vector3 d = p - f.origin;
+        const float across = glm::length(d - f.normal * glm::dot(d, f.normal));
+        if (across > 1e-4f) bend += -2.0f * glm::dot(d, f.normal) / (across * across) * 0.5f;
+    }
+    return bend;
+}
 
 Frame FrameOn(const Last& last, float s, float t) {
     Frame f;
@@ -28,6 +47,12 @@ Frame FrameOn(const Last& last, float s, float t) {
     along = glm::normalize(along - n * glm::dot(n, along));
     f.up = along;
     f.right = glm::normalize(glm::cross(n, along));
+    auto outer = [&](float ss, float tt) {
+        return last.Point(ss, tt) + last.Normal(ss, tt) * kOnTop;
+    };
+    constexpr float kDt = 0.04f, kDs = 0.02f;
+    f.bendRight = BendTowards(f, outer(s, t - kDt), outer(s, t + kDt));
+    f.bendUp = BendTowards(f, outer(std::max(0.0f, s - kDs), t), outer(std::min(1.0f, s + kDs), t));
     return f;
 }
 
@@ -38,8 +63,9 @@ std::vector<Vector3> WingLoop(const Frame& f, float size, float side) {
         const float a = 6.2831853f * static_cast<float>(i) / 24.0f;
         const float x = side * size * (0.5f + 0.5f * std::cos(a)) * 0.55f;
         const float y = size * 0.28f * std::sin(a) * (0.6f + 0.4f * std::abs(std::cos(a)));
-        const float z =
-            size * 0.06f + size * 0.18f * (0.5f + 0.5f * std::cos(a)) * (0.5f - 0.5f * std::sin(a));
+        // The wing's lowest edge just under the leather's face, as a sewn-on bow lies.
+        const float z = size * 0.015f +
+                        size * 0.18f * (0.5f + 0.5f * std::cos(a)) * (0.5f - 0.5f * std::sin(a));
         loop.push_back(f.At(x, y, z));
     }
     return loop;
@@ -57,7 +83,7 @@ void BowAt(MeshBuilder& out, const Frame& f, float size) {
         for (int i = 0; i <= 8; ++i) {
             const float u = static_cast<float>(i) / 8.0f;
             tail.push_back(
-                f.At(side * size * 0.18f * u, -size * 0.45f * u, size * 0.05f * (1 - u) + 0.004f));
+                f.At(side * size * 0.18f * u, -size * 0.45f * u, size * 0.05f * (1 - u) + 0.002f));
         }
         AddTube(out, SweepCircle(tail, size * 0.07f, size * 0.015f, 8, f.normal, false),
                 {{}, "ShoeAccessoryMaterial", "ShoeAccessoryMaterial"});
@@ -70,8 +96,8 @@ void BowAt(MeshBuilder& out, const Frame& f, float size) {
         std::vector<Vector3> ring;
         for (int k = 0; k < 12; ++k) {
             const float a = 6.2831853f * static_cast<float>(k) / 12.0f;
-            ring.push_back(
-                f.At(std::cos(a) * rad, std::sin(a) * rad * 1.2f, size * 0.02f + v * size * 0.16f));
+            ring.push_back(f.At(std::cos(a) * rad, std::sin(a) * rad * 1.2f,
+                                -size * 0.01f + v * size * 0.17f));
         }
         rings.push_back(std::move(ring));
     }
@@ -113,6 +139,14 @@ void AddBackBow(MeshBuilder& out, const Last& last, float height) {
     f.normal = Vector3(1, 0, 0);
     f.up = Vector3(0, 1, 0);
     f.right = Vector3(0, 0, 1);
+    // Round the heel across, nearly straight up it.
+    const float y = height, ahead = 0.96f;
+    auto outer = [&](float s, bool outerSide) {
+        const float t = last.TAtHeight(s, y, outerSide);
+        return last.Point(s, t) + last.Normal(s, t) * kOnTop;
+    };
+    f.bendRight = BendTowards(f, outer(ahead, false), outer(ahead, true));
+    f.bendUp = 0;
     BowAt(out, f, 0.24f);
 }
 
@@ -129,11 +163,12 @@ void AddZip(MeshBuilder& out, const std::vector<Vector3>& line,
     const Vector3 n = normals[line.size() / 2];
     AddTube(out, SweepCircle(teeth, 0.018f, 0.007f, 8, n, false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
-    // The pull hangs from the slider near the top.
-    const Vector3 top = teeth.back() + normals.back() * 0.008f;
+    // The pull hangs from the slider near the top, lying on the teeth: standing off them
+    // it shows a line of light beside the boot.
+    const Vector3 top = teeth.back() + normals.back() * 0.005f;
     const Vector3 down = glm::normalize(teeth[teeth.size() - 2] - teeth.back());
-    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.01f,
-                              top + down * 0.1f + normals.back() * 0.012f};
+    std::vector<Vector3> pull{top, top + down * 0.05f + normals.back() * 0.001f,
+                              top + down * 0.1f + normals.back() * 0.002f};
     AddTube(out, SweepCircle(pull, 0.022f, 0.006f, 6, normals.back(), false),
             {{}, "ShoeMetalPartsMaterial", "ShoeMetalPartsMaterial"});
 }

@@ -73,8 +73,10 @@ void SoleGrids(const Last& last, const SoleShape& shape, SurfaceGrid& top, Surfa
         for (int c = 0; c < kSoleCols; ++c) {
             const float u = static_cast<float>(c) / static_cast<float>(kSoleCols - 1);
             const Vector2 q = glm::mix(a, b, u);
-            // Slight dish in the insole, flat underside.
-            const float dish = 0.012f * std::sin(u * 3.1415926f);
+            // Slight dish in the insole, flat underside; none where the rows close to a
+            // point at the toe and the heel, or the dish parts from the edge there.
+            const float dish =
+                0.012f * std::sin(u * 3.1415926f) * std::min(1.0f, glm::length(b - a) / 0.15f);
             top.points.emplace_back(q.x, yt - dish, q.y);
             top.normals.emplace_back(0, 1, 0);
             bottom.points.emplace_back(q.x, yb, q.y);
@@ -109,6 +111,25 @@ SoleEdge EdgeOf(const SurfaceGrid& top, const SurfaceGrid& bottom) {
     return e;
 }
 
+// How far the sole's edge stands out of its plan outline at v (0 the underside, 1 the
+// top) for an edge h high.
+float EdgeBulge(const SoleShape& shape, float v, float h) {
+    float bulge;
+    switch (shape.variant % 3) {
+        case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;  // rounded
+        case 1:
+            bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f : 0.01f * std::sin(v * 3.1415926f);
+            break;                                                                  // tapered
+        default: bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f); break;  // squared
+    }
+    // Platforms taper in under the toe less than they bulge, keep edges within
+    // a sensible fraction of their height.
+    return std::clamp(bulge, -0.4f * h, 0.4f * h + 0.01f);
+}
+
+// How far a band's edges sink into the sole's edge, so no light shows under them.
+constexpr float kBandSink = 0.003f;
+
 }  // namespace
 
 void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
@@ -137,21 +158,13 @@ void AddSole(MeshBuilder& out, const Last& last, const SoleShape& shape) {
         const float v = static_cast<float>(k) / static_cast<float>(kEdgeRings - 1);
         std::vector<Vector3> ring;
         for (std::size_t i = 0; i < n; ++i) {
-            const float h = topLoop[i].y - bottomLoop[i].y;
-            float bulge;
-            switch (shape.variant % 3) {
-                case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;  // rounded
-                case 1:
-                    bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f
-                                           : 0.01f * std::sin(v * 3.1415926f);
-                    break;  // tapered
-                default:
-                    bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f);
-                    break;  // squared
+            // The first and last rings are the underside's and the top's own edge points,
+            // to the bit: a rounding apart, and specks of light show along the seam.
+            if (k == 0 || k == kEdgeRings - 1) {
+                ring.push_back(k == 0 ? bottomLoop[i] : topLoop[i]);
+                continue;
             }
-            // Platforms taper in under the toe less than they bulge, keep edges within
-            // a sensible fraction of their height.
-            bulge = std::clamp(bulge, -0.4f * h, 0.4f * h + 0.01f);
+            const float bulge = EdgeBulge(shape, v, topLoop[i].y - bottomLoop[i].y);
             const Vector3 p = glm::mix(bottomLoop[i], topLoop[i], v);
             ring.push_back(p + Vector3(planNormal[i].x, 0, planNormal[i].y) * bulge);
         }
@@ -178,8 +191,14 @@ void AddSoleBand(MeshBuilder& out, const Last& last, const SoleShape& shape, flo
         for (std::size_t i = 0; i < n; ++i) {
             const float h = e.top[i].y - e.bottom[i].y;
             const float ripple = wave * std::sin(dist[i] * 28.0f);
-            Vector3 p = glm::mix(e.bottom[i], e.top[i], Clamp01(v + ripple / std::max(h, 0.05f)));
-            p += Vector3(e.normal[i].x, 0, e.normal[i].y) * (0.02f + proud * (0.4f + 0.6f * round));
+            // Never quite at the sole's top or underside: there the band's edge would lie
+            // in their plane, where specks of light get between the two.
+            const float margin = std::min(0.2f, 2.0f * kBandSink / std::max(h, 1e-3f));
+            const float at = std::clamp(v + ripple / std::max(h, 0.05f), margin, 1.0f - margin);
+            Vector3 p = glm::mix(e.bottom[i], e.top[i], at);
+            // Its edges lie on the sole's edge, its middle stands proud of it.
+            p += Vector3(e.normal[i].x, 0, e.normal[i].y) *
+                 (EdgeBulge(shape, at, h) - kBandSink + (kBandSink + 0.02f + proud) * round);
             ring.push_back(p);
         }
         rings.push_back(std::move(ring));

@@ -65,6 +65,11 @@ std::vector<Vector2> ArcLengthUVs(const SurfaceGrid& g) {
             acc += glm::length(g.point(r, c) - g.point(r - 1, c));
             uv[static_cast<std::size_t>(r * g.cols + c)].y = acc;
         }
+        if (g.continuesPastB1)
+            for (int r = 0; r < g.rows; ++r) {
+                float& v = uv[static_cast<std::size_t>(r * g.cols + c)].y;
+                v = 2 * acc - v;
+            }
     }
     for (auto& t : uv) t *= kUvPerUnit;
     return uv;
@@ -199,6 +204,20 @@ void AddTube(MeshBuilder& out, const std::vector<std::vector<Vector3>>& rings,
         for (std::size_t i = 0; i < n; ++i) len += glm::length(rings[r][i] - rings[r - 1][i]);
         v[r] = v[r - 1] + len / static_cast<float>(n);
     }
+    // Rings run the same way round, so every quad of the loft faces out with the same
+    // winding. Which one is decided by all quads together: one at a time, a quad nearly
+    // level (a band's top, a heel seat's flat) can point either way from the centroid,
+    // and turning it alone leaves a hole seen from outside.
+    float outward = 0;
+    for (std::size_t r = 1; r < rings.size(); ++r)
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector3 &a = rings[r][i], &b = rings[r][(i + 1) % n];
+            const Vector3 &pa = rings[r - 1][i], &pb = rings[r - 1][(i + 1) % n];
+            const Vector3 mid = (a + pb) * 0.5f;
+            const Vector3 away = mid - (centroid[r] + centroid[r - 1]) * 0.5f;
+            const Vector3 normal = FaceNormal(pa, pb, b) + FaceNormal(pa, b, a);
+            outward += glm::dot(normal, away) >= 0 ? 1.0f : -1.0f;
+        }
     const std::string keep = out.currentMaterial();
     // Each strip gets its own vertices per segment column so materials can change
     // between segments; seams are smoothed when the mesh is built.
@@ -212,9 +231,8 @@ void AddTube(MeshBuilder& out, const std::vector<std::vector<Vector3>>& rings,
             const std::uint32_t b =
                 out.AddVertex(rings[r][(i + 1) % n], Vector2(u[i + 1], v[r]) * kUvPerUnit);
             if (r > 0) {
-                const Vector3 mid = (rings[r][i] + rings[r - 1][(i + 1) % n]) * 0.5f;
-                const Vector3 away = mid - (centroid[r] + centroid[r - 1]) * 0.5f;
-                AddQuadFacing(out, pa, pb, b, a, away);
+                if (outward >= 0) out.AddQuad(pa, pb, b, a);
+                else out.AddQuad(pa, a, b, pb);
             }
             pa = a;
             pb = b;

@@ -22,6 +22,10 @@ struct SurfaceGrid {
     int cols = 0, rows = 0;
     std::vector<Vector3> points;
     std::vector<Vector3> normals;  // outward, unit length
+    // The other half of a part meets this one along its last row (b = 1), with v running
+    // up to it: v runs on past that row instead of back, so the texture and its relief
+    // carry straight across the seam rather than mirror there.
+    bool continuesPastB1 = false;
     Vector3& point(int row, int col) { return points[static_cast<std::size_t>(row * cols + col)]; }
     const Vector3& point(int row, int col) const {
         return points[static_cast<std::size_t>(row * cols + col)];

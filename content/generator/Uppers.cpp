@@ -35,7 +35,7 @@ void LastPoint(const Last& last, float s, float t, Vector3& p, Vector3& n) {
 // the top line; s is spaced by `spacing` (b -> s).
 SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, bool outer,
                       int rows, int cols, float fromHeight = -1.0f) {
-    return SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
+    SurfaceGrid g = SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
         const float s = Lerp(s0, s1, b);
         const float tTop = last.TAtHeight(s, top(s), false);
         const float tLow = fromHeight < 0 ? 0.0f : last.TAtHeight(s, fromHeight, false);
@@ -47,6 +47,8 @@ SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, 
             n = last.Normal(s, t);
         }
     });
+    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    return g;
 }
 
 int RowsFor(const Last& last, float s0, float s1, float spacing = 0.045f) {
@@ -212,7 +214,7 @@ void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, 
 // lower one is 0 it runs down into the sole. Rows along s.
 SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
                        const TopLine& high, bool outer, int rows, int cols = 5) {
-    return SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
+    SurfaceGrid g = SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
         // Denser toward s1, where the heel rounds off.
         const float s = Lerp(s0, s1, b * (1.5f - 0.5f * b));
         const float h = Lerp(low(s), high(s), a);
@@ -220,6 +222,8 @@ SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
         if (outer) t = 1.0f - t;
         LastPoint(last, s, t, p, n);
     });
+    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    return g;
 }
 
 // A strap rising from the sole at s0 to the level yTop at s1, `width` in s; its top
@@ -241,8 +245,10 @@ constexpr float kSlingWidth = 0.1f;
 
 void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset,
               float thickness) {
+    // Its lower edge stays in the sole until it leaves it clearly: skimming the sole's
+    // edge it would leave a slit of light under the strap.
     const TopLine low = [s0](float s) {
-        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f);
+        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f - 0.04f);
     };
     const TopLine high = [s0](float s) { return SlingMid(s, s0) + kSlingWidth * 0.5f; };
     for (bool outer : {false, true})
@@ -598,6 +604,7 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             if (outer) t = 1.0f - t;
             LastPoint(last, s, t, p, n);
         }));
+        sides.back().continuesPastB1 = outer;  // the halves meet down the back
         AddShell(out, sides.back(), kLiningOffset, kUpperThickness, kLeather, false, 0);
     }
     // Shaft: the foot's own level sections over the instep and the heel, turning into

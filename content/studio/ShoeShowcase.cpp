@@ -1,6 +1,7 @@
 #include "content/studio/ShoeShowcase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,16 +32,6 @@ void AddLight(const char* name, const Vector3& euler, const Color& color, float 
     Light* light = go->AddComponent<Light>();
     light->color = color;
     light->intensity = intensity;
-}
-
-Vector3 ViewDirection(ShoeView view) {
-    switch (view) {
-        case ShoeView::Side: return ViewFrom(0, 8);
-        case ShoeView::ThreeQuarter: return ViewFrom(40, 22);
-        case ShoeView::Front: return ViewFrom(90, 12);
-        case ShoeView::Top: return ViewFrom(25, 62);
-    }
-    return ViewFrom(0, 8);
 }
 
 Bounds ShownBounds(GameObject& root) {
@@ -108,7 +99,29 @@ std::optional<ShoeView> ParseShoeView(const std::string& text) {
     if (text == "three-quarter") return ShoeView::ThreeQuarter;
     if (text == "front") return ShoeView::Front;
     if (text == "top") return ShoeView::Top;
-    return std::nullopt;
+    int degrees = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, degrees);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return TurnedFromToe(degrees);
+}
+
+ShoeView TurnedFromToe(int degrees, int pitch) {
+    // Yaw runs from the outer side towards the toe, the other way round.
+    return {((ShoeView::Front.yaw - degrees % 360) % 360 + 360) % 360, pitch};
+}
+
+void TurnToView(GameObject& stand, Camera& camera, ShoeView view) {
+    Transform* holder = stand.transform()->Find("RotationHolder");
+    if (!holder) throw std::invalid_argument("'" + stand.name() + "' has no RotationHolder");
+    // Turning the shoe rather than the camera keeps the studio's wall and lights where the
+    // game has them: the side that shows is the one turned towards the camera.
+    holder->SetLocalRotation(
+        glm::angleAxis(glm::radians(static_cast<float>(view.yaw)), Vector3(0, 1, 0)));
+    Transform* shoes = holder->Find("Shoes");
+    if (!shoes) throw std::invalid_argument("'" + stand.name() + "' has no RotationHolder/Shoes");
+    FrameBounds(camera, ShownBounds(*shoes->gameObject()),
+                ViewFrom(0, static_cast<float>(view.pitch)));
 }
 
 std::string ShowcaseScenePath() { return Resources::assetsPath() + "/scenes/ShoeStand.xml"; }
@@ -133,7 +146,6 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     else AddStudioLights();
 
     // Close up on everything that shows, from the model's own scene camera, else one of ours.
-    const Bounds b = ShownBounds(*stand->transform()->Find("RotationHolder/Shoes")->gameObject());
     Transform* sceneCamera = stand->transform()->Find("HolderCamera/SceneCamera");
     GameObject* go = sceneCamera ? sceneCamera->gameObject() : GameObject::Create("ShowcaseCamera");
     go->SetTag("MainCamera");
@@ -143,7 +155,7 @@ void BuildShoeShowcase(const std::string& kindAndHeight, ShoeView view) {
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 100;
     camera->backgroundColor = studio ? kStudioDistance : kBackdrop;
-    FrameBounds(*camera, b, ViewDirection(view));
+    TurnToView(*stand, *camera, view);
 }
 
 int ShowDesign(engine::GameObject& stand, const game::DesignObjects& design) {

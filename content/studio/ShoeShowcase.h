@@ -17,9 +17,22 @@ class GameObject;
 
 namespace studio {
 
-enum class ShoeView { Side, ThreeQuarter, Front, Top };
+// Where the camera looks at the shoe from: `yaw` degrees round from the outer side (+z)
+// towards the toe (-x), `pitch` degrees above the floor.
+struct ShoeView {
+    int yaw = 0, pitch = 8;
+    static const ShoeView Side, ThreeQuarter, Front, Top;
+};
+inline constexpr ShoeView ShoeView::Side{0, 8};
+inline constexpr ShoeView ShoeView::ThreeQuarter{40, 22};
+inline constexpr ShoeView ShoeView::Front{90, 12};
+inline constexpr ShoeView ShoeView::Top{25, 62};
 
-// "side", "three-quarter", "front", "top".
+// The view `degrees` round from the toe (90 the outer side, 180 the back), `pitch` up.
+ShoeView TurnedFromToe(int degrees, int pitch = ShoeView::Side.pitch);
+
+// "side", "three-quarter", "front", "top", or whole degrees round from the toe at the
+// side's height: "90" the outer side, "180" the back, "270" the inner side.
 std::optional<ShoeView> ParseShoeView(const std::string& text);
 
 // The studio's key, fill, rim and top lights and its ambient light, in the current scene.
@@ -40,6 +53,11 @@ int ShowDesign(engine::GameObject& shoeStandScene, const game::DesignObjects& de
 
 // The stand's scene file, which the studio is built from.
 std::string ShowcaseScenePath();
+
+// Turns the stand's "RotationHolder" so that the camera, from the front of the studio as
+// the game's scene camera stands, sees the shoe from `view`, and frames what shows. The
+// studio stays with the camera, so its wall is behind the shoe from every side.
+void TurnToView(engine::GameObject& shoeStandScene, engine::Camera& camera, ShoeView view);
 
 // Builds the studio in the current scene from <assets>/models/shoe.glb. `kindAndHeight`
 // is "regular/HighHeels" and the like. Throws std::exception with what is wrong.

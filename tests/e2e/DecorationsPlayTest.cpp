@@ -415,4 +415,80 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
     }
 }
 
+// The decorations close-up turned all the way round, for each kind: a stone on the back
+// upper zooms the camera in four times, and the stand turns the shoe round a quarter at a
+// time, as a drag turns it. The studio fills every picture (the camera's own colour never
+// shows), the close-up stays, and the pictures are written for a look at the leather, the
+// seams and the heel.
+TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
+    // RotateModel turns by 0.53 degrees a unit of drag (the drag's pixels over the aspect).
+    constexpr float kQuarterTurn = 90.0f / (0.70710677f * 0.75f);
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    const struct {
+        const char* kind;
+        const char* button;
+        const char* back;  // a mesh of the default back upper the stone goes on
+    } kinds[] = {{"regular", "RegularButton", "BackCounter"},
+                 {"boots", "BootsButton", "Shaft"},
+                 {"sandals", "SandalsButton", "BackStrap"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        HEADLESS_GAME(game, 1920, 1080);
+        game::GlobalVariables::Reset();
+        game::SaveMenager::Reset();
+        game::Input::Reset();
+        ASSERT_TRUE(game.LoadScene("Game"));
+        ASSERT_TRUE(game.Play(std::string("wait-for /UiCanvasMainMenu/MainMenu 20\n"
+                                          "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
+                                          "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
+                                          "tap-object /UiCanvasMainMenu/BuildMode1/Choices/") +
+                              k.button +
+                              "\nwait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
+                              "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
+                              "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n" +
+                              testing_support::kOnToDecorations + "seconds 0.6\n" + "tap-object " +
+                              kList + "RhineStones_7\nframes 2")
+                        .ok);
+        // Whatever the studio leaves uncovered shows in pure green.
+        SceneCamera().backgroundColor = {0, 1, 0, 1};
+        const Vector2 back = ScreenPointOn(k.back, Accepting);
+        ASSERT_GE(back.x, 0) << "no " << k.back << " on screen";
+        ASSERT_TRUE(game.Play(Tap(back) + "seconds 1.6").ok);
+        ASSERT_NEAR(SceneCamera().fieldOfView, 7.0f, 0.1f) << "zoomed on the stone";
+
+        Transform* turntable = GameObject::Find("ShoeStandScene/RotationHolder")->transform();
+        float turned = 0;
+        Vector3 facing = turntable->forward();
+        for (int step = 0; step < 4; ++step) {
+            // A quarter turn the way a drag turns it: a press on the leather would stick the
+            // chosen stone on instead.
+            ASSERT_TRUE(game.Play("send RotationHolder RotateModel " +
+                                  std::to_string(kQuarterTurn) + "\nseconds 0.3")
+                            .ok);
+            const Vector3 now = turntable->forward();
+            turned += std::abs(
+                glm::degrees(std::atan2(glm::cross(facing, now).y, glm::dot(facing, now))));
+            facing = now;
+            const std::string name =
+                std::string("closeup_") + k.kind + "_" + std::to_string(step) + ".png";
+            const auto shot = game.Screenshot();
+            ASSERT_TRUE(shot);
+            int uncovered = 0;
+            for (const Color32& p : shot->GetPixels32())
+                uncovered += p.r < 3 && p.g > 252 && p.b < 3;
+            EXPECT_EQ(uncovered, 0) << name << ": the studio leaves the picture's edge";
+            const auto png = shot->EncodeToPNG();
+            const std::string path = testing::TempDir() + name;
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()),
+                       static_cast<std::streamsize>(png.size()));
+            RecordProperty(name, path);
+        }
+        EXPECT_NEAR(turned, 360.0f, 1.0f) << "turned once round";
+        EXPECT_EQ(LiveDecorations(), 1) << "the one stone";
+        EXPECT_LT(SceneCamera().fieldOfView, 10.0f) << "still the close-up";
+        EXPECT_FALSE(game.log().Contains("Exception in"));
+    }
+}
+
 }  // namespace

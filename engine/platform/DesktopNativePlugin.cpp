@@ -185,7 +185,8 @@ std::filesystem::path DesktopNativePlugin::ShareFolder() {
     return std::filesystem::path(Application::persistentDataPath()) / "shared";
 }
 
-std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::path& picture) {
+std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::path& picture,
+                                                        const std::filesystem::path& into) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(picture, ec)) {
         Log::Warning("Share: no picture at " + picture.string() + "; nothing shared");
@@ -193,7 +194,7 @@ std::filesystem::path DesktopNativePlugin::SharePicture(const std::filesystem::p
     }
     try {
         const std::string bytes = FileSystem::ReadFile(picture);
-        const std::filesystem::path folder = ShareFolder();
+        const std::filesystem::path folder = into.empty() ? ShareFolder() : into;
         FileSystem::EnsureFolder(folder);
         const std::string stem = DatedName(Clock::Now());
         const std::string extension = picture.extension().string();

@@ -66,7 +66,9 @@ public:
     static std::filesystem::path ShareFolder();
     // Copies `picture` into the share folder; the copy's path, or empty (logged) when
     // there is no such picture or it cannot be written.
-    static std::filesystem::path SharePicture(const std::filesystem::path& picture);
+    // `into` another folder than ShareFolder's.
+    static std::filesystem::path SharePicture(const std::filesystem::path& picture,
+                                              const std::filesystem::path& into = {});
 
 protected:
     bool Launch(const std::string& url) override;

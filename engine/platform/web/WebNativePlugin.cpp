@@ -1,13 +1,14 @@
 // The browser's stand-in for the phone's plug-in: the desktop's answers (no adverts, remote
 // values from "native-values.txt"), with the page doing what the desktop hands to the
-// system. A link opens in a new tab; a shared picture goes to the browser's share sheet
-// (the Web Share API) where there is one, else it downloads; "Exit" leaves the page as it
-// is, since a page cannot close its own tab, and tells the player how to leave.
+// system. A link opens in a new tab; a shared picture (or 3D file) goes to the browser's
+// share sheet (the Web Share API) where there is one, else it downloads; "Exit" leaves the page as
+// it is, since a page cannot close its own tab, and tells the player how to leave.
 #include <emscripten.h>
 
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DesktopNativePlugin.h"
 #include "engine/platform/FileSystem.h"
 
@@ -70,20 +71,23 @@ protected:
         ShowNote("To leave Heelcraft, close this tab.");
     }
 
+    // The copy stays in the data folder's "shared/" (as a headless desktop keeps it), so the
+    // player keeps it should the share sheet or the download be declined.
     std::string Share(const std::filesystem::path& file, const std::string& text) override {
+        const std::filesystem::path copy =
+            SharePicture(file, std::filesystem::path(Application::persistentDataPath()) / "shared");
+        if (copy.empty()) return {};
         try {
-            const std::string bytes = FileSystem::ReadFile(file);
-            const std::string name = "Heelcraft-" + file.filename().string();
-            const char* type = file.extension() == ".glb" ? "model/gltf-binary" : "image/png";
+            const std::string bytes = FileSystem::ReadFile(copy);
+            const std::string name = copy.filename().string();
+            const char* type = copy.extension() == ".glb" ? "model/gltf-binary" : "image/png";
             ShareFile(name.c_str(), type, bytes.data(), static_cast<int>(bytes.size()),
                       text.c_str());
-            // The line the desktop's copy logs too, for the plays that check a share.
-            Log::Info("Share: the picture is in the browser's hands as " + name +
-                      " (its share sheet, else its downloads)");
+            Log::Info("Share: " + name + " handed to the browser");
             return name + " (the browser's downloads)";
         } catch (const std::exception& e) {
-            Log::Warning(std::string("Share: ") + e.what() + "; nothing shared");
-            return {};
+            Log::Warning(std::string("Share: ") + e.what() + "; not handed to the browser");
+            return copy.string();
         }
     }
 };

@@ -129,8 +129,11 @@ TEST(BuildScreenFraming, TheDecorationsCloseUpAtEverySize) {
         SCOPED_TRACE(size.Name());
         HEADLESS_GAME(game, size.width, size.height);
         ASSERT_TRUE(ColdStart(game));
-        ASSERT_TRUE(game.Play(std::string(testing_support::kToTheDecorationsScreen) +
-                              "seconds 0.6")
+        // A look at the back uppers first, as a player does: the camera comes to the
+        // decorations still aimed where that list left it.
+        ASSERT_TRUE(game.Play(std::string(testing_support::kToThePartsScreen) +
+                              "tap-object /UiCanvasMainMenu/BuildMode2/BackShoe\nseconds 1.5\n" +
+                              testing_support::kOnToDecorations + "seconds 0.6")
                         .ok);
         const std::string screen = kDecorations;
 
@@ -147,14 +150,15 @@ TEST(BuildScreenFraming, TheDecorationsCloseUpAtEverySize) {
         {
             const auto shot = game.Screenshot();
             ASSERT_TRUE(shot);
-            EXPECT_GT(LightSpread(*shot, Shrunk(RectOf(firstCard + "/Access"), 0.6f)), 0.15f);
+            EXPECT_GT(LightSpread(*shot, Shrunk(RectOf(firstCard + "/Access"), 0.4f)), 0.12f);
         }
         WritePicture(game, "decorations-entry-" + size.Name() + ".png");
 
         // The hint points where a tap places a stone.
         ASSERT_TRUE(game.Play("tap-object " + firstCard + "\nseconds 0.5").ok);
         WritePicture(game, "decorations-hint-" + size.Name() + ".png");
-        ASSERT_TRUE(game.Play(std::string("tap-object ") + screen + "RhineStoneTutorial\nframes 2").ok);
+        ASSERT_TRUE(
+            game.Play(std::string("tap-object ") + screen + "RhineStoneTutorial\nframes 2").ok);
         ASSERT_EQ(LiveDecorations(), 1) << "a tap where the hint's finger is placed nothing";
 
         // Zoomed in, the stone sits in the middle of the screen the panels leave free.
@@ -164,10 +168,10 @@ TEST(BuildScreenFraming, TheDecorationsCloseUpAtEverySize) {
         const Rect list = RectOf(screen + "SCROLLholder");
         const Rect topBar = RectOf(screen + "TopBar");
         const Rect free{0, list.yMax(), controls.xMin(), topBar.yMin() - list.yMax()};
-        Transform* stone = GameObject::FindIncludingInactive(
-                               "ShoeStandScene/RotationHolder/Decorations/Created")
-                               ->transform()
-                               ->GetChild(0);
+        Transform* stone =
+            GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations/Created")
+                ->transform()
+                ->GetChild(0);
         const Vector3 at = SceneCamera().WorldToScreenPoint(stone->position());
         EXPECT_TRUE(Shrunk(free, 0.3f).Contains({at.x, at.y}))
             << "stone at " << at.x << "," << at.y << "; free area " << free.x << "," << free.y

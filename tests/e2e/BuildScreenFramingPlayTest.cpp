@@ -2,9 +2,10 @@
 // player meets (16:9 at two sizes, 4:3, a tall phone): the decorations close-up (the stone
 // in the free area, the controls compact and clear of undo and redo, the slider labels
 // never under a knob, the hint pointing where a tap works, a tab chosen on entry, the first
-// stone's card showing its cut), and the parts screen with each list open. Pictures of each
-// land in the build folder's framing/ to be looked at.
+// stone's card showing its cut), the parts screen with each list open, and the showcase's
+// pair. Pictures of each land in the build folder's framing/ to be looked at.
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -227,6 +231,62 @@ TEST(BuildScreenFraming, EachPartsListKeepsTheWholeShoeAboveIt) {
                 << "the shoe goes behind the category buttons";
             EXPECT_LE(shoe.yMax(), RectOf(screen + "TopBar").yMin() + 8)
                 << "the shoe goes behind the title";
+        }
+    }
+}
+
+// The on-screen box of everything a copy of the pair shows, from its meshes' vertices.
+Rect OutlineOf(const std::string& path) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Renderer* r : GameObject::Find(path)->GetComponentsInChildren<Renderer>()) {
+        const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        if (!r->enabled() || !filter || !filter->sharedMesh()) continue;
+        const Matrix4 toWorld = r->transform()->localToWorldMatrix();
+        for (const Vector3& v : filter->sharedMesh()->vertices()) {
+            const Vector3 s = SceneCamera().WorldToScreenPoint(Vector3(toWorld * Vector4(v, 1)));
+            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y),
+            y1 = std::max(y1, s.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(BuildScreenFraming, TheShowcaseShowsThePairToesFirstAndWhole) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.Name());
+        HEADLESS_GAME(game, size.width, size.height);
+        ASSERT_TRUE(ColdStart(game));
+        // Through the colours, whose slot turns leave the model looking any way.
+        ASSERT_TRUE(game.Play(std::string(testing_support::kToTheDecorationsScreen) +
+                              "tap-object /UiCanvasMainMenu/BuildMode3.5/NextButton\n"
+                              "wait-for /UiCanvasMainMenu/BuildMode3 5\nseconds 1.5\n"
+                              "tap-object /UiCanvasMainMenu/BuildMode3/NextButton\n"
+                              "wait-for /UiCanvasMainMenu/BuildMode4 5\nseconds 2")
+                        .ok);
+        WritePicture(game, "showcase-" + size.Name() + ".png");
+        const Rect screen{0, 0, float(size.width), float(size.height)};
+        const Rect dots = RectOf("/UiCanvasMainMenu/BuildMode4/StepBar");
+        const Rect buttons = RectOf("/UiCanvasMainMenu/BuildMode4/SaveButton");
+        Rect shown[2];
+        int i = 0;
+        for (const char* copy : {"ShoeStandScene/RotationHolder/ShoesLeftCopy",
+                                 "ShoeStandScene/RotationHolder/ShoesRightCopy"}) {
+            SCOPED_TRACE(copy);
+            // The model's toe points along its own -x: toward the camera, turned enough
+            // that the shoe's outer side shows too.
+            Transform* t = GameObject::Find(copy)->transform();
+            const Vector3 toe = glm::normalize(t->TransformDirection({-1, 0, 0}));
+            const Vector3 toCamera =
+                glm::normalize(SceneCamera().transform()->position() - t->position());
+            const float facing = glm::dot(toe, toCamera);
+            EXPECT_GT(facing, 0.5f) << "the pair is shown from behind or from the side";
+            EXPECT_LT(facing, 0.95f) << "the pair is shown straight from the front";
+            shown[i] = OutlineOf(copy);
+            EXPECT_TRUE(Inside(shown[i], screen));
+            EXPECT_LE(shown[i].yMax(), dots.yMin()) << "the pair runs into the step dots";
+            EXPECT_GE(shown[i].yMin(), buttons.yMax()) << "the pair runs into the buttons";
+            ++i;
         }
     }
 }

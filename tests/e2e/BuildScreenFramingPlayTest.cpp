@@ -2,8 +2,9 @@
 // player meets (16:9 at two sizes, 4:3, a tall phone): the decorations close-up (the stone
 // in the free area, the controls compact and clear of undo and redo, the slider labels
 // never under a knob, the hint pointing where a tap works, a tab chosen on entry, the first
-// stone's card showing its cut), the parts screen with each list open, and the showcase's
-// pair. Pictures of each land in the build folder's framing/ to be looked at.
+// stone's card showing its cut), the parts screen with each list open, the showcase's
+// pair and the main menu's wordmark. Pictures of each land in the build folder's framing/ to be
+// looked at.
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -288,6 +289,20 @@ TEST(BuildScreenFraming, TheShowcaseShowsThePairToesFirstAndWhole) {
             EXPECT_GE(shown[i].yMin(), buttons.yMax()) << "the pair runs into the buttons";
             ++i;
         }
+    }
+}
+
+TEST(BuildScreenFraming, TheMainMenuWordmarkStaysClearOfTheShoe) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.Name());
+        HEADLESS_GAME(game, size.width, size.height);
+        ASSERT_TRUE(ColdStart(game));
+        ASSERT_TRUE(game.Play("wait-for /UiCanvasMainMenu/MainMenu 20\nseconds 1").ok);
+        WritePicture(game, "main-menu-" + size.Name() + ".png");
+        const Rect shoe = ShoeOutline(size.width / 160.0f);
+        ASSERT_GT(shoe.width, 0);
+        EXPECT_FALSE(Overlap(RectOf("/UiCanvasMainMenu/MainMenu/Title"), shoe));
     }
 }
 

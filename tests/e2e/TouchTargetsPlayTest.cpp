@@ -23,7 +23,8 @@ constexpr float kFinger = 110;
 // The colour screen's slot buttons (seven rows down the left edge) and the colour cards'
 // swap button are still smaller: seven finger-high rows do not fit a wide phone's height,
 // and need a new layout of that screen.
-constexpr const char* kNotYet[] = {"BuildMode3/HolderColorButtons", "ColorButton/colors/Group/Switch"};
+constexpr const char* kNotYet[] = {"BuildMode3/HolderColorButtons",
+                                   "ColorButton/colors/Group/Switch"};
 
 bool NotYet(const std::string& path) {
     for (const char* part : kNotYet)
@@ -33,7 +34,8 @@ bool NotYet(const std::string& path) {
 
 std::string PathOf(const Transform* t) {
     std::string path = t->gameObject()->name();
-    for (const Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        path = p->gameObject()->name() + "/" + path;
     return path;
 }
 

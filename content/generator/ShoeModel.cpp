@@ -90,12 +90,12 @@ void AddStandNodes(ModelNode& root) {
     // left copy is mirrored through z when shown, which mirrors its turn as well.
     constexpr float kSplay = 35;
     ModelNode& left = holder.Child("ShoesLeftCopy");
-    left.position = {0, 0, 1.15f};
+    left.position = {0, 0, 1.02f};
     left.rotation = engine::EulerToQuaternion({0, kSplay, 0});
     left.Child("ShoeLeft");
     left.Child("AccessLeft");
     ModelNode& right = holder.Child("ShoesRightCopy");
-    right.position = {0, 0, -1.15f};
+    right.position = {0, 0, -1.02f};
     right.rotation = engine::EulerToQuaternion({0, -kSplay, 0});
     right.Child("ShoeRight");
     right.Child("AccessRight");

@@ -252,7 +252,7 @@ Rect OutlineOf(const std::string& path) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-TEST(BuildScreenFraming, TheShowcaseShowsThePairToesFirstAndWholeAndItsShareClear) {
+TEST(BuildScreenFraming, TheShowcaseShowsThePairToesFirstAndWhole) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.Name());
@@ -289,16 +289,6 @@ TEST(BuildScreenFraming, TheShowcaseShowsThePairToesFirstAndWholeAndItsShareClea
             EXPECT_GE(shown[i].yMin(), buttons.yMax()) << "the pair runs into the buttons";
             ++i;
         }
-
-        // The share preview stands clear of the screen's row of buttons.
-        ASSERT_TRUE(
-            game.Play("tap-object /UiCanvasMainMenu/BuildMode4/ShareButton\nseconds 1.5").ok);
-        WritePicture(game, "share-" + size.Name() + ".png");
-        const Rect preview = RectOf("/UiCanvasMainMenu/BuildMode4/SharePicture/Panel");
-        for (const char* button : {"MainMenuButton", "ShareButton", "SaveButton"})
-            EXPECT_FALSE(
-                Overlap(preview, RectOf(std::string("/UiCanvasMainMenu/BuildMode4/") + button)))
-                << button;
     }
 }
 

@@ -220,6 +220,8 @@ TEST(BuildScreenFraming, EachPartsListKeepsTheWholeShoeAboveIt) {
                               "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5")
                         .ok);
         const std::string screen = kParts;
+        // The category column stays clear of the back button on the widest phone too.
+        EXPECT_FALSE(Overlap(RectOf(screen + "BackButton"), RectOf(screen + "FrontShoe")));
         for (const char* category : {"FrontShoe", "BackShoe", "FrontSole", "BackSole"}) {
             SCOPED_TRACE(category);
             ASSERT_TRUE(game.Play("tap-object " + screen + category + "\nseconds 2.5").ok);

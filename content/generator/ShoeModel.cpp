@@ -85,13 +85,18 @@ void AddStandNodes(ModelNode& root) {
                              "CentarOfFrontSole"})
         centers.Child(name).position = {0, 0.5f, 0};
 
-    // Side by side along z, the pair facing the camera like the live model.
+    // Side by side along z, each turned out a little from the other: with the toes to the
+    // camera the pair stands in a V and both outer sides show, as in a shop photo. The
+    // left copy is mirrored through z when shown, which mirrors its turn as well.
+    constexpr float kSplay = 35;
     ModelNode& left = holder.Child("ShoesLeftCopy");
-    left.position = {0, 0, 0.7f};
+    left.position = {0, 0, 1.02f};
+    left.rotation = engine::EulerToQuaternion({0, kSplay, 0});
     left.Child("ShoeLeft");
     left.Child("AccessLeft");
     ModelNode& right = holder.Child("ShoesRightCopy");
-    right.position = {0, 0, -0.7f};
+    right.position = {0, 0, -1.02f};
+    right.rotation = engine::EulerToQuaternion({0, -kSplay, 0});
     right.Child("ShoeRight");
     right.Child("AccessRight");
 

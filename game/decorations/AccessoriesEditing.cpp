@@ -1,6 +1,7 @@
 // Editing the placed decorations from the "Controls" panel of "BuildMode3.5" (step through
 // them, remove, copy, turn, resize), the ring round the selected one, and the decorations
 // list with its two kind tabs.
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "game/shell/Input.h"
 #include "game/shell/MenuManager.h"
 #include "game/shell/MessageSource.h"
+#include "game/shell/Palette.h"
 
 namespace game {
 
@@ -61,6 +63,31 @@ void ShowTabStart(const char* tab, bool start) {
     if (!t) return;
     if (engine::Transform* s = t->Find("StartImage")) s->gameObject()->SetActive(start);
     if (engine::Image* selected = ImageAt(t, "Selected")) selected->SetEnabled(!start);
+}
+
+// The tab of the list on show reads as chosen: an accent pill with a white icon.
+void MarkShownTab(const std::string& kind) {
+    const struct {
+        const char* tab;
+        const char* kind;
+    } tabs[] = {{"ModulsButton1", "rhinestones"}, {"ModulsButton2", "ribbons"}};
+    for (const auto& entry : tabs) {
+        engine::Transform* t = Tab(entry.tab);
+        if (!t) continue;
+        const bool shown = kind == entry.kind;
+        if (auto* pill = t->gameObject()->GetComponent<engine::Image>())
+            pill->color = shown ? Palette::accent : Palette::panel;
+        if (engine::Image* icon = ImageAt(t, "StartImage"))
+            icon->color = shown ? engine::Color(1, 1, 1, 1) : Palette::ink;
+    }
+}
+
+// A card's stone in its own colour, lifted where the colour is so dark that the tint would
+// flatten the facets into a disc: a jet stone still shows its cut.
+engine::Color CardTint(const engine::Color& c) {
+    const float light = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    const float lift = std::max(0.0f, 0.45f - light);
+    return {c.r + (1 - c.r) * lift, c.g + (1 - c.g) * lift, c.b + (1 - c.b) * lift, c.a};
 }
 
 std::string KindOfButton(const std::string& name) { return name.substr(0, name.find('_')); }
@@ -272,6 +299,7 @@ void AccessoriesMenager::ScaleCurrentAccess() {
 // --- The list --------------------------------------------------------------------------------
 
 void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
+    MarkShownTab(kind);
     if (!refresh && kind == typeOfAccessories) return;
     typeOfAccessories = kind;
     engine::Transform* list = DecorationsList();
@@ -301,7 +329,7 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
             if (auto it = sprites.find(name); it != sprites.end())
                 if (engine::Image* icon = ImageAt(button->transform(), "Access")) {
                     icon->sprite = it->second;
-                    icon->color = color;
+                    icon->color = CardTint(color);
                 }
             button->SetActive(true);
             button->SetName((ribbons ? "Ribbons_" : "RhineStones_") + std::to_string(record->id));

@@ -1,5 +1,6 @@
 #include "game/decorations/AccessoriesMenager.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -18,9 +19,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/decorations/AccessoriesDescription.h"
+#include "game/decorations/CameraFraming.h"
 #include "game/model/ModelMenager.h"
 #include "game/model/RotationOfModel.h"
 #include "game/model/Shoe.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr const char* kCameraIdle = "CameraIdle";
 constexpr float kNotLargeBootZoomOut = 40;
 constexpr const char* kDecorations = "ShoeStandScene/RotationHolder/Decorations";
+constexpr const char* kPartsList = "UiCanvasMainMenu/BuildMode2/SCROLLholder";
 
 engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -155,9 +159,41 @@ void AccessoriesMenager::OnApplicationQuit() {
 
 void AccessoriesMenager::TutorialStep() {
     if (idOfAccessories == -1 || playedTutorial) return;
-    if (auto* tutorial = ComponentAt<engine::Animator>("RhineStoneTutorial"))
+    if (auto* tutorial = ComponentAt<engine::Animator>("RhineStoneTutorial")) {
+        PointTutorialAtUpper(*tutorial->gameObject());
         tutorial->SetBool("PlayTutorial", true);
+    }
     playedTutorial = true;
+}
+
+// The hint's finger goes where a tap places a decoration: the surface of the front upper
+// nearest its focus point on screen, so following the hint always works.
+void AccessoriesMenager::PointTutorialAtUpper(engine::GameObject& tutorial) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(tutorial.transform());
+    auto* parent = rect ? dynamic_cast<engine::RectTransform*>(rect->parent()) : nullptr;
+    if (!camera || !parent || !centarOfFrontShoe) return;
+    const engine::Vector3 focus =
+        camera->WorldToScreenPoint(centarOfFrontShoe->transform()->position());
+    const engine::Rect screen = camera->pixelRect();
+    engine::Vector2 best(-1, -1);
+    float bestDistance = 1e9f;
+    constexpr float kStep = 16, kReach = 400;
+    for (float dy = -kReach; dy <= kReach; dy += kStep)
+        for (float dx = -kReach; dx <= kReach; dx += kStep) {
+            const float d = dx * dx + dy * dy;
+            const engine::Vector2 p(focus.x + dx, focus.y + dy);
+            if (d >= bestDistance || !screen.Contains(p)) continue;
+            if (!CastModel(engine::Vector3(p, 0)) || !CanSetAccessories(hit)) continue;
+            best = p;
+            bestDistance = d;
+        }
+    hit = {};
+    if (best.x < 0) return;
+    const engine::Rect area = parent->worldRect();
+    const engine::Rect local = parent->rect();
+    if (area.width <= 0 || local.width <= 0) return;
+    const float scale = area.width / local.width;
+    rect->SetAnchoredPosition((best - area.center()) / scale);
 }
 
 // --- Helpers -------------------------------------------------------------------------------
@@ -273,14 +309,79 @@ void AccessoriesMenager::CameraAimStep(float dt) {
             startFocusAccesPosition = Lerp(startFocusAccesPosition, at, 2 * dt);
         }
         LookAt(startFocusAccesPosition);
+        FrameInFreeArea(startFocusAccesPosition);
     } else if (modelFocus) {
         startFocusModelPosition = Lerp(startFocusModelPosition, endFocusModelPosition, 2 * dt);
         LookAt(startFocusModelPosition);
+        FrameInFreeArea(startFocusModelPosition);
         SetFocus(modelMenagerScript ? modelMenagerScript->partOfShoe : std::string());
     } else if (zoomingOut || (IsBoots() && previusType == "frontShoes")) {
         startFocusModelPosition = Lerp(startFocusModelPosition, CenterPosition(), 4 * dt);
         LookAt(startFocusModelPosition);
+        FrameInFreeArea(startFocusModelPosition);
     }
+}
+
+// The middle of the shoe's outline on screen, from the bounds of what the model shows;
+// the bounds are gathered again a few times a second, as parts change.
+engine::Vector2 AccessoriesMenager::ShoeOnScreen() {
+    const double now = engine::Time::time();
+    if (!shoeBoundsValid_ || now - shoeBoundsTime_ > 0.25f || now < shoeBoundsTime_) {
+        shoeBoundsValid_ = false;
+        shoeBoundsTime_ = now;
+        if (engine::GameObject* shoes = Find("ShoeStandScene/RotationHolder/Shoes"))
+            for (engine::Renderer* r : shoes->GetComponentsInChildren<engine::Renderer>()) {
+                if (!r->enabled()) continue;
+                if (!shoeBoundsValid_) shoeBounds_ = r->bounds();
+                else shoeBounds_.Encapsulate(r->bounds());
+                shoeBoundsValid_ = true;
+            }
+    }
+    if (!shoeBoundsValid_) {
+        const engine::Vector3 c = camera->WorldToScreenPoint(CenterPosition());
+        return {c.x, c.y};
+    }
+    engine::Vector2 lo(1e9f), hi(-1e9f);
+    const engine::Vector3 mn = shoeBounds_.min(), mx = shoeBounds_.max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 p(corner & 1 ? mx.x : mn.x, corner & 2 ? mx.y : mn.y,
+                                corner & 4 ? mx.z : mn.z);
+        const engine::Vector3 s = camera->WorldToScreenPoint(p);
+        lo = glm::min(lo, engine::Vector2(s.x, s.y));
+        hi = glm::max(hi, engine::Vector2(s.x, s.y));
+    }
+    return (lo + hi) * 0.5f;
+}
+
+void AccessoriesMenager::FrameInFreeArea(const engine::Vector3& aim) {
+    if (!camera) return;
+    const std::string& screen = CurrentScreen();
+    const bool decorations = screen == "BuildMode3.5";
+    if (!decorations && screen != "BuildMode2") return;
+    // How far the subject has moved into the free area: with the zoom on the decorations
+    // screen, so it moves back to the middle as the camera pulls out; on the parts screen,
+    // which aims without zooming, it eases over while a parts list is open.
+    float weight = 0;
+    if (decorations) {
+        const float in = static_cast<float>(zoomINAccessory);
+        const float out = static_cast<float>(zoomOUTAccessory);
+        weight = out > in ? std::clamp((out - camera->fieldOfView) / (out - in), 0.0f, 1.0f) : 1;
+    } else {
+        const bool listOpen = engine::GameObject::Find(kPartsList) != nullptr;
+        partsFraming_ += ((listOpen ? 1.0f : 0.0f) - partsFraming_) *
+                         std::clamp(4 * engine::Time::deltaTime(), 0.0f, 1.0f);
+        weight = partsFraming_;
+    }
+    if (weight <= 0.001f) return;
+    // The subject: the selected decoration itself, or the whole shoe round the aim point.
+    const engine::Rect screenRect = camera->pixelRect();
+    const engine::Vector2 middle = screenRect.center();
+    engine::Vector2 wanted = FreeScreenArea(*camera, screen).center();
+    if (!decorations) {
+        const engine::Vector2 shoe = ShoeOnScreen();
+        wanted += middle - shoe;
+    }
+    ShiftAim(*camera, aim, middle + (wanted - middle) * weight);
 }
 
 // --- Scene values ----------------------------------------------------------------------------

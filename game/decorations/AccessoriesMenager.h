@@ -187,11 +187,15 @@ public:
 
 private:
     void TutorialStep();
+    void PointTutorialAtUpper(engine::GameObject& tutorial);
     void TintStep(float dt);
     void FieldOfViewStep(float dt);
     void SelectionRingStep();
     void ZoomOutBookkeeping();
     void CameraAimStep(float dt);
+    // Turns the camera, looking at `aim`, so the subject sits in the free area of the screen.
+    void FrameInFreeArea(const engine::Vector3& aim);
+    engine::Vector2 ShoeOnScreen();
     void TurnStep(float dt);
     void TouchStep();
     void LookAt(const engine::Vector3& point);
@@ -209,6 +213,10 @@ private:
     std::string materialsForTintText_;
     std::string startAnimationCurveText_;
     std::string diamondMaterialName_ = "RhinestoneMaterial";
+    engine::Bounds shoeBounds_;  // what the model shows, for framing the parts screen
+    double shoeBoundsTime_ = 0;
+    bool shoeBoundsValid_ = false;
+    float partsFraming_ = 0;  // 0..1: how far the shoe has moved above an open parts list
 };
 
 }  // namespace game

@@ -57,6 +57,12 @@ void RotationOfModel::ResetRotateOfModel() {
     transform()->SetEulerAngles(startRotationOfRotationHolder);
 }
 
+void RotationOfModel::TurnModelTo(float degrees) {
+    engine::Vector3 euler = transform()->eulerAngles();
+    euler.y = degrees;
+    transform()->SetEulerAngles(euler);
+}
+
 void RotationOfModel::ResetPostionOfCamera() {
     if (mainCamera) mainCamera->transform()->SetPosition(positionOfCamera);
 }
@@ -130,6 +136,7 @@ ENGINE_REGISTER_COMPONENT(RotationOfModel, engine::Component) {
     type.Method("ResetRotateOfModel", &RotationOfModel::ResetRotateOfModel);
     type.Method("ResetPostionOfCamera", &RotationOfModel::ResetPostionOfCamera);
     type.Method("ResetRotaionOfCamera", &RotationOfModel::ResetRotaionOfCamera);
+    type.Method("TurnModelTo", &RotationOfModel::TurnModelTo);
 }
 
 }  // namespace game

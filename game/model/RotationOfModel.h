@@ -32,6 +32,9 @@ public:
     void ResetRotateOfModel();
     void ResetPostionOfCamera();
     void ResetRotaionOfCamera();
+    // Turns the model to `degrees` about its upright axis: the showcase shows the pair
+    // toes first, the way a shop photographs one.
+    void TurnModelTo(float degrees);
 
     void Start() override;
     void LateUpdate() override;

@@ -16,9 +16,11 @@ constexpr const char* kLeftPlace = "ShoeStandScene/RotationHolder/ShoesLeftCopy"
 constexpr const char* kRightPlace = "ShoeStandScene/RotationHolder/ShoesRightCopy";
 constexpr float kPairOffset = 0.7f;  // when the model has no such nodes
 
-engine::Vector3 PlaceOf(const char* path, float fallbackZ) {
+// The place's whole local transform: where it stands and how it is turned out.
+engine::Matrix4 PlaceOf(const char* path, float fallbackZ) {
     const engine::GameObject* go = engine::GameObject::FindIncludingInactive(path);
-    return go ? go->transform()->localPosition() : engine::Vector3(0, 0, fallbackZ);
+    return go ? go->transform()->localMatrix()
+              : glm::translate(engine::Matrix4(1), engine::Vector3(0, 0, fallbackZ));
 }
 
 std::string NameOf(const PartOfShoe* part) {
@@ -44,11 +46,9 @@ engine::ModelExport DesignExport::Capture(const Shoe& shoe) {
     const engine::GameObject* holder = engine::GameObject::FindIncludingInactive(kRotationHolder);
     const engine::Transform* frame = holder ? holder->transform() : nullptr;
 
-    const engine::Matrix4 right =
-        glm::translate(engine::Matrix4(1), PlaceOf(kRightPlace, -kPairOffset));
+    const engine::Matrix4 right = PlaceOf(kRightPlace, -kPairOffset);
     const engine::Matrix4 left =
-        glm::scale(glm::translate(engine::Matrix4(1), PlaceOf(kLeftPlace, kPairOffset)),
-                   engine::Vector3(1, 1, -1));
+        glm::scale(PlaceOf(kLeftPlace, kPairOffset), engine::Vector3(1, 1, -1));
     engine::ExportSettings settings;
     settings.generator = "Heelcraft";
     settings.copyright = "A design made in Heelcraft";

@@ -24,9 +24,10 @@ function(heelcraft_target_options target)
   endif()
   target_compile_options(${target} PRIVATE ${HEELCRAFT_WARNINGS})
   if(HEELCRAFT_WEB)
-    # Loaders throw; emscripten leaves catching off unless asked.
-    target_compile_options(${target} PRIVATE -fexceptions)
-    target_link_options(${target} PUBLIC -fexceptions)
+    # Loaders throw; emscripten leaves catching off unless asked. SDL2 is ours (from
+    # scripts/web-deps), never emscripten's own SDL 1 headers and library.
+    target_compile_options(${target} PRIVATE -fexceptions -sUSE_SDL=0)
+    target_link_options(${target} PUBLIC -fexceptions -sUSE_SDL=0)
   endif()
   if(HEELCRAFT_SANITIZE)
     target_compile_options(${target} PRIVATE ${HEELCRAFT_SANITIZERS})

@@ -73,8 +73,9 @@ TEST(DurableWrites, EveryRenameOfASaveIsFollowedByASyncOfItsFolder) {
     ASSERT_EQ(run.status, 0) << run.output;
 
     // Per process: the folders a rename is waiting to see synced.
-    const std::regex renamed(R"re(^(\d+) rename\w*\(.*"([^"]+)"\) = 0)re");
-    const std::regex synced(R"re(^(\d+) fsync\(\d+<([^>]+)>\) = 0)re");
+    // strace pads a short pid to its column: "1579  rename(...".
+    const std::regex renamed(R"re(^(\d+) +rename\w*\(.*"([^"]+)"\) = 0)re");
+    const std::regex synced(R"re(^(\d+) +fsync\(\d+<([^>]+)>\) = 0)re");
     std::map<std::string, std::string> waiting;  // pid -> the folder of its last rename
     std::set<std::string> renamedFiles, unsynced;
     std::ifstream in(trace);

@@ -22,7 +22,9 @@ const require = createRequire(path.join(modules, 'index.js'));
 // without an environment gives them none (they still count in the silhouette).
 const kMinOverlap = 0.9;
 const kMaxColorDistance = 75;
-const kMinPixels = 150;
+// A slot seen on fewer pixels is mostly its edges and the shade inside the shoe (the insole
+// seen past the front three-quarter view showed 478).
+const kMinPixels = 1000;
 const kComparedSlots = new Set(['Accessory', 'Heel', 'Inside', 'InSole', 'Outline', 'Outside', 'Sole']);
 
 async function validate(file) {

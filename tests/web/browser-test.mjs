@@ -32,9 +32,10 @@ const skipWhole = argv.includes("--skip-whole");
 mkdirSync(out, { recursive: true });
 
 const width = 1280, height = 720;
-// The main menu against the desktop's picture: the shoe turns, so a frame is never the
-// same; the share of pixels off by more than 64 in a channel stays under this.
-const kMenuDifferentShare = 0.12;
+// The main menu against the desktop's picture at the same time after the menu came up: two
+// renderers (llvmpipe, SwiftShader) and a turning shoe, so not the same pixels; measured at
+// 0.0 % of pixels off by more than 64 and a mean difference of 0.6 (of 255).
+const kMenuDifferentShare = 0.02, kMenuMeanDifference = 6;
 
 let passed = 0, failed = 0;
 function report(name, ok, detail = "") {
@@ -151,7 +152,7 @@ function compareWithDesktop(webFile, desktopFile) {
     if (d > 64) different++;
   }
   const pixels = a.width * a.height, share = different / pixels;
-  return { ok: share < kMenuDifferentShare,
+  return { ok: share < kMenuDifferentShare && total / pixels < kMenuMeanDifference,
            detail: `${(100 * share).toFixed(1)} % of pixels off by more than 64, mean ${(total / pixels).toFixed(1)}` };
 }
 

@@ -1,7 +1,8 @@
 // The browser build played in a real Chromium (tests/web/run starts this):
 //   1. the page loads and the main menu draws, close to the desktop game's own picture;
 //   2. touches (the DevTools protocol's Input.dispatchTouchEvent) play NEW DESIGN, a kind,
-//      a height, a part bought, a rhinestone stuck on the shoe, and a save;
+//      a height, the shoe turned by one finger, a part bought, a rhinestone stuck on the
+//      shoe, and a save;
 //   3. a reload, then the tab closed and the page opened again, find the coins, the part
 //      and the design as they were (IndexedDB);
 //   4. the whole-game play (tests/e2e/plays/wholegame.play) passes inside the page;
@@ -124,6 +125,31 @@ async function touch(page, object) {
   await sleep(700);
 }
 
+// A finger drawn across the canvas from the object's point by dx CSS pixels.
+async function swipe(page, object, dx) {
+  const at = await waitForObject(page, object);
+  const cdp = await page.createCDPSession();
+  const point = (x) => [{ x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(at.x) });
+  for (let i = 1; i <= 10; i++) {
+    await sleep(30);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(at.x + dx * i / 10) });
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+  await sleep(700);
+}
+
+// The share of pixels that differ by more than 32 in a channel between two pictures.
+function changedShare(a, b) {
+  const x = PNG.sync.read(a), y = PNG.sync.read(b);
+  let changed = 0;
+  for (let i = 0; i < x.data.length; i += 4)
+    if (Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                 Math.abs(x.data[i + 2] - y.data[i + 2])) > 32) changed++;
+  return changed / (x.width * x.height);
+}
+
 async function saved(page) {
   await waitFor("the data folder saved", () => page.evaluate(
     () => Module.ccall("heelcraft_saving", "number", [], []) === 0), 20);
@@ -168,21 +194,31 @@ async function step(name, body) {
 }
 
 const { server, origin } = await startServer();
-const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: chromiumPath(),
-  headless: true,
-  userDataDir: profile,
-  args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-         "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
-         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
-});
+// A browser of its own for each part: pages of one browser share its renderer's time, and
+// one it takes for a background tab gets an animation frame a second.
+const profiles = [];
+async function launch() {
+  const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
+  profiles.push(profile);
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+           "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
+           "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+           "--disable-backgrounding-occluded-windows",
+           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+  });
+}
+const browser = await launch();
 
 const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
 // The back counter: where the wholegame play sticks its stone too, clear of the hint.
 const shoe = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackCounter";
 const scroll = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
+const shoeVamp = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontVamp";
 let page;
 try {
   await step("the page loads and the main menu draws", async () => {
@@ -199,11 +235,16 @@ try {
     return `${seconds.toFixed(1)} s to the menu; against the desktop: ${same.detail}`;
   });
 
-  await step("touches play a kind, a height, a part bought, a stone and a save", async () => {
+  await step("touches play a kind, a height, a turn, a part bought, a stone and a save", async () => {
     await touch(page, mainMenu);
     await touch(page, "/UiCanvasMainMenu/BuildMode1/Choices/RegularButton");
     await touch(page, "/UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton");
     await waitForObject(page, "/UiCanvasMainMenu/BuildMode2/NextButton");
+    await sleep(1000);
+    const before = await page.screenshot();
+    await swipe(page, shoeVamp, 250);
+    const turned = changedShare(before, await page.screenshot());
+    if (turned < 0.02) throw new Error(`a one-finger drag did not turn the shoe (${(100 * turned).toFixed(1)} % changed)`);
     await touch(page, "/UiCanvasMainMenu/BuildMode2/FrontShoe");
     await touch(page, `${scroll}/Button_33`);
     await touch(page, `${scroll}/Button_33/Buy`);
@@ -251,30 +292,34 @@ try {
 
   if (!skipWhole) {
     await step("the whole-game play passes in the page", async () => {
-      const context = await browser.createBrowserContext();
-      const whole = await context.newPage();
-      await whole.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
-      const errors = [];
-      whole.on("pageerror", (e) => errors.push(String(e)));
-      whole.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-      const started = Date.now();
-      await whole.goto(`${origin}/heelcraft.html?play=wholegame`);
-      const status = await waitFor("the play's end",
-        () => whole.evaluate(() => window.heelcraft && window.heelcraft.exitStatus !== null
-          ? { status: window.heelcraft.exitStatus } : null), 1500);
-      const log = await whole.evaluate(() => window.heelcraft.log.join("\n"));
-      writeFileSync(path.join(out, "whole-game.log"), log);
-      await whole.screenshot({ path: path.join(out, "whole-game-end.png") });
-      await context.close();
-      if (status.status !== 0) throw new Error(`status ${status.status}; see ${out}/whole-game.log`);
-      if (errors.length) throw new Error(errors.slice(0, 5).join(" | "));
-      return `${((Date.now() - started) / 1000).toFixed(0)} s`;
+      await page.close();
+      const wholeBrowser = await launch();
+      try {
+        const whole = await wholeBrowser.newPage();
+        await whole.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
+        const errors = [];
+        whole.on("pageerror", (e) => errors.push(String(e)));
+        whole.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+        const started = Date.now();
+        await whole.goto(`${origin}/heelcraft.html?play=wholegame`);
+        const status = await waitFor("the play's end",
+          () => whole.evaluate(() => window.heelcraft && window.heelcraft.exitStatus !== null
+            ? { status: window.heelcraft.exitStatus } : null), 1500);
+        const log = await whole.evaluate(() => window.heelcraft.log.join("\n"));
+        writeFileSync(path.join(out, "whole-game.log"), log);
+        await whole.screenshot({ path: path.join(out, "whole-game-end.png") });
+        if (status.status !== 0) throw new Error(`status ${status.status}; see ${out}/whole-game.log`);
+        if (errors.length) throw new Error(errors.slice(0, 5).join(" | "));
+        return `${((Date.now() - started) / 1000).toFixed(0)} s`;
+      } finally {
+        await wholeBrowser.close();
+      }
     });
   }
 } finally {
   await browser.close();
   server.kill();
-  rmSync(profile, { recursive: true, force: true });
+  for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

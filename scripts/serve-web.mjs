@@ -3,8 +3,8 @@
 //
 // Files of FOLDER (default build-web/) with their MIME types (a .wasm must be
 // application/wasm for the browser to compile it as it downloads), compressed: a file's
-// ".br" copy where the client takes brotli, else gzip made once per file and kept in
-// memory. --isolated adds the cross-origin isolation headers a threaded build needs.
+// ".br" copy where the client takes brotli and the copy is as new as the file, else gzip
+// made once per file and kept in memory. --isolated adds the cross-origin isolation headers a threaded build needs.
 // Listens on 127.0.0.1 unless --host says otherwise (0.0.0.0 for a phone on the same
 // network); port 8080, or P (0: any free one). Prints the page's address.
 import { createServer } from "node:http";
@@ -56,6 +56,16 @@ async function exists(file) {
   }
 }
 
+// A ".br" copy older than its file is stale (the file was built again since).
+async function freshBrotli(file, info) {
+  try {
+    const copy = await stat(file + ".br");
+    return copy.isFile() && copy.mtimeMs >= info.mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
 const server = createServer(async (request, response) => {
   const headers = { "Cache-Control": "no-cache", "X-Content-Type-Options": "nosniff" };
   if (isolated) {
@@ -77,7 +87,7 @@ const server = createServer(async (request, response) => {
     headers["Content-Type"] = types[extension] ?? "application/octet-stream";
     const accepts = String(request.headers["accept-encoding"] ?? "");
     let body;
-    if (compressible.has(extension) && /\bbr\b/.test(accepts) && (await exists(file + ".br"))) {
+    if (compressible.has(extension) && /\bbr\b/.test(accepts) && (await freshBrotli(file, info))) {
       body = await readFile(file + ".br");
       headers["Content-Encoding"] = "br";
     } else if (compressible.has(extension) && /\bgzip\b/.test(accepts)) {

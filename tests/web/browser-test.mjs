@@ -200,7 +200,7 @@ const profiles = [];
 async function launch() {
   const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
   profiles.push(profile);
-  return puppeteer.launch({
+  const opened = await puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
     userDataDir: profile,
@@ -211,7 +211,47 @@ async function launch() {
            "--disable-backgrounding-occluded-windows",
            ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
   });
+  // A link the game opens is a new tab in front of it (its frames stop, as a phone app's do
+  // in the background): the tab is closed again, as a player comes back.
+  opened.on("targetcreated", async (target) => {
+    if (target.type() !== "page" || !target.opener()) return;
+    const tab = await target.page();
+    links.push(tab.url());
+    await tab.close();
+    const game = await target.opener().page();
+    if (game) await game.bringToFront();
+  });
+  return opened;
 }
+const links = []; // addresses the game opened
+// The whole game first, alone: the one browser running.
+let page;
+if (!skipWhole) {
+    await step("the whole-game play passes in the page", async () => {
+      const wholeBrowser = await launch();
+      try {
+        const whole = await wholeBrowser.newPage();
+        await whole.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
+        const errors = [];
+        whole.on("pageerror", (e) => errors.push(String(e)));
+        whole.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+        const started = Date.now();
+        await whole.goto(`${origin}/heelcraft.html?play=wholegame`);
+        const status = await waitFor("the play's end",
+          () => whole.evaluate(() => window.heelcraft && window.heelcraft.exitStatus !== null
+            ? { status: window.heelcraft.exitStatus } : null), 1500);
+        const log = await whole.evaluate(() => window.heelcraft.log.join("\n"));
+        writeFileSync(path.join(out, "whole-game.log"), log);
+        await whole.screenshot({ path: path.join(out, "whole-game-end.png") });
+        if (status.status !== 0) throw new Error(`status ${status.status}; see ${out}/whole-game.log`);
+        if (errors.length) throw new Error(errors.slice(0, 5).join(" | "));
+        return `${((Date.now() - started) / 1000).toFixed(0)} s, ${links.length} link tab(s) opened and closed`;
+      } finally {
+        await wholeBrowser.close();
+      }
+    });
+}
+
 const browser = await launch();
 
 const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
@@ -219,7 +259,6 @@ const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
 const shoe = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Back/CounterClosedHighHeelsBackCounter";
 const scroll = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
 const shoeVamp = "ShoeStandScene/RotationHolder/Shoes/HighHeels/RegularHighHeelsGroup/Front/PumpPointedHighHeelsFrontVamp";
-let page;
 try {
   await step("the page loads and the main menu draws", async () => {
     const started = Date.now();
@@ -290,32 +329,6 @@ try {
     if (page.errors.length) throw new Error(page.errors.slice(0, 5).join(" | "));
   });
 
-  if (!skipWhole) {
-    await step("the whole-game play passes in the page", async () => {
-      await page.close();
-      const wholeBrowser = await launch();
-      try {
-        const whole = await wholeBrowser.newPage();
-        await whole.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
-        const errors = [];
-        whole.on("pageerror", (e) => errors.push(String(e)));
-        whole.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-        const started = Date.now();
-        await whole.goto(`${origin}/heelcraft.html?play=wholegame`);
-        const status = await waitFor("the play's end",
-          () => whole.evaluate(() => window.heelcraft && window.heelcraft.exitStatus !== null
-            ? { status: window.heelcraft.exitStatus } : null), 1500);
-        const log = await whole.evaluate(() => window.heelcraft.log.join("\n"));
-        writeFileSync(path.join(out, "whole-game.log"), log);
-        await whole.screenshot({ path: path.join(out, "whole-game-end.png") });
-        if (status.status !== 0) throw new Error(`status ${status.status}; see ${out}/whole-game.log`);
-        if (errors.length) throw new Error(errors.slice(0, 5).join(" | "));
-        return `${((Date.now() - started) / 1000).toFixed(0)} s`;
-      } finally {
-        await wholeBrowser.close();
-      }
-    });
-  }
 } finally {
   await browser.close();
   server.kill();

@@ -17,9 +17,13 @@ namespace engine {
 namespace {
 
 // clang-format off
+// Without "noopener" so the answer says whether the tab opened; the new page is then cut
+// off from this one by hand.
 EM_JS(int, OpenTab, (const char* url), {
-    var opened = window.open(UTF8ToString(url), "_blank", "noopener");
-    return opened === null ? 0 : 1;
+    var opened = window.open(UTF8ToString(url), "_blank");
+    if (!opened) return 0;
+    opened.opener = null;
+    return 1;
 });
 // clang-format on
 
@@ -59,7 +63,7 @@ class WebNativePlugin final : public DesktopNativePlugin {
 protected:
     bool Launch(const std::string& url) override {
         if (!OpenTab(url.c_str())) {
-            Log::Warning("OpenURL: the browser blocked a new tab for " + url);
+            Log::Warning("OpenURL: " + url + " (the browser blocked the new tab)");
             return false;
         }
         Log::Info("OpenURL: " + url + " (a new tab)");

@@ -1,10 +1,10 @@
 // The browser build's start, paired with its floor: node bench/web/start-bench.mjs [PAIRS]
 // (bench/web/run sets it up). Each pair opens, in a fresh headless Chromium profile on
-// 127.0.0.1, the game's page to the frame its main menu's NEW DESIGN is up, and the bare
-// SDL2 page (bench/bare/BareSdl.c built for the browser) drawing the menu's triangles in as
-// many draws to its last frame. Prints "web_start_main_menu: median game, floor, ratio".
+// 127.0.0.1, the game's page to the frame its main menu's NEW DESIGN is up, and a bare
+// WebGL2 page (bench/web/bare-webgl2.html, copied beside the game's) drawing the menu's
+// triangles in as many draws to the frame after that one. Prints "web_start_main_menu: median game, floor, ratio".
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
@@ -18,6 +18,7 @@ const build = path.join(root, "build-web");
 // What the desktop game's main menu frame draws (its headless run prints it).
 const triangles = Number(process.env.MENU_TRIANGLES ?? 22822), draws = Number(process.env.MENU_DRAWS ?? 34);
 
+copyFileSync(path.join(root, "bench/web/bare-webgl2.html"), path.join(build, "bare-webgl2.html"));
 const server = spawn(process.execPath, [path.join(root, "scripts/serve-web.mjs"), build, "--port", "0"],
   { stdio: ["ignore", "pipe", "inherit"] });
 const origin = await new Promise((resolve) => server.stdout.on("data", (chunk) => {
@@ -53,7 +54,7 @@ for (let i = 0; i < pairs; i++) {
     const p = Module.ccall("heelcraft_point_of", "number", ["string"], ["/UiCanvasMainMenu/MainMenu/NewDesignButton"]);
     return Module.getValue(p, "float") === 1;
   }));
-  bare.push(await timed(`${origin}/bare_sdl.html?triangles=${triangles}&draws=${draws}&size=1280x720`, () => window.bareDone === true));
+  bare.push(await timed(`${origin}/bare-webgl2.html?triangles=${triangles}&draws=${draws}`, () => window.bareDone === true));
 }
 server.kill();
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

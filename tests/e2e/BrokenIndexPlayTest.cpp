@@ -5,11 +5,9 @@
 
 #include <filesystem>
 
-#include "app/GameStart.h"
-#include "engine/automation/Script.h"
 #include "engine/platform/FileSystem.h"
 #include "support/HeadlessGame.h"
-#include "support/InFolder.h"
+#include "support/RecordedPlay.h"
 
 namespace {
 
@@ -32,20 +30,9 @@ TEST(BrokenIndexPlay, EveryDesignOnDiskIsListedAndStaysAfterTheNextSave) {
     engine::FileSystem::WriteFileAtomic(designs / "StartSave.xml",
                                         "<saves><saveItem indexName=\"1\" user");
 
-    const fs::path build = fs::path(HEELCRAFT_ASSETS_DIR).parent_path();
-    fs::remove_all(build / "broken-index");
-    fs::create_directories(build / "broken-index");
-    std::string error;
-    const auto script = engine::Script::Load(
-        std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/brokenindex.play", error);
-    ASSERT_TRUE(script) << error;
-    game.SetRestart([] { app::StartGame(); });
-    ASSERT_TRUE(app::StartGame());
-    const testing_support::InFolder inBuild(build);
-    const engine::ScriptResult r = script->Run(game.driver());
-    EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.message;
-    EXPECT_EQ(game.log().Count("Exception in"), 0);
-    EXPECT_TRUE(fs::exists(build / "broken-index/2-load-after-restart.png"));
+    testing_support::PlayRecordedFromColdStart(game, "brokenindex.play", "broken-index");
+    EXPECT_TRUE(
+        fs::exists(testing_support::BuildFolder() / "broken-index/2-load-after-restart.png"));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ inline void PlayRecordedFromColdStart(HeadlessGame& game, const std::string& pla
     std::filesystem::remove_all(build / pictures);
     std::filesystem::create_directories(build / pictures);
     std::string error;
-    const auto script = engine::Script::Load(
-        std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + play, error);
+    const auto script =
+        engine::Script::Load(std::string(HEELCRAFT_SOURCE_DIR) + "/tests/e2e/plays/" + play, error);
     ASSERT_TRUE(script) << error;
     game.SetRestart([] { app::StartGame(); });
     ASSERT_TRUE(app::StartGame());

@@ -64,6 +64,23 @@ void Driver::Drag(const Vector2& from, const Vector2& to, int frames) {
     Release(to);
 }
 
+void Driver::Pinch(const Vector2& centre, float fromDistance, float toDistance, int frames) {
+    if (frames < 1) frames = 1;
+    const auto fingers = [&](float distance, bool down) {
+        const Vector2 half(distance / 2, 0);
+        InputState::SetFinger(0, centre - half, down);
+        InputState::SetFinger(1, centre + half, down);
+        return centre - half;
+    };
+    Press(fingers(fromDistance, true));
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        MoveTo(fingers(fromDistance + (toDistance - fromDistance) * t, true));
+    }
+    const Vector2 last = fingers(toDistance, false);
+    Release(last);
+}
+
 void Driver::Key(KeyCode key) {
     InputState::SetKey(key, true);
     Step();

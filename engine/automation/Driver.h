@@ -1,7 +1,7 @@
 // Driver: plays the game as a person would, through the same input the platform feeds:
-// touches (the mouse as the one finger), keys, taps on objects found by path, frames and
-// seconds of play, screenshots, the app sent to the background and back, and a restart.
-// Tests and `heelcraft --headless --script FILE` use it.
+// touches (the mouse as the one finger; two fingers for a pinch), keys, taps on objects found by
+// path, frames and seconds of play, screenshots, the app sent to the background and back, and a
+// restart. Tests and `heelcraft --headless --script FILE` use it.
 //
 // Screen points are pixels with y up from the bottom, as InputState reports them.
 #pragma once
@@ -38,6 +38,10 @@ public:
     void Tap(const Vector2& point);
     // Press at `from`, move to `to` over `frames` frames, release there.
     void Drag(const Vector2& from, const Vector2& to, int frames = 10);
+    // Two fingers centred on `centre`, side by side, moved from `fromDistance` to
+    // `toDistance` pixels apart over `frames` frames, then lifted. The first finger
+    // presses and moves the mouse as a touch screen's backend does.
+    void Pinch(const Vector2& centre, float fromDistance, float toDistance, int frames = 10);
     // Key down for one frame, then up for one.
     void Key(KeyCode key);
 

@@ -51,6 +51,7 @@ const std::map<std::string, Form, std::less<>>& Forms() {
         {"release", {Shape::Numbers, 2, 2}},
         {"tap", {Shape::Numbers, 2, 2}},
         {"drag", {Shape::Numbers, 4, 5}},
+        {"pinch", {Shape::Numbers, 4, 5}},
         {"advance-clock", {Shape::Numbers, 1, 1}},
         {"key", {Shape::Word}},
         {"tap-object", {Shape::Word}},
@@ -177,7 +178,7 @@ std::string CheckBounds(const std::string& name, const std::vector<double>& n) {
                    : name + " takes a time from 0 to " + fmt::format("{}", kMaxSeconds) + " s";
     };
     if (name == "frames") return count(n[0]);
-    if (name == "drag" && n.size() > 4) return count(n[4]);
+    if ((name == "drag" || name == "pinch") && n.size() > 4) return count(n[4]);
     if (name == "drag-object" && n.size() > 2) return count(n[2]);
     if (name == "seconds" || (name == "wait-for" && !n.empty())) return duration(n[0]);
     return {};
@@ -379,6 +380,9 @@ std::string Script::Execute(const Command& c, Driver& driver, const LogCapture& 
     else if (c.name == "tap") driver.Tap(point(0));
     else if (c.name == "drag")
         driver.Drag(point(0), point(2), n.size() > 4 ? static_cast<int>(n[4]) : 10);
+    else if (c.name == "pinch")
+        driver.Pinch(point(0), static_cast<float>(n[2]), static_cast<float>(n[3]),
+                     n.size() > 4 ? static_cast<int>(n[4]) : 10);
     else if (c.name == "key") driver.Key(*KeyCodeFromName(c.word));
     else if (c.name == "tap-object") {
         if (!driver.TapObject(c.word)) return "no active object '" + c.word + "' on screen";

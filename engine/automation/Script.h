@@ -4,6 +4,7 @@
 //   # a comment                    frames N            seconds S
 //   move X Y      press X Y        release X Y         tap X Y
 //   drag X1 Y1 X2 Y2 [FRAMES]      key NAME            (Escape, Return, Space, ...)
+//   pinch X Y FROM TO [FRAMES]     (two fingers about X Y, FROM to TO pixels apart)
 //   tap-object PATH                (a UI element or a 3D object, by name or path)
 //   tap-near PATH DX DY            (DX DY pixels from the object's point: beside a 3D one)
 //   drag-object PATH DX DY [FRAMES] (from the object's point, DX DY pixels away)

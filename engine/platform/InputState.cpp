@@ -1,6 +1,7 @@
 #include "engine/platform/InputState.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Runtime.h"
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr int kButtons = 3;
+constexpr int kFingers = 10;
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
 struct Switch {
@@ -20,8 +22,24 @@ struct Switch {
     bool up = false;
 };
 
+struct Finger {
+    int id = 0;
+    Vector2 position{0};
+};
+
+// The first two fingers' distance at the last latch, for the pinch.
+struct Spread {
+    int first = 0, second = 0;
+    float distance = 0;  // 0: not two fingers then
+};
+
 struct State {
     Vector2 mouse{0};
+    // In the order they touched down; fixed room, so a frame allocates nothing.
+    std::array<Finger, kFingers> fingers;
+    int fingerCount = 0;
+    Spread spread;
+    float pinch = 1;
     std::array<Switch, kButtons> buttons;
     std::array<Switch, kKeys> keys;
     Vector2 scrollPending{0}, scroll{0};
@@ -55,6 +73,12 @@ const Switch* Key(KeyCode k) {
     return i > 0 && i < kKeys ? &S().keys[i] : nullptr;
 }
 
+Spread SpreadNow(const State& s) {
+    if (s.fingerCount < 2) return {};
+    const Finger &a = s.fingers[0], &b = s.fingers[1];
+    return {a.id, b.id, std::hypot(a.position.x - b.position.x, a.position.y - b.position.y)};
+}
+
 [[maybe_unused]] const int latchHook =
     Runtime::AddHook(Runtime::Phase::Input, &InputState::BeginFrame);
 
@@ -69,6 +93,8 @@ bool InputState::GetKey(KeyCode k) { return Key(k) && Key(k)->held; }
 bool InputState::GetKeyDown(KeyCode k) { return Key(k) && Key(k)->down; }
 bool InputState::GetKeyUp(KeyCode k) { return Key(k) && Key(k)->up; }
 const std::string& InputState::inputString() { return S().text; }
+int InputState::fingerCount() { return S().fingerCount; }
+float InputState::pinchScale() { return S().pinch; }
 
 void InputState::SetMousePosition(const Vector2& p) { S().mouse = p; }
 void InputState::SetMouseButton(int b, bool down) {
@@ -87,6 +113,22 @@ void InputState::SetKey(KeyCode k, bool down) {
 }
 const std::vector<KeyPress>& InputState::keyPresses() { return S().presses; }
 void InputState::AddText(const std::string& utf8) { S().textPending += utf8; }
+
+void InputState::SetFinger(int id, const Vector2& pixels, bool down) {
+    State& s = S();
+    int i = 0;
+    while (i < s.fingerCount && s.fingers[i].id != id) ++i;
+    if (down) {
+        if (i == s.fingerCount) {
+            if (s.fingerCount == kFingers) return;  // more than a hand: ignore the rest
+            ++s.fingerCount;
+        }
+        s.fingers[i] = {id, pixels};
+    } else if (i < s.fingerCount) {
+        for (; i + 1 < s.fingerCount; ++i) s.fingers[i] = s.fingers[i + 1];
+        --s.fingerCount;
+    }
+}
 
 int InputState::AddEventSource(std::function<void()> pump) {
     const int id = S().nextPump++;
@@ -108,6 +150,12 @@ void InputState::BeginFrame() {
     s.scrollPending = Vector2(0);
     s.text = std::move(s.textPending);
     s.textPending.clear();
+    // The same two fingers at both latches make a pinch; a new pair starts from here.
+    const Spread now = SpreadNow(s);
+    const bool samePair = now.distance > 0 && s.spread.distance > 0 &&
+                          now.first == s.spread.first && now.second == s.spread.second;
+    s.pinch = samePair ? now.distance / s.spread.distance : 1.0f;
+    s.spread = now;
 }
 
 void InputState::Reset() {

@@ -5,6 +5,9 @@
 // Positions are in pixels with y up from the bottom of the screen. The mouse is the one
 // pointer (button 0 = the finger). "Down"/"Up" are true during the frame in which the
 // press or release arrived; a press and release within one frame report both.
+//
+// A touch screen also reports its fingers one by one, for the two-finger pinch; the
+// backend still moves the mouse with the first finger, so a tap is a tap everywhere.
 #pragma once
 
 #include <functional>
@@ -58,6 +61,12 @@ public:
     static const std::vector<KeyPress>& keyPresses();
     // Text typed during this frame (UTF-8).
     static const std::string& inputString();
+    // Fingers on a touch screen now (0 with a mouse).
+    static int fingerCount();
+    // How much the first two fingers spread apart this frame: their distance now over
+    // their distance a frame ago (above 1 apart, below 1 together); 1 without two fingers
+    // in both frames.
+    static float pinchScale();
 
     // --- feeding: backends and tests ------------------------------------------------------
     static void SetMousePosition(const Vector2& pixels);
@@ -65,6 +74,8 @@ public:
     static void AddScroll(const Vector2& delta);
     static void SetKey(KeyCode key, bool down);
     static void AddText(const std::string& utf8);
+    // A finger down or moved (`down`) or lifted; ids are the backend's, any int.
+    static void SetFinger(int id, const Vector2& pixels, bool down);
 
     // A backend's event pump, run at the start of every frame before the state is latched.
     // Returns an id for RemoveEventSource.

@@ -1,6 +1,6 @@
 // Desktop backend: an SDL2 window with a GLES 3.0 context. The mouse is the one pointer
-// (left button = button 0, the finger), Escape is the back key, minimising or losing the
-// focus pauses the app, closing the window quits.
+// (left button = button 0, the finger; a touch screen's first finger moves it too), Escape is the
+// back key, minimising or losing the focus pauses the app, closing the window quits.
 #include <stdexcept>
 #include <string>
 
@@ -147,6 +147,16 @@ private:
                         InputState::SetKey(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                     break;
                 case SDL_TEXTINPUT: InputState::AddText(e.text.text); break;
+                // SDL moves the mouse with the first finger as well: the fingers are
+                // only for gestures.
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP:
+                    InputState::SetFinger(static_cast<int>(e.tfinger.fingerId),
+                                          {e.tfinger.x * static_cast<float>(width_),
+                                           (1.0f - e.tfinger.y) * static_cast<float>(height_)},
+                                          e.type != SDL_FINGERUP);
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;

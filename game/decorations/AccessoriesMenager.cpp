@@ -145,12 +145,14 @@ void AccessoriesMenager::LateUpdate() {
     const float dt = engine::Time::deltaTime();
     TutorialStep();
     TintStep(dt);
+    PinchStep();
     FieldOfViewStep(dt);
     SelectionRingStep();
     ZoomOutBookkeeping();
     CameraAimStep(dt);
     TurnStep(dt);
-    if (!disableSelection && !GlobalVariables::disableGUI) TouchStep();
+    // A finger that lands with a second one starts a pinch, not a decoration.
+    if (!disableSelection && !GlobalVariables::disableGUI && !Input::pinching()) TouchStep();
 }
 
 void AccessoriesMenager::OnApplicationQuit() {
@@ -231,26 +233,40 @@ std::string AccessoriesMenager::KindOf(const engine::GameObject& decoration) {
 
 // --- Camera --------------------------------------------------------------------------------
 
+float AccessoriesMenager::ZoomTarget(bool zoom) const {
+    const FrontShoe* front = CurrentFrontShoe();
+    const bool largeBoot = IsBoots() && front && front->large;
+    if (modelFocus) {
+        if (zoom) return static_cast<float>(IsBoots() ? zoomINBoot : zoomINShoe);
+        if (!IsBoots()) return static_cast<float>(zoomOUTShoe);
+        return largeBoot ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
+    }
+    if (zoom) return static_cast<float>(zoomINAccessory);
+    if (IsBoots() && front)
+        return front->large ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
+    return static_cast<float>(zoomOUTAccessory);
+}
+
 void AccessoriesMenager::Zoom(bool zoom) {
     const std::string screen = CurrentScreen();
     const FrontShoe* front = CurrentFrontShoe();
     const bool largeBoot = IsBoots() && front && front->large;
     zoomINAccessory = screen != "BuildMode4" ? 7 : largeBoot ? 30 : 17;
-    if (modelFocus) {
-        if (zoom) FOV = static_cast<float>(IsBoots() ? zoomINBoot : zoomINShoe);
-        else if (!IsBoots()) FOV = static_cast<float>(zoomOUTShoe);
-        else FOV = largeBoot ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
-        return;
-    }
+    FOV = ZoomTarget(zoom);
+    if (modelFocus) return;
     if (screen == "BuildMode4") endFocusModelPosition = CenterPosition();
-    if (zoom) {
-        FOV = static_cast<float>(zoomINAccessory);
+    if (!zoom && screen == "BuildMode2" && !lastSelectedAccess)
+        endFocusModelPosition = CenterPosition();
+}
+
+// Two fingers on a build screen move the target field of view between where the zoom
+// buttons would take it, in and out; the field-of-view step then eases the camera there.
+void AccessoriesMenager::PinchStep() {
+    const float scale = Input::pinchScale();
+    if (scale == 1.0f || GlobalVariables::disableGUI || !CurrentScreen().starts_with("BuildMode"))
         return;
-    }
-    if (IsBoots() && front)
-        FOV = front->large ? static_cast<float>(zoomOUTBoot) : kNotLargeBootZoomOut;
-    else FOV = static_cast<float>(zoomOUTAccessory);
-    if (screen == "BuildMode2" && !lastSelectedAccess) endFocusModelPosition = CenterPosition();
+    const float in = ZoomTarget(true), out = ZoomTarget(false);
+    FOV = std::clamp(FOV / scale, std::min(in, out), std::max(in, out));
 }
 
 void AccessoriesMenager::SetFocus(const std::string& nameOfPart) {

@@ -189,6 +189,9 @@ private:
     void TutorialStep();
     void PointTutorialAtUpper(engine::GameObject& tutorial);
     void TintStep(float dt);
+    // The field of view `Zoom` would aim at, in or out, for this design and focus.
+    float ZoomTarget(bool zoom) const;
+    void PinchStep();
     void FieldOfViewStep(float dt);
     void SelectionRingStep();
     void ZoomOutBookkeeping();

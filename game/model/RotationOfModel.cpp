@@ -84,6 +84,11 @@ void RotationOfModel::Start() {
 
 void RotationOfModel::LateUpdate() {
     if (!disableRotationOfModel || GlobalVariables::disableGUI) return;
+    // Two fingers zoom; the shoe turns again only on a new touch.
+    if (Input::pinching()) {
+        isRotating = false;
+        return;
+    }
     const engine::Vector3 pointer = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {
         engine::Log::Info("2");

@@ -63,6 +63,9 @@ std::vector<Touch> Input::touches() {
     return {MouseTouch()};
 }
 
+bool Input::pinching() { return !overRideNeeded && InputState::fingerCount() >= 2; }
+float Input::pinchScale() { return overRideNeeded ? 1.0f : InputState::pinchScale(); }
+
 DeviceOrientation Input::deviceOrientation() { return DeviceOrientation::Unknown; }
 
 bool Input::GetKey(engine::KeyCode key) { return !overRideNeeded && InputState::GetKey(key); }

@@ -64,6 +64,11 @@ public:
     static bool GetMouseButtonUp(int button);
     // Touch i, or an all-zero touch while interaction is off or when there is none.
     static Touch GetTouch(int index);
+    // Two or more fingers on a touch screen: a pinch, whose first finger is also the
+    // one touch above. Neither while interaction is off.
+    static bool pinching();
+    // The pinch's spread this frame (InputState::pinchScale), 1 when none.
+    static float pinchScale();
 
     static void TurnOffUserInteraction();  // the native bridge's calls
     static void TurnOnUserInteraction();

@@ -62,6 +62,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineBeforeAnythingRuns) {
         {"# fine\n\ntap 1", "line 3: tap takes 2 numbers"},
         {"tap 1 two", "line 1: 'two' is no number"},
         {"drag 1 2 3", "line 1: drag takes 4 or 5 numbers"},
+        {"pinch 1 2 3", "line 1: pinch takes 4 or 5 numbers"},
+        {"pinch 1 2 3 4 2.5", "line 1: pinch takes a whole number of frames up to 1000000"},
         {"key Esc", "line 1: unknown key 'Esc'"},
         {"tap-object", "line 1: tap-object takes one name"},
         {"tap-object A B", "line 1: tap-object takes one name"},

@@ -112,3 +112,44 @@ TEST_F(InputWrapper, OffTwiceThenOnGivesBackTheSystemThatWasCurrent) {
     EXPECT_EQ(EventSystem::current(), other);
     EXPECT_FALSE(Input::overRideNeeded);
 }
+
+// Fingers as a touch screen reports them: the spread of the first two, frame by frame.
+TEST_F(InputWrapper, TwoFingersMakeAPinchMeasuredFrameByFrame) {
+    const auto frame = [] { Runtime::Step(1.0f / 60); };
+    InputState::SetFinger(7, {100, 100}, true);
+    frame();
+    EXPECT_FALSE(Input::pinching()) << "one finger is a touch, not a pinch";
+    EXPECT_EQ(Input::pinchScale(), 1.0f);
+
+    InputState::SetFinger(9, {300, 100}, true);
+    frame();
+    EXPECT_TRUE(Input::pinching());
+    EXPECT_EQ(Input::pinchScale(), 1.0f) << "a new pair starts where it landed";
+
+    InputState::SetFinger(9, {500, 100}, true);  // 200 px apart, now 400
+    frame();
+    EXPECT_FLOAT_EQ(Input::pinchScale(), 2.0f);
+    frame();
+    EXPECT_EQ(Input::pinchScale(), 1.0f) << "fingers at rest spread nothing";
+
+    InputState::SetFinger(3, {900, 900}, true);  // a third finger changes nothing
+    InputState::SetFinger(7, {300, 100}, true);  // 400 apart, now 200
+    frame();
+    EXPECT_FLOAT_EQ(Input::pinchScale(), 0.5f);
+
+    InputState::SetFinger(7, {0, 0}, false);  // the first lifts: the next pair starts afresh
+    frame();
+    EXPECT_TRUE(Input::pinching());
+    EXPECT_EQ(Input::pinchScale(), 1.0f);
+
+    Input::TurnOffUserInteraction();
+    InputState::SetFinger(9, {800, 100}, true);
+    frame();
+    EXPECT_FALSE(Input::pinching()) << "nothing while interaction is off";
+    EXPECT_EQ(Input::pinchScale(), 1.0f);
+    Input::TurnOnUserInteraction();
+    InputState::SetFinger(9, {0, 0}, false);
+    InputState::SetFinger(3, {0, 0}, false);
+    frame();
+    EXPECT_FALSE(Input::pinching());
+}

@@ -1,6 +1,7 @@
 // What the page may ask the game in the browser build (window.heelcraft in the shell page,
-// and the browser tests): where an object shows on the canvas, a stored preference, where
-// the data folder is and whether it is saved. Read-only: the page plays through touches.
+// and the browser tests): where an object shows on the canvas, a component's field, what
+// the last frame drew, a stored preference, where the data folder is and whether it is
+// saved. Read-only: the page plays through touches.
 #include <emscripten.h>
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Persistence.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Graphics.h"
 
 extern "C" {
 
@@ -21,6 +23,24 @@ EMSCRIPTEN_KEEPALIVE const float* heelcraft_point_of(const char* path) {
     answer[0] = point ? 1.0f : 0.0f;
     answer[1] = point ? point->x : 0.0f;
     answer[2] = point ? point->y : 0.0f;
+    return answer;
+}
+
+// A registered field of a component of the active object at `path` ("Type.field"), as
+// text; null when there is none.
+EMSCRIPTEN_KEEPALIVE const char* heelcraft_field(const char* path, const char* member) {
+    static std::string answer;
+    const std::optional<std::string> value = engine::Driver::FieldText(path, member);
+    if (!value) return nullptr;
+    answer = *value;
+    return answer.c_str();
+}
+
+// {draw calls, triangles} of the last frame drawn.
+EMSCRIPTEN_KEEPALIVE const double* heelcraft_frame_stats() {
+    static double answer[2];
+    answer[0] = engine::Graphics::lastFrame().drawCalls;
+    answer[1] = static_cast<double>(engine::Graphics::lastFrame().triangles);
     return answer;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -86,6 +87,24 @@ void Driver::Key(KeyCode key) {
     Step();
     InputState::SetKey(key, false);
     Step();
+}
+
+std::optional<std::string> Driver::FieldText(std::string_view path, std::string_view member,
+                                             std::string* why) {
+    const auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const GameObject* go = GameObject::Find(path);
+    if (!go) return fail("no active object '" + std::string(path) + "'");
+    const std::size_t dot = member.find('.');
+    const std::string type(member.substr(0, dot));
+    const std::string field(dot == std::string_view::npos ? "" : member.substr(dot + 1));
+    const Component* component = go->GetComponent(type);
+    if (!component) return fail("'" + std::string(path) + "' has no " + type);
+    const FieldInfo* info = Registry::Of(*component)->FindField(field);
+    if (!info) return fail(type + " has no field '" + field + "'");
+    return info->GetAsString(*component);
 }
 
 std::optional<Vector2> Driver::ScreenPointOf(std::string_view path) {

@@ -50,6 +50,10 @@ public:
     // (what the player sees on top: the main camera, or an overlay camera such as a
     // card ring's). None when there is no such active object or it is behind the camera.
     static std::optional<Vector2> ScreenPointOf(std::string_view path);
+    // A registered field ("Type.field") of a component of the active object at `path`, as
+    // text; none when there is no such object, component or field (`why` says which).
+    static std::optional<std::string> FieldText(std::string_view path, std::string_view member,
+                                                std::string* why = nullptr);
     // Taps the object's screen point; false (nothing done) when it has none.
     bool TapObject(std::string_view path);
     // Drags from the object's screen point by `offset` pixels over `frames` frames;

@@ -200,15 +200,10 @@ bool SameValue(std::string_view shown, std::string_view wanted) {
 // `wanted`, or empty.
 std::string FieldFault(const std::string& path, const std::string& member,
                        const std::string& wanted) {
-    const GameObject* go = GameObject::Find(path);
-    if (!go) return "no active object '" + path + "'";
-    const std::size_t dot = member.find('.');
-    const std::string type = member.substr(0, dot), field = member.substr(dot + 1);
-    const Component* component = go->GetComponent(type);
-    if (!component) return "'" + path + "' has no " + type;
-    const FieldInfo* info = Registry::Of(*component)->FindField(field);
-    if (!info) return type + " has no field '" + field + "'";
-    const std::string shown = info->GetAsString(*component);
+    std::string why;
+    const std::optional<std::string> field = Driver::FieldText(path, member, &why);
+    if (!field) return why;
+    const std::string& shown = *field;
     if (!SameValue(shown, wanted))
         return "'" + path + "' " + member + " is '" + shown + "', not '" + wanted + "'";
     return {};

@@ -93,6 +93,7 @@ const TextEntry kTexts[] = {
     {55, "heel", &LM::heel},
     {58, "export3D", &LM::export3D},
     {59, "exportSavedTo", &LM::exportSavedTo},
+    {60, "turnThePhone", &LM::turnThePhone},
 };
 
 // The text field of each document position (null: reserved or a message).

@@ -40,7 +40,7 @@ public:
     // The row of `key`, or null.
     static const Language* FindLanguage(std::string_view key);
     static constexpr const char* kDocumentPrefix = "XML/Language/Language";
-    static constexpr int kTextCount = 60;  // "xml" elements of a complete document
+    static constexpr int kTextCount = 61;  // "xml" elements of a complete document
 
     std::string enabledSound, disabledSound;  // sprite paths of the sound button's icons
     // Names in the font library (engine/text/Font.h).
@@ -101,6 +101,9 @@ public:
     std::string heel = "HEEL";                       // 55
     std::string export3D = "EXPORT 3D";              // 58
     std::string exportSavedTo = "3D FILE SAVED TO";  // 59: the popup, before the place
+    // 60: the browser page's note over the game while a phone is held upright (read by
+    // the page, app/web)
+    std::string turnThePhone = "TURN YOUR PHONE SIDEWAYS";
 
     // The alert's and the popup's numbered messages; filled at start.
     std::vector<std::string> listOfMessages;

@@ -10,22 +10,17 @@
 //
 // Options: --build DIR (build-web), --desktop FILE (the desktop's main menu at the same
 // size, to compare with), --out DIR (pictures, default DIR/browser-test), --skip-whole.
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import os from "node:os";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
-const require = createRequire(path.join(process.env.NODE_PATH ?? ".", "index.js"));
-const puppeteer = require("puppeteer-core");
-const { PNG } = require("pngjs");
+import { launch as launchChromium, PNG, root, sleep, startServer, swipe, touch, waitFor,
+         waitForObject } from "./page.mjs";
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
   const i = argv.indexOf(name);
   return i < 0 ? fallback : argv[i + 1];
 };
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const build = path.resolve(option("--build", path.join(root, "build-web")));
 const desktop = option("--desktop", null);
 const out = path.resolve(option("--out", path.join(build, "browser-test")));
@@ -45,47 +40,6 @@ function report(name, ok, detail = "") {
   console.log(`${ok ? "ok" : "FAILED"}: ${name}${detail ? ` (${detail})` : ""}`);
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(root, "scripts/serve-web.mjs"), build, "--port", "0"],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    server.stdout.on("data", (chunk) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
-      if (m) resolve({ server, origin: `http://127.0.0.1:${m[1]}` });
-    });
-    server.on("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? "").split(":")) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      try {
-        const file = path.join(dir, name);
-        readFileSync(file, { flag: "r" });
-        return file;
-      } catch {}
-    }
-  }
-  throw new Error("no chromium on PATH (scripts/setup --web installs it)");
-}
-
-// The page's view of the game.
-async function pointOf(page, object) {
-  return page.evaluate((object) => {
-    if (!window.Module || !Module.calledRun || !Module.ccall) return null;
-    const p = Module.ccall("heelcraft_point_of", "number", ["string"], [object]);
-    if (!Module.getValue(p, "float")) return null;
-    const canvas = Module.canvas, rect = canvas.getBoundingClientRect();
-    const x = Module.getValue(p + 4, "float"), y = Module.getValue(p + 8, "float");
-    return { x: rect.left + x * rect.width / canvas.width,
-             y: rect.top + (canvas.height - y) * rect.height / canvas.height };
-  }, object);
-}
-
 async function savedPref(page, key) {
   return page.evaluate((key) => {
     const p = Module.ccall("heelcraft_saved_pref", "number", ["string"], [key]);
@@ -98,46 +52,6 @@ async function dataFileExists(page, relative) {
     const folder = Module.UTF8ToString(Module.ccall("heelcraft_data_folder", "number", [], []));
     try { Module.FS.stat(folder + "/" + relative); return true; } catch { return false; }
   }, relative);
-}
-
-async function waitFor(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await sleep(100);
-  }
-}
-
-const waitForObject = (page, object, seconds = 30) =>
-  waitFor(object, () => pointOf(page, object), seconds);
-
-// A finger down on the object's point and up again a few frames later.
-async function touch(page, object) {
-  const at = await waitForObject(page, object);
-  const cdp = await page.createCDPSession();
-  const point = [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
-  await sleep(120);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-  await sleep(700);
-}
-
-// A finger drawn across the canvas from the object's point by dx CSS pixels.
-async function swipe(page, object, dx) {
-  const at = await waitForObject(page, object);
-  const cdp = await page.createCDPSession();
-  const point = (x) => [{ x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(at.x) });
-  for (let i = 1; i <= 10; i++) {
-    await sleep(30);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(at.x + dx * i / 10) });
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-  await sleep(700);
 }
 
 // The share of pixels that differ by more than 32 in a channel between two pictures.
@@ -193,24 +107,11 @@ async function step(name, body) {
   }
 }
 
-const { server, origin } = await startServer();
+const { server, origin } = await startServer(build);
 // A browser of its own for each part: pages of one browser share its renderer's time, and
 // one it takes for a background tab gets an animation frame a second.
-const profiles = [];
 async function launch() {
-  const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
-  profiles.push(profile);
-  const opened = await puppeteer.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    userDataDir: profile,
-    args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-           "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
-           "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-           "--disable-backgrounding-occluded-windows",
-           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
-  });
+  const opened = await launchChromium({ width, height });
   // A link the game opens is a new tab in front of it (its frames stop, as a phone app's do
   // in the background): the tab is closed again, as a player comes back.
   opened.on("targetcreated", async (target) => {
@@ -332,7 +233,6 @@ try {
 } finally {
   await browser.close();
   server.kill();
-  for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -1,8 +1,9 @@
 // Every screen's steady frame on a phone-sized page, against its floor: node
-// bench/web/frames-bench.mjs [SECONDS] (bench/web/run-frames sets it up). In an unthrottled
-// headless Chromium (frames come as fast as they are drawn) with a phone's device emulation,
-// landscape 844x390 at 3x, the game's page is played by touches to each screen; there the
-// median animation-frame interval over SECONDS is measured, with what the frame drew. Then
+// bench/web/frames-bench.mjs [SECONDS] (bench/web/run-frames sets it up). In headless
+// Chromium with a phone's device emulation, landscape 844x390 at 3x, the game's page is
+// played by touches to each screen; there the median cost of a frame over SECONDS is
+// measured (the frame's script and its GL work finished, tests/web/page.mjs timeFrames),
+// with what the frame drew. Then
 // the bare WebGL2 page (bench/web/bare-webgl2.html) draws the same triangles in as many
 // draws on a canvas of the same size, every frame, and is measured the same way. Upright
 // (390x844) the page shows its note to turn the phone over the game, which keeps drawing
@@ -11,8 +12,8 @@
 import { copyFileSync } from "node:fs";
 import path from "node:path";
 
-import { frameStats, frameTimes, launch, phone, pointOf, root, sleep, startServer, touch,
-         waitForObject } from "../../tests/web/page.mjs";
+import { frameCosts, frameStats, launch, phone, pointOf, root, sleep, startServer, timeFrames,
+         touch, waitForObject } from "../../tests/web/page.mjs";
 
 const seconds = Number(process.argv[2] ?? 3);
 const maxPixelRatio = process.env.MAX_PIXEL_RATIO; // the page's own cap unless set
@@ -57,18 +58,19 @@ const play = [
 ];
 
 const { server, origin } = await startServer(build);
-const browser = await launch({ width: 1280, height: 900, unthrottled: true });
+const browser = await launch({ width: 1280, height: 900 });
 const query = maxPixelRatio ? `?maxPixelRatio=${maxPixelRatio}` : "";
 const results = [];
 try {
   const game = await browser.newPage();
+  await timeFrames(game);
   await game.emulate({ viewport: phone(844, 390), userAgent: agent });
   await game.goto(`${origin}/heelcraft.html${query}`);
   await waitForObject(game, `${ui}/MainMenu/NewDesignButton`, 180);
   for (const [screen, reach] of play) {
     await reach(game);
     await sleep(2000);
-    const times = await frameTimes(game, seconds);
+    const times = await frameCosts(game, seconds);
     results.push({ screen, times, stats: await frameStats(game) });
   }
   // Upright, the note over the game's main menu.
@@ -76,16 +78,17 @@ try {
   await sleep(800);
   await game.emulate({ viewport: phone(390, 844), userAgent: agent });
   await sleep(2000);
-  results.push({ screen: "MainMenu_upright", times: await frameTimes(game, seconds), stats: await frameStats(game) });
+  results.push({ screen: "MainMenu_upright", times: await frameCosts(game, seconds), stats: await frameStats(game) });
   await game.close();
 
   const bare = await browser.newPage();
+  await timeFrames(bare);
   await bare.emulate({ viewport: phone(844, 390), userAgent: agent });
   for (const r of results) {
     const { draws, triangles, width, height } = r.stats;
     await bare.goto(`${origin}/bare-webgl2.html?loop=1&triangles=${triangles}&draws=${draws}&width=${width}&height=${height}`);
     await sleep(1000);
-    r.floor = await frameTimes(bare, seconds);
+    r.floor = await frameCosts(bare, seconds);
   }
 } finally {
   await browser.close();

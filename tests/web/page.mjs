@@ -41,9 +41,8 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (scripts/setup --web installs it)");
 }
 
-// A headless chromium with a profile of its own, removed when it closes. `unthrottled`
-// lets animation frames come as fast as they are drawn (frame-time measurements).
-export async function launch({ width = 1280, height = 720, unthrottled = false } = {}) {
+// A headless chromium with a profile of its own, removed when it closes.
+export async function launch({ width = 1280, height = 720 } = {}) {
   const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
@@ -54,7 +53,6 @@ export async function launch({ width = 1280, height = 720, unthrottled = false }
            "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
            "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
            "--disable-backgrounding-occluded-windows",
-           ...(unthrottled ? ["--disable-gpu-vsync", "--disable-frame-rate-limit"] : []),
            ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
   });
   // Its last processes may still be writing there: a profile left behind is no failure.
@@ -165,23 +163,35 @@ export function steps() {
   return tally;
 }
 
-// The page's animation frames over `seconds`: the median and the slowest tenth's interval
-// in ms (with an unthrottled browser, what a frame costs).
-export async function frameTimes(page, seconds = 3) {
-  return page.evaluate((seconds) => new Promise((resolve) => {
-    const times = [];
-    const end = performance.now() + seconds * 1000;
-    const tick = (now) => {
-      times.push(now);
-      if (now < end) requestAnimationFrame(tick);
-      else {
-        const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-        resolve({ median: gaps[Math.floor(gaps.length / 2)], p90: gaps[Math.floor(gaps.length * 0.9)],
-                  frames: gaps.length });
-      }
-    };
-    requestAnimationFrame(tick);
-  }), seconds);
+// What each of a page's frames costs: every animation-frame callback timed with the GL work
+// it queued done, so SwiftShader's drawing counts too, not only the script that asked for
+// it. Chromium's gl.finish does not wait; reading one pixel back does. Installed before the
+// page's own scripts run.
+export async function timeFrames(page) {
+  await page.evaluateOnNewDocument(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    let gl = null;
+    const pixel = new Uint8Array(4);
+    window.heelcraftFrameCosts = [];
+    window.requestAnimationFrame = (callback) => request((stamp) => {
+      const start = performance.now();
+      callback(stamp);
+      if (!gl) gl = document.querySelector("canvas")?.getContext("webgl2") ?? null;
+      if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      window.heelcraftFrameCosts.push(performance.now() - start);
+    });
+  });
+}
+
+// The median and the slowest tenth of the frame costs over the next `seconds` (ms).
+export async function frameCosts(page, seconds = 3) {
+  await page.evaluate(() => { window.heelcraftFrameCosts = []; });
+  await sleep(seconds * 1000);
+  return page.evaluate(() => {
+    const costs = [...window.heelcraftFrameCosts].sort((a, b) => a - b);
+    return { median: costs[Math.floor(costs.length / 2)], p90: costs[Math.floor(costs.length * 0.9)],
+             frames: costs.length };
+  });
 }
 
 // What the game's last frame drew, and the canvas it drew it on.

@@ -1,0 +1,248 @@
+// What the browser build costs on the wire, in a real Chromium (tests/web/run --script
+// tests/web/download-test.mjs):
+//   1. a first visit counts the bytes received (the DevTools protocol's encodedDataLength)
+//      until the main menu is up, and fails above the budget; the loading bar must have
+//      stood part-way on the way (a picture of it is kept);
+//   2. it plays NEW DESIGN, a kind and a height on a slowed network, so the parts screen
+//      must wait for its pack: the screen must not open before the pack landed, and its
+//      part pictures must show; the bytes to that screen are reported;
+//   3. the page reloaded with the network gone (emulated offline, the server stopped)
+//      must start from what the service worker kept and reach the main menu.
+// Prints "N passed, N failed"; exits 1 on a failure. Options: --build DIR (build-web),
+// --out DIR (pictures, default DIR/download-test).
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+
+const require = createRequire(path.join(process.env.NODE_PATH ?? ".", "index.js"));
+const puppeteer = require("puppeteer-core");
+
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i < 0 ? fallback : argv[i + 1];
+};
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const build = path.resolve(option("--build", path.join(root, "build-web")));
+const out = path.resolve(option("--out", path.join(build, "download-test")));
+mkdirSync(out, { recursive: true });
+
+const kMenuBudget = 10 * 1000 * 1000; // bytes on the wire, the code included
+const width = 1280, height = 720;
+const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
+const partsScreen = "/UiCanvasMainMenu/BuildMode2/NextButton";
+// A part's button on the parts screen: its picture is one of the kind's pack.
+const partButton = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll/Button_33";
+
+let passed = 0, failed = 0;
+function report(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok" : "FAILED"}: ${name}${detail ? ` (${detail})` : ""}`);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+
+function startServer(port = 0) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(root, "scripts/serve-web.mjs"), build, "--port", String(port)],
+      { stdio: ["ignore", "pipe", "inherit"] });
+    server.stdout.on("data", (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
+      if (m) resolve({ server, origin: `http://127.0.0.1:${m[1]}` });
+    });
+    server.on("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(":"))
+    for (const name of ["chromium", "chromium-browser"]) {
+      try {
+        readFileSync(path.join(dir, name), { flag: "r" });
+        return path.join(dir, name);
+      } catch {}
+    }
+  throw new Error("no chromium on PATH (scripts/setup --web installs it)");
+}
+
+async function waitFor(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
+    await sleep(50);
+  }
+}
+
+async function pointOf(page, object) {
+  return page.evaluate((object) => {
+    if (!window.Module || !Module.calledRun || !Module.ccall) return null;
+    const p = Module.ccall("heelcraft_point_of", "number", ["string"], [object]);
+    if (!Module.getValue(p, "float")) return null;
+    const canvas = Module.canvas, rect = canvas.getBoundingClientRect();
+    const x = Module.getValue(p + 4, "float"), y = Module.getValue(p + 8, "float");
+    return { x: rect.left + x * rect.width / canvas.width,
+             y: rect.top + (canvas.height - y) * rect.height / canvas.height };
+  }, object);
+}
+
+async function tap(page, object) {
+  const at = await waitFor(object, () => pointOf(page, object), 30);
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+  await sleep(400);
+}
+
+const packStates = (page) => page.evaluate(() => Module.heelcraftPacks.states());
+
+// Every response's bytes on the wire, from the DevTools sessions of the page and of its
+// service worker (whose own fetches the page's session does not see); what the worker
+// answers the page is counted where it went to the network.
+class Wire {
+  constructor() { this.sessions = []; this.bytes = new Map(); this.urls = new Map(); }
+  async watch(session, tag) {
+    await session.send("Network.enable");
+    this.sessions.push(session);
+    const served = new Set();
+    session.on("Network.requestWillBeSent", (e) => this.urls.set(tag + e.requestId, e.request.url));
+    session.on("Network.responseReceived", (e) => { if (e.response.fromServiceWorker) served.add(e.requestId); });
+    session.on("Network.loadingFinished", (e) => {
+      if (!served.has(e.requestId)) this.bytes.set(tag + e.requestId, e.encodedDataLength);
+    });
+  }
+  async emulate(conditions) {
+    for (const s of this.sessions) await s.send("Network.emulateNetworkConditions", conditions).catch(() => {});
+  }
+  total() { return [...this.bytes.values()].reduce((a, b) => a + b, 0); }
+  byFile() {
+    const files = {};
+    for (const [id, n] of this.bytes) {
+      const name = new URL(this.urls.get(id) ?? "http://x/?").pathname.split("/").pop();
+      files[name] = (files[name] ?? 0) + n;
+    }
+    return files;
+  }
+}
+
+const profile = mkdtempSync(path.join(os.tmpdir(), "heelcraft-chromium-"));
+let { server, origin } = await startServer();
+const browser = await puppeteer.launch({
+  executablePath: chromiumPath(),
+  headless: true,
+  userDataDir: profile,
+  args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+         "--ignore-gpu-blocklist", `--window-size=${width},${height}`,
+         "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+         "--disable-backgrounding-occluded-windows",
+         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+});
+const figures = {};
+let page;
+try {
+  page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  const wire = new Wire();
+  await wire.watch(await page.createCDPSession(), "page:");
+  let workers = 0;
+  browser.on("targetcreated", async (target) => {
+    if (target.type() === "service_worker") await wire.watch(await target.createCDPSession(), `worker${++workers}:`);
+  });
+
+  try {
+    // The first visit: every byte until the menu is up.
+    await page.goto(`${origin}/heelcraft.html`);
+    let barShot = false, bars = new Set();
+    await waitFor("the main menu", async () => {
+      const bar = await page.evaluate(() => {
+        const loading = document.getElementById("loading");
+        return loading && loading.style.display !== "none" ? document.querySelector("#loading .fill").style.width : null;
+      });
+      if (bar) {
+        bars.add(bar);
+        const share = parseFloat(bar);
+        if (!barShot && share > 25 && share < 90) {
+          barShot = true;
+          await page.screenshot({ path: path.join(out, "loading-bar.png") });
+        }
+      }
+      return pointOf(page, mainMenu);
+    }, 240);
+    figures.menu = wire.total();
+    figures.menuFiles = wire.byFile();
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, "main-menu.png") });
+    const partWay = [...bars].filter((b) => parseFloat(b) > 0 && parseFloat(b) < 100);
+    report("the loading bar moves with the bytes", partWay.length >= 3,
+      `${partWay.length} positions part-way${barShot ? ", loading-bar.png" : ""}`);
+    report(`the main menu shows within ${mb(kMenuBudget)} on the wire`, figures.menu <= kMenuBudget,
+      `${mb(figures.menu)}: ${Object.entries(figures.menuFiles).map(([f, n]) => `${f} ${mb(n)}`).join(", ")}`);
+  } catch (e) {
+    report("the main menu shows", false, e.message);
+  }
+
+  try {
+    // A slow network (2 Mbit/s): the parts of the kind cannot have landed when the
+    // height is tapped, so the parts screen waits for them.
+    await wire.emulate({ offline: false, latency: 40, downloadThroughput: 250000, uploadThroughput: 250000 });
+    await tap(page, mainMenu);
+    await tap(page, "/UiCanvasMainMenu/BuildMode1/Choices/SandalsButton");
+    const before = (await packStates(page)).find((p) => p.name === "parts-sandals");
+    await tap(page, "/UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton");
+    const order = [];
+    await waitFor("the parts screen", async () => {
+      const states = await packStates(page);
+      const open = !!(await pointOf(page, partsScreen));
+      order.push({ open, here: states.find((p) => p.name === "parts-sandals").here });
+      return open;
+    }, 240);
+    await wire.emulate({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    figures.parts = wire.total();
+    const early = order.some((s) => s.open && !s.here);
+    const waited = order.some((s) => !s.open && !s.here);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, "parts-screen.png") });
+    // Every part picture the lists asked for was there: none is told missing.
+    const missing = await page.evaluate(() => window.heelcraft.log.filter((l) => l.includes("Screens/")));
+    const button = !!(await pointOf(page, partButton));
+    report("the parts screen waits for its pack on a slow network",
+      !early && (waited || before.here) && button && !missing.length,
+      `${early ? "opened before its pack" : waited ? "waited for it" : "its pack was there already"}` +
+      `${button ? "" : ", no part button"}${missing.length ? ", " + missing.slice(0, 3).join(" | ") : ""}`);
+    if (errors.length) report("no console error on the way", false, errors.slice(0, 5).join(" | "));
+    else report("no console error on the way", true);
+  } catch (e) {
+    report("the parts screen after a kind and a height", false, e.message);
+  }
+
+  try {
+    // The second visit without a network: the worker answers from the build's cache.
+    await waitFor("the service worker", () => page.evaluate(async () =>
+      !!(await navigator.serviceWorker.getRegistration()) && !!navigator.serviceWorker.controller), 30);
+    server.kill();
+    await wire.emulate({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.reload();
+    await waitFor("the main menu offline", () => pointOf(page, mainMenu), 180);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, "offline-menu.png") });
+    report("a reload without a network reaches the main menu", true);
+  } catch (e) {
+    report("a reload without a network reaches the main menu", false, e.message);
+    await page.screenshot({ path: path.join(out, "offline-failed.png") }).catch(() => {});
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 1));
+console.log(`bytes on the wire: ${mb(figures.menu ?? 0)} to the main menu, ${mb(figures.parts ?? 0)} to the first parts screen`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

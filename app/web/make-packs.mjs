@@ -49,10 +49,15 @@ function picturesScenesName() {
 const named = picturesScenesName();
 const rules = [
   (f) => named.has(f) && "menu",
+  // The start design's kind and height (the menu's shoe): the parts screen's category
+  // buttons show its pictures from the start, and NEW DESIGN leads there most.
+  (f) => (f.startsWith("Screens/REGULAR/HighHeels/") || f.startsWith("Screens/SOLES/HighHeels/")) && "menu",
   (f) => f.startsWith("Screens/SOLES/") && "parts-soles",
   (f) => f.startsWith("Screens/REGULAR/") && "parts-regular",
   (f) => f.startsWith("Screens/BOOTS/") && "parts-boots",
   (f) => f.startsWith("Screens/SANDALS/") && "parts-sandals",
+  // The music: a page may play sound only after the first touch.
+  (f) => f === "Sounds/Music.wav" && "music",
   // A material's two pictures, asked for when a slot first wears it.
   (f) => { const m = /^Textures\/thumb_(?:diffuse|normal)_(\d+)\./.exec(f); return m && `material-${m[1]}`; },
   // The heights the first screens do not show (split-model.mjs).

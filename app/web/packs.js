@@ -77,6 +77,7 @@
         if (started) {
           install(pack, bytes);
           Module._heelcraft_pack_landed();
+          nextAhead();
         } else {
           fetched[pack.name] = bytes;
         }
@@ -85,7 +86,7 @@
         // Offline and never kept: asked again while the game still needs it.
         pack.fetching = null;
         console.warn("heelcraft: " + error.message);
-        if (pack.needed) setTimeout(function() { load(pack); }, 3000);
+        if (pack.needed || pack.wanted) setTimeout(function() { load(pack); }, 3000);
       });
     return pack.fetching;
   }
@@ -103,8 +104,9 @@
     });
   }
 
+  // Fetches ahead never compete with what the game waits for or shows a stand-in for.
   function nextAhead() {
-    if (aheadBusy) return;
+    if (aheadBusy || packs.some(function(p) { return (p.needed || p.wanted) && !p.here; })) return;
     var pack = ahead.shift();
     while (pack && (pack.here || pack.fetching)) pack = ahead.shift();
     if (!pack) return;
@@ -154,7 +156,7 @@
         if (p.here) return;
         coming = true;
         p.wanted = true;
-        Module.heelcraftPacks.ahead(path, true);
+        load(p);
       });
       return coming;
     },

@@ -33,8 +33,8 @@ const kMenuBudget = 10 * 1000 * 1000; // bytes on the wire, the code included
 const width = 1280, height = 720;
 const mainMenu = "/UiCanvasMainMenu/MainMenu/NewDesignButton";
 const partsScreen = "/UiCanvasMainMenu/BuildMode2/NextButton";
-// A part's button on the parts screen: its picture is one of the kind's pack.
-const partButton = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll/Button_33";
+// A sandal's button on the parts screen's front list: its picture is in the kind's pack.
+const partButton = "/UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll/Button_51";
 
 let passed = 0, failed = 0;
 function report(name, ok, detail = "") {
@@ -98,6 +98,8 @@ async function tap(page, object) {
 }
 
 const packStates = (page) => page.evaluate(() => Module.heelcraftPacks.states());
+// Nothing the game asked for (to wait for, or to show a stand-in for) is still to come.
+const settled = async (page) => (await packStates(page)).every((p) => p.here || !(p.needed || p.wanted));
 
 // Every response's bytes on the wire, from the DevTools sessions of the page and of its
 // service worker (whose own fetches the page's session does not see); what the worker
@@ -157,7 +159,9 @@ try {
   });
 
   try {
-    // The first visit: every byte until the menu is up.
+    // The first visit, on a fast phone network (40 Mbit/s, so the bar can be seen moving):
+    // every byte until the menu is up with the pictures it shows.
+    await wire.emulate({ offline: false, latency: 20, downloadThroughput: 5e6, uploadThroughput: 1e6 });
     await page.goto(`${origin}/heelcraft.html`);
     let barShot = false, bars = new Set();
     await waitFor("the main menu", async () => {
@@ -173,7 +177,7 @@ try {
           await page.screenshot({ path: path.join(out, "loading-bar.png") });
         }
       }
-      return pointOf(page, mainMenu);
+      return (await pointOf(page, mainMenu)) && settled(page);
     }, 240);
     figures.menu = wire.total();
     figures.menuFiles = wire.byFile();
@@ -205,6 +209,8 @@ try {
     }, 240);
     await wire.emulate({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     figures.parts = wire.total();
+    await tap(page, "/UiCanvasMainMenu/BuildMode2/FrontShoe");
+    await waitFor("the part pictures", () => settled(page), 120);
     const early = order.some((s) => s.open && !s.here);
     const waited = order.some((s) => !s.open && !s.here);
     await sleep(1500);

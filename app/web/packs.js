@@ -104,14 +104,35 @@
     });
   }
 
-  // Fetches ahead never compete with what the game waits for or shows a stand-in for.
+  // Fetches ahead never compete with what the game waits for or shows a stand-in for,
+  // and start once the game has asked for nothing for a moment: a screen asks for what
+  // it shows over its first frames.
+  var quietTimer = 0;
+  // The page itself and its small files, kept for a start without the network once the
+  // first screen has what it shows (they come again from the network: a small price).
+  var pageKept = false;
+  function keepPage() {
+    if (pageKept) return;
+    pageKept = true;
+    if (window.caches) {
+      caches.open(cacheName()).then(function(cache) {
+        return cache.addAll([location.pathname, "heelcraft.js", "heelcraft.data", manifestUrl]);
+      }).catch(function() {});
+    }
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("heelcraft-sw.js").catch(function() {});
+  }
   function nextAhead() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(startAhead, 500);
+  }
+  function startAhead() {
     if (aheadBusy || packs.some(function(p) { return (p.needed || p.wanted) && !p.here; })) return;
+    keepPage();
     var pack = ahead.shift();
     while (pack && (pack.here || pack.fetching)) pack = ahead.shift();
     if (!pack) return;
     aheadBusy = true;
-    load(pack).then(function() { aheadBusy = false; nextAhead(); });
+    load(pack).then(function() { aheadBusy = false; startAhead(); });
   }
 
   var waitShown = false;
@@ -149,15 +170,19 @@
       });
       nextAhead();
     },
-    // A file the game shows a stand-in for until it lands: fetched first, no wait.
-    arriving: function(path) {
+    // A file the game does without until it lands: fetched at once when it `shows`
+    // (a stand-in on screen), else first of the fetches ahead. No wait either way.
+    arriving: function(path, shows) {
       var coming = false;
       packsUnder(path).forEach(function(p) {
         if (p.here) return;
         coming = true;
+        if (!shows) return;
         p.wanted = true;
         load(p);
       });
+      if (coming && shows) nextAhead();
+      if (coming && !shows) Module.heelcraftPacks.ahead(path, true);
       return coming;
     },
     waiting: function() {
@@ -215,13 +240,7 @@
         delete fetched[name];
       });
       removeRunDependency("heelcraft-menu-pack");
-      // The page itself and its small files, for a start without the network.
-      if (window.caches) {
-        caches.open(cacheName()).then(function(cache) {
-          return cache.addAll([location.pathname, "heelcraft.js", "heelcraft.data", manifestUrl]);
-        }).catch(function() {});
-      }
-      if ("serviceWorker" in navigator) navigator.serviceWorker.register("heelcraft-sw.js").catch(function() {});
+      nextAhead();
     }, function(error) {
       console.error("heelcraft: " + error.message);
     });

@@ -43,27 +43,28 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSource::SetClipPath(std::string path) {
-    if (!path.empty() && AssetPacks::Arriving(path)) {
+    if (!path.empty() && AssetPacks::Arriving(path, false)) {
         SetClip(nullptr);
         clipPath_ = std::move(path);
         arriving_ = true;
-        static const bool listening =
-            (AssetPacks::OnLanded([] {
-                 auto& arriving = Arriving();
-                 for (auto it = arriving.begin(); it != arriving.end();) {
-                     AudioSource* source = it->get();
-                     if (source && source->arriving_ && AssetPacks::Arriving(source->clipPath_)) {
-                         ++it;
-                         continue;
-                     }
-                     it = arriving.erase(it);
-                     if (!source || !source->arriving_) continue;
-                     const bool play = source->playWhenLanded_;
-                     source->SetClipPath(source->clipPath_);
-                     if (play && source->isActiveAndEnabled()) source->Play();
-                 }
-             }),
-             true);
+        static const bool listening = (AssetPacks::OnLanded([] {
+                                           auto& arriving = Arriving();
+                                           for (auto it = arriving.begin(); it != arriving.end();) {
+                                               AudioSource* source = it->get();
+                                               if (source && source->arriving_ &&
+                                                   AssetPacks::Arriving(source->clipPath_, false)) {
+                                                   ++it;
+                                                   continue;
+                                               }
+                                               it = arriving.erase(it);
+                                               if (!source || !source->arriving_) continue;
+                                               const bool play = source->playWhenLanded_;
+                                               source->SetClipPath(source->clipPath_);
+                                               if (play && source->isActiveAndEnabled())
+                                                   source->Play();
+                                           }
+                                       }),
+                                       true);
         (void)listening;
         Arriving().push_back(Ref<AudioSource>(this));
         return;

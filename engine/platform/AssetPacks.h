@@ -19,9 +19,10 @@ bool Need(std::string_view folder);
 // needed now.
 void Ahead(std::string_view folder, bool first = false);
 // Whether the file of a resource path ("Textures/thumb_diffuse_3", no extension) is still
-// to come: its pack is then fetched before anything asked ahead, without a wait. For
-// what can show a stand-in meanwhile and take the file when it lands (OnLanded).
-bool Arriving(std::string_view path);
+// to come, for what can do without it meanwhile and take it when it lands (OnLanded). Its
+// pack is fetched at once when it `shows` now (a stand-in on screen), else first of what
+// is fetched ahead (the music, which a page may play only after a touch).
+bool Arriving(std::string_view path, bool shows = true);
 // A pack Need asked for is still on its way.
 bool waiting();
 // Calls `landed` after each pack lands, between frames (never on the desktop): what was

@@ -47,14 +47,18 @@ void AddNew(std::vector<std::string>& to, std::vector<std::string> folders) {
 
 std::vector<std::string> AssetsNeededBy(std::string_view menu) {
     std::vector<std::string> folders;
-    // The parts screen's lists show the pictures of the kind's parts, on the shoe of the
-    // height chosen; a design loaded may be of any height.
-    if (menu == "BuildMode2") {
+    // The height choice puts the kind's first parts on (their pictures go on the parts
+    // screen's category buttons); the parts screen's lists show the kind's pictures on the
+    // shoe of the height chosen. A design loaded may be of any kind and height.
+    if (menu == "BuildMode1.5" || menu == "BuildMode2")
         folders = PartPictureFolders(KindBeingBuilt());
+    if (menu == "BuildMode2")
         if (const std::string height = HeightBeingBuilt(); !height.empty())
             AddNew(folders, ModelFilesAwaited(height));
+    if (menu == "Load") {
+        for (std::string_view kind : kKinds) AddNew(folders, PartPictureFolders(kind));
+        AddNew(folders, ModelFilesAwaited());
     }
-    if (menu == "Load") folders = ModelFilesAwaited();
     return folders;
 }
 

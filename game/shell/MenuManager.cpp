@@ -97,6 +97,11 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Start() {
+    // The screen waiting for a pack opens as the pack lands, between frames, so a play's
+    // next command finds it open as it would have at once on the desktop.
+    engine::AssetPacks::OnLanded([self = engine::Ref<MenuManager>(this)] {
+        if (MenuManager* m = self.get()) m->Update();
+    });
     accessoriesMenagerScript = StandComponent("AccessoriesMenager");
     materialMenagerScript = StandComponent("MaterialMenager");
     audioMenagerScript = StandComponent("AudioMenager");

@@ -3,9 +3,10 @@
 //   1. a first visit counts the bytes received (the DevTools protocol's encodedDataLength)
 //      until the main menu is up, and fails above the budget; the loading bar must have
 //      stood part-way on the way (a picture of it is kept);
-//   2. it plays NEW DESIGN, a kind and a height on a slowed network, so the parts screen
-//      must wait for its pack: the screen must not open before the pack landed, and its
-//      part pictures must show; the bytes to that screen are reported;
+//   2. it plays NEW DESIGN, sandals and a medium heel on a slowed network, so the height
+//      choice must wait for the kind's part pictures and the parts screen for the shoe at
+//      that height: neither may open before its pack landed, and the part pictures must
+//      show; the bytes to that screen are reported;
 //   3. the page reloaded with the network gone (emulated offline, the server stopped)
 //      must start from what the service worker kept and reach the main menu.
 // Prints "N passed, N failed"; exits 1 on a failure. Options: --build DIR (build-web),
@@ -181,6 +182,9 @@ try {
     }, 240);
     figures.menu = wire.total();
     figures.menuFiles = wire.byFile();
+    // From here a slow network (2 Mbit/s), before the fetches ahead begin: what the next
+    // screens need cannot have landed when their buttons are tapped.
+    await wire.emulate({ offline: false, latency: 40, downloadThroughput: 250000, uploadThroughput: 250000 });
     await sleep(1500);
     await page.screenshot({ path: path.join(out, "main-menu.png") });
     const partWay = [...bars].filter((b) => parseFloat(b) > 0 && parseFloat(b) < 100);
@@ -193,35 +197,37 @@ try {
   }
 
   try {
-    // A slow network (2 Mbit/s): the parts of the kind cannot have landed when the
-    // height is tapped, so the parts screen waits for them.
-    await wire.emulate({ offline: false, latency: 40, downloadThroughput: 250000, uploadThroughput: 250000 });
+    // The next screens must wait for what they need: the height choice for the kind's
+    // part pictures, the parts screen for the shoe at that height.
+    const opens = async (object, pack) => {
+      const seen = [];
+      await waitFor(object, async () => {
+        const here = (await packStates(page)).find((p) => p.name === pack).here;
+        const open = !!(await pointOf(page, object));
+        seen.push({ open, here });
+        return open;
+      }, 240);
+      return { early: seen.some((s) => s.open && !s.here), waited: seen.some((s) => !s.open && !s.here) };
+    };
     await tap(page, mainMenu);
     await tap(page, "/UiCanvasMainMenu/BuildMode1/Choices/SandalsButton");
-    const before = (await packStates(page)).find((p) => p.name === "parts-sandals");
-    await tap(page, "/UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton");
-    const order = [];
-    await waitFor("the parts screen", async () => {
-      const states = await packStates(page);
-      const open = !!(await pointOf(page, partsScreen));
-      order.push({ open, here: states.find((p) => p.name === "parts-sandals").here });
-      return open;
-    }, 240);
+    const kind = await opens("/UiCanvasMainMenu/BuildMode1.5/Choices/MediumHeelsButton", "parts-sandals");
+    await tap(page, "/UiCanvasMainMenu/BuildMode1.5/Choices/MediumHeelsButton");
+    const height = await opens(partsScreen, "model-MediumHeels");
     await wire.emulate({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    figures.parts = wire.total();
     await tap(page, "/UiCanvasMainMenu/BuildMode2/FrontShoe");
     await waitFor("the part pictures", () => settled(page), 120);
-    const early = order.some((s) => s.open && !s.here);
-    const waited = order.some((s) => !s.open && !s.here);
+    figures.parts = wire.total();
     await sleep(1500);
     await page.screenshot({ path: path.join(out, "parts-screen.png") });
     // Every part picture the lists asked for was there: none is told missing.
     const missing = await page.evaluate(() => window.heelcraft.log.filter((l) => l.includes("Screens/")));
     const button = !!(await pointOf(page, partButton));
-    report("the parts screen waits for its pack on a slow network",
-      !early && (waited || before.here) && button && !missing.length,
-      `${early ? "opened before its pack" : waited ? "waited for it" : "its pack was there already"}` +
-      `${button ? "" : ", no part button"}${missing.length ? ", " + missing.slice(0, 3).join(" | ") : ""}`);
+    const told = (w) => (w.early ? "opened before its pack" : w.waited ? "waited for it" : "its pack was there");
+    report("the screens after a kind and a height wait for their packs on a slow network",
+      !kind.early && !height.early && height.waited && button && !missing.length,
+      `the height choice: ${told(kind)}; the parts screen: ${told(height)}` +
+      `${button ? "" : "; no part button"}${missing.length ? "; " + missing.slice(0, 3).join(" | ") : ""}`);
     if (errors.length) report("no console error on the way", false, errors.slice(0, 5).join(" | "));
     else report("no console error on the way", true);
   } catch (e) {

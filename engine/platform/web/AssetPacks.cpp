@@ -16,8 +16,8 @@ EM_JS(int, PageNeed, (const char* folder), {
 EM_JS(void, PageAhead, (const char* folder, int first), {
     if (Module.heelcraftPacks) Module.heelcraftPacks.ahead(UTF8ToString(folder), first !== 0);
 });
-EM_JS(int, PageArriving, (const char* path), {
-    return Module.heelcraftPacks && Module.heelcraftPacks.arriving(UTF8ToString(path)) ? 1 : 0;
+EM_JS(int, PageArriving, (const char* path, int shows), {
+    return Module.heelcraftPacks && Module.heelcraftPacks.arriving(UTF8ToString(path), shows !== 0) ? 1 : 0;
 });
 EM_JS(int, PageWaiting, (), {
     return Module.heelcraftPacks && Module.heelcraftPacks.waiting() ? 1 : 0;
@@ -42,7 +42,9 @@ bool Need(std::string_view folder) { return PageNeed(std::string(folder).c_str()
 void Ahead(std::string_view folder, bool first) {
     PageAhead(std::string(folder).c_str(), first ? 1 : 0);
 }
-bool Arriving(std::string_view path) { return PageArriving(std::string(path).c_str()) != 0; }
+bool Arriving(std::string_view path, bool shows) {
+    return PageArriving(std::string(path).c_str(), shows ? 1 : 0) != 0;
+}
 bool waiting() { return PageWaiting() != 0; }
 
 void OnLanded(std::function<void()> landed) { Listeners().push_back(std::move(landed)); }

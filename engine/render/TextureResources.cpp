@@ -136,11 +136,14 @@ void FillArrived() {
                 auto bytes = std::make_shared<const std::string>(FileSystem::ReadFile(*file));
                 const std::size_t fileBytes = bytes->size();
                 if (texture->LoadImageDeferred(std::move(bytes), &problem)) {
-                    // From now on the file's entry, as if it had been there all along.
+                    // From now on the file's entry, as if it had been there all along
+                    // (unless the file was asked for since it landed: that one stays).
                     Cache& c = C();
-                    c.recent.push_front(
-                        {file->string(), texture, nullptr, CostOf(*texture, fileBytes)});
-                    c.byFile[file->string()] = c.recent.begin();
+                    if (!c.byFile.count(file->string())) {
+                        c.recent.push_front(
+                            {file->string(), texture, nullptr, CostOf(*texture, fileBytes)});
+                        c.byFile.emplace(file->string(), c.recent.begin());
+                    }
                 } else {
                     Log::Error("texture '" + it->path + "': " + problem);
                 }

@@ -60,8 +60,8 @@ const rules = [
   (f) => f === "Sounds/Music.wav" && "music",
   // A material's two pictures, asked for when a slot first wears it.
   (f) => { const m = /^Textures\/thumb_(?:diffuse|normal)_(\d+)\./.exec(f); return m && `material-${m[1]}`; },
-  // The heights the first screens do not show (split-model.mjs).
-  (f) => { const m = /^models\/[^/]+\.(\w+Heels)\.glb$/.exec(f); return m && `model-${m[1]}`; },
+  // The heights and kinds the first screens do not show (split-model.mjs).
+  (f) => { const m = /^models\/[^/]+\.(\w+)\.glb$/.exec(f); return m && `model-${m[1]}`; },
   () => "menu",
 ];
 

@@ -19,7 +19,6 @@ TEXT_FILES = (".xml", ".txt", ".json", ".html", ".cpp", ".h")
 # (U+202F in times), Arabic as a whole (its font is small) and the CJK date words.
 RANGES = [(0x20, 0x7E), (0xA0, 0x24F), (0x370, 0x3FF), (0x400, 0x52F), (0x600, 0x6FF),
           (0x2000, 0x206F), (0x20A0, 0x20BF), (0x3000, 0x303F), (0xFF01, 0xFF5E)]
-CJK_FACES_USED = 3
 DATE_WORDS = "年月日时時分秒星期周週午前後后上下一二三四五六七八九十년월일시분초요일오전후"
 
 
@@ -57,10 +56,8 @@ def main():
     for name in sorted(os.listdir(source)):
         path, target = os.path.join(source, name), os.path.join(out, name)
         if name.endswith(".ttc"):
-            # Only the faces the game opens (JP, KR, SC: engine/text/Font.cpp), at the
-            # same places in the collection.
-            used = min(len(TTCollection(path).fonts), CJK_FACES_USED)
-            faces = [cut(TTFont(path, fontNumber=i), text) for i in range(used)]
+            collection = TTCollection(path)
+            faces = [cut(TTFont(path, fontNumber=i), text) for i in range(len(collection.fonts))]
             result = TTCollection()
             result.fonts = faces
             result.save(target + ".tmp")

@@ -1,12 +1,15 @@
-// The shoe model cut for the page (make-packs.mjs): the meshes under each heel height but
-// the first screen's move into a model file of their own, "<model>.<Height>.glb", in a pack
-// of its own; the model keeps every node, material and part, each moved mesh standing in
+// The shoe model cut for the page (make-packs.mjs): the meshes of the heel heights and the
+// kinds the first screens do not show move into model files of their own,
+// "<model>.<Height>.glb" and "<model>.<Kind><Height>Group.glb", each in a pack of its own; the model keeps every node, material and part, each moved mesh standing in
 // as one empty triangle whose extras name its file and its place there:
 //   {"late": {"file": "shoe.MediumHeels.glb", "mesh": 3}}
 // The loader (engine/scene/LateMeshes.h) fills the mesh in when the file lands, so the main
 // menu waits only for the shoe it shows.
 
-const kMoved = ["MediumHeels", "KittenHeels"]; // under RotationHolder/Shoes
+// Under RotationHolder/Shoes; each moves to "<model>.<its last name>.glb". The menu's shoe
+// is the regular high heel, on the soles of that height.
+const kMoved = [["MediumHeels"], ["KittenHeels"], ["HighHeels", "BootsHighHeelsGroup"],
+                ["HighHeels", "SandalsHighHeelsGroup"]];
 const kJson = 0x4e4f534a, kBin = 0x004e4942;
 
 function readGlb(bytes) {
@@ -109,11 +112,15 @@ function findPath(json, names) {
 export function splitModel(bytes, stem) {
   const source = readGlb(bytes);
   const { json } = source;
-  const owner = new Map(); // mesh -> height moved
+  const owner = new Map(); // mesh -> the part moved
   const everywhere = new Set();
-  for (const height of kMoved) {
-    const node = findPath(json, [json.nodes[json.scenes[json.scene ?? 0].nodes[0]].name, "RotationHolder", "Shoes", height]);
+  const top = json.nodes[json.scenes[json.scene ?? 0].nodes[0]].name;
+  const nodeOf = (moved) => findPath(json, [top, "RotationHolder", "Shoes", ...moved]);
+  const nameOf = (moved) => moved[moved.length - 1];
+  for (const moved of kMoved) {
+    const node = nodeOf(moved);
     if (node === null) continue;
+    const height = nameOf(moved);
     const meshes = new Set();
     meshesUnder(json, node, meshes);
     for (const m of meshes) owner.set(m, height);
@@ -122,8 +129,10 @@ export function splitModel(bytes, stem) {
   // A mesh some other node also uses stays.
   json.nodes.forEach((n, i) => { if (n.mesh !== undefined) everywhere.add([n.mesh, i]); });
   const usedOutside = new Set();
-  for (const height of kMoved) {
-    const node = findPath(json, [json.nodes[json.scenes[json.scene ?? 0].nodes[0]].name, "RotationHolder", "Shoes", height]);
+  for (const moved of kMoved) {
+    const node = nodeOf(moved);
+    if (node === null) continue;
+    const height = nameOf(moved);
     const inside = new Set();
     (function walk(i) { inside.add(i); for (const c of json.nodes[i].children ?? []) walk(c); })(node);
     for (const [mesh, n] of everywhere) if (owner.get(mesh) === height && !inside.has(n)) usedOutside.add(mesh);
@@ -131,7 +140,7 @@ export function splitModel(bytes, stem) {
   for (const m of usedOutside) owner.delete(m);
 
   const main = new Packer(source);
-  const parts = new Map(kMoved.map((h) => [h, { packer: new Packer(source), meshes: [] }]));
+  const parts = new Map(kMoved.map((m) => [nameOf(m), { packer: new Packer(source), meshes: [] }]));
   // One empty triangle for every stand-in: three vertices at the origin.
   const standIn = {};
   const standInFor = (kind, count, type, components) => {

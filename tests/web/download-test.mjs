@@ -109,6 +109,8 @@ class Wire {
   constructor() { this.sessions = []; this.bytes = new Map(); this.urls = new Map(); }
   async watch(session, tag) {
     await session.send("Network.enable");
+    // A worker that starts later fetches on the same network as the page.
+    if (this.conditions) await session.send("Network.emulateNetworkConditions", this.conditions).catch(() => {});
     this.sessions.push(session);
     const served = new Set();
     session.on("Network.requestWillBeSent", (e) => this.urls.set(tag + e.requestId, e.request.url));
@@ -118,6 +120,7 @@ class Wire {
     });
   }
   async emulate(conditions) {
+    this.conditions = conditions;
     for (const s of this.sessions) await s.send("Network.emulateNetworkConditions", conditions).catch(() => {});
   }
   total() { return [...this.bytes.values()].reduce((a, b) => a + b, 0); }
@@ -202,8 +205,9 @@ try {
     const opens = async (object, pack) => {
       const seen = [];
       await waitFor(object, async () => {
-        const here = (await packStates(page)).find((p) => p.name === pack).here;
+        // Open first: a pack landing between the two reads opens the screen at once.
         const open = !!(await pointOf(page, object));
+        const here = (await packStates(page)).find((p) => p.name === pack).here;
         seen.push({ open, here });
         return open;
       }, 240);

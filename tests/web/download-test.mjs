@@ -248,7 +248,13 @@ try {
     await waitFor("the main menu offline", () => pointOf(page, mainMenu), 180);
     await sleep(1500);
     await page.screenshot({ path: path.join(out, "offline-menu.png") });
-    report("a reload without a network reaches the main menu", true);
+    // One cache, the build's: the page and its worker agree on it, and nothing of an
+    // older build is kept beside it.
+    const caches = await page.evaluate(async () => ({
+      names: await caches.keys(), build: (await (await fetch("packs.json")).json()).build }));
+    if (caches.names.length !== 1 || caches.names[0] !== `heelcraft-${caches.build}`)
+      throw new Error(`caches ${caches.names.join(", ")} for build ${caches.build}`);
+    report("a reload without a network reaches the main menu", true, `from the cache heelcraft-${caches.build}`);
   } catch (e) {
     report("a reload without a network reaches the main menu", false, e.message);
     await page.screenshot({ path: path.join(out, "offline-failed.png") }).catch(() => {});

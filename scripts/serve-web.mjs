@@ -31,13 +31,14 @@ const types = {
   ".mjs": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".pack": "application/octet-stream",
   ".json": "application/json",
   ".png": "image/png",
   ".jpg": "image/jpeg",
   ".svg": "image/svg+xml",
   ".txt": "text/plain; charset=utf-8",
 };
-const compressible = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".json", ".svg", ".txt"]);
+const compressible = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".pack", ".json", ".svg", ".txt"]);
 const gzipped = new Map(); // path -> { mtimeMs, bytes }
 
 async function gzipOf(file, info) {

@@ -1,11 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/AssetPacks.h"
 
 namespace engine {
 
@@ -23,18 +25,59 @@ AudioSource::AudioSource(const AudioSource& other)
 
 AudioSource::~AudioSource() { Stop(); }
 
+namespace {
+
+// The sources whose clip is still to come.
+std::vector<Ref<AudioSource>>& Arriving() {
+    static std::vector<Ref<AudioSource>> arriving;
+    return arriving;
+}
+
+}  // namespace
+
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     Stop();
+    arriving_ = false;
     clip_ = std::move(clip);
     clipPath_ = clip_ ? clip_->name() : std::string();
 }
 
 void AudioSource::SetClipPath(std::string path) {
+    if (!path.empty() && AssetPacks::Arriving(path, false)) {
+        SetClip(nullptr);
+        clipPath_ = std::move(path);
+        arriving_ = true;
+        static const bool listening = (AssetPacks::OnLanded([] {
+                                           auto& arriving = Arriving();
+                                           for (auto it = arriving.begin(); it != arriving.end();) {
+                                               AudioSource* source = it->get();
+                                               if (source && source->arriving_ &&
+                                                   AssetPacks::Arriving(source->clipPath_, false)) {
+                                                   ++it;
+                                                   continue;
+                                               }
+                                               it = arriving.erase(it);
+                                               if (!source || !source->arriving_) continue;
+                                               const bool play = source->playWhenLanded_;
+                                               source->SetClipPath(source->clipPath_);
+                                               if (play && source->isActiveAndEnabled())
+                                                   source->Play();
+                                           }
+                                       }),
+                                       true);
+        (void)listening;
+        Arriving().push_back(Ref<AudioSource>(this));
+        return;
+    }
     SetClip(path.empty() ? nullptr : LoadAudioClip(path));
     clipPath_ = std::move(path);
 }
 
 void AudioSource::Play() {
+    if (!clip_ && arriving_) {
+        playWhenLanded_ = true;
+        return;
+    }
     if (!clip_) {
         Log::Warning("AudioSource on '" + name() + "' has no clip to play");
         return;
@@ -49,6 +92,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    playWhenLanded_ = false;
     if (voice_) Audio::mixer().Stop(voice_);
     voice_ = 0;
 }

@@ -21,7 +21,9 @@ public:
 
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
-    // The clip by resource path ("Sounds/Button"), for scene files.
+    // The clip by resource path ("Sounds/Button"), for scene files. A clip still to come
+    // (the browser fetches the music after the start) is taken when it lands, and plays
+    // then if Play was asked for meanwhile.
     std::string clipPath() const { return clipPath_; }
     void SetClipPath(std::string path);
 
@@ -54,6 +56,8 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     AudioMixer::VoiceId voice_ = 0;
+    bool arriving_ = false;        // the clip at clipPath_ is on its way
+    bool playWhenLanded_ = false;  // Play was asked for while it was
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TextValues.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetPacks.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -424,6 +425,10 @@ Script::Play::~Play() = default;
 
 bool Script::Play::Next() {
     if (!result_.ok || next_ >= script_.commands_.size()) return false;
+    // The browser fetches a pack between the page's frames: a command now would run its
+    // frames before it lands. The play's own frames wait with it, so they stay the
+    // desktop's, frame for frame (timed things, such as the camera's idle drift, agree).
+    if (AssetPacks::waiting()) return true;
     const Command& c = script_.commands_[next_++];
     if (std::string fault = Execute(c, driver_, *log_); !fault.empty())
         result_ = {false, c.line, std::move(fault)};

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetPacks.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Sprite.h"
@@ -108,6 +109,68 @@ std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::stri
     return e ? e->texture : nullptr;
 }
 
+// Pictures whose pack was still on its way when asked for (the browser's): the texture
+// handed out is white until its file lands, then takes the file's pixels, so whatever
+// holds it shows the picture without asking again.
+struct Arriving {
+    std::string path;
+    std::weak_ptr<Texture2D> texture;
+};
+std::vector<Arriving>& ArrivingPictures() {
+    static std::vector<Arriving> arriving;
+    return arriving;
+}
+
+void FillArrived() {
+    auto& arriving = ArrivingPictures();
+    for (auto it = arriving.begin(); it != arriving.end();) {
+        const auto texture = it->texture.lock();
+        const auto file = texture ? Resources::Resolve(it->path, kImageExtensions) : std::nullopt;
+        if (texture && !file) {
+            ++it;
+            continue;
+        }
+        if (texture) {
+            std::string problem;
+            try {
+                auto bytes = std::make_shared<const std::string>(FileSystem::ReadFile(*file));
+                const std::size_t fileBytes = bytes->size();
+                if (texture->LoadImageDeferred(std::move(bytes), &problem)) {
+                    // From now on the file's entry, as if it had been there all along
+                    // (unless the file was asked for since it landed: that one stays).
+                    Cache& c = C();
+                    if (!c.byFile.count(file->string())) {
+                        c.recent.push_front(
+                            {file->string(), texture, nullptr, CostOf(*texture, fileBytes)});
+                        c.byFile.emplace(file->string(), c.recent.begin());
+                    }
+                } else {
+                    Log::Error("texture '" + it->path + "': " + problem);
+                }
+            } catch (const std::exception& e) {
+                Log::Error("texture '" + it->path + "': " + e.what());
+            }
+        }
+        it = arriving.erase(it);
+    }
+}
+
+std::shared_ptr<Texture2D> ArrivingPicture(std::string_view path) {
+    auto& arriving = ArrivingPictures();
+    for (const Arriving& a : arriving)
+        if (a.path == path)
+            if (auto texture = a.texture.lock()) return texture;
+    static const bool listening = (AssetPacks::OnLanded(FillArrived), true);
+    (void)listening;
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    const Color32 white[] = {{255, 255, 255, 255}};
+    texture->SetPixels32(white);
+    texture->Apply(false);
+    texture->SetName(std::filesystem::path(path).filename().string());
+    arriving.push_back({std::string(path), texture});
+    return texture;
+}
+
 // Reads the optional "<picture>.sprite" sidecar next to the picture.
 std::shared_ptr<Sprite> MakeSprite(const std::filesystem::path& file,
                                    std::shared_ptr<Texture2D> texture) {
@@ -157,6 +220,7 @@ std::shared_ptr<Sprite> SpriteOf(const std::filesystem::path& file, std::string_
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
     const auto file = Resolve(path, kImageExtensions);
+    if (!file && AssetPacks::Arriving(path)) return ArrivingPicture(path);
     if (!file) {
         Log::Warning("no texture resource '" + std::string(path) + "'");
         return nullptr;

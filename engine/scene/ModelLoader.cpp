@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Gltf.h"
 #include "engine/scene/GltfChecks.h"
+#include "engine/scene/LateMeshes.h"
 #include "engine/scene/ModelGeometry.h"
 
 namespace engine {
@@ -48,7 +49,9 @@ public:
 private:
     struct LoadedMesh {
         std::shared_ptr<Mesh> mesh;
-        std::vector<int> materials;  // glTF material of each sub-mesh, -1 for none
+        std::vector<int> materials;      // glTF material of each sub-mesh, -1 for none
+        std::filesystem::path lateFile;  // where the geometry comes from later (LateMeshes.h)
+        int lateIndex = -1;
     };
     struct PendingReference {
         Ref<Component> component;
@@ -205,6 +208,7 @@ void Loader::AddMesh(const tinygltf::Node& node, GameObject& go, const std::stri
         Fail(where + ": mesh " + std::to_string(node.mesh) + " does not exist");
     const LoadedMesh& loaded = MeshAt(node.mesh);
     go.AddComponent<MeshFilter>()->SetSharedMesh(loaded.mesh);
+    if (loaded.lateIndex >= 0) LateMeshes::Add(loaded.lateFile, loaded.lateIndex, loaded.mesh, &go);
     // tinygltf's Get asserts on anything but an object, so ask only objects.
     if (node.extras.IsObject()) {
         const tinygltf::Value& wantRenderer = node.extras.Get("meshRenderer");
@@ -225,6 +229,20 @@ const Loader::LoadedMesh& Loader::MeshAt(int index) {
     loaded.mesh->SetDeferred(gltf::MeshSourceOf(gltf_, index), layout.bounds, layout.vertices,
                              std::move(layout.triangles));
     loaded.materials = std::move(layout.materials);
+    const tinygltf::Value& extras = model_.meshes[static_cast<std::size_t>(index)].extras;
+    const tinygltf::Value late = extras.IsObject() ? extras.Get("late") : tinygltf::Value();
+    if (late.IsObject()) {
+        const tinygltf::Value& name = late.Get("file");
+        int at = -1;
+        // Only a name beside the model: the file cannot lead anywhere else.
+        if (name.IsString() && gltf::IntIn(late.Get("mesh"), 0, 1 << 24, at) &&
+            std::filesystem::path(name.Get<std::string>()).filename() == name.Get<std::string>()) {
+            loaded.lateFile = std::filesystem::path(file_).parent_path() / name.Get<std::string>();
+            loaded.lateIndex = at;
+        } else {
+            Refuse("mesh " + std::to_string(index) + ": late is not {file, mesh}");
+        }
+    }
     return loaded;
 }
 

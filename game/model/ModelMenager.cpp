@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetPacks.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SystemInfo.h"
@@ -20,6 +21,7 @@
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/materials/SlotLooks.h"
 #include "game/model/PartObjectNames.h"
+#include "game/model/PartPictures.h"
 #include "game/model/RotationOfModel.h"
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
@@ -199,6 +201,9 @@ void ModelMenager::SetTypeOfShoes(const std::string& type) {
         return;
     }
     Design().typeOfShoes = type;
+    // Its parts screen is next but one: its pictures go to the front of the fetches.
+    for (const std::string& folder : PartPictureFolders(type))
+        engine::AssetPacks::Ahead(folder, true);
 }
 
 void ModelMenager::SetHeightOfHeels(const std::string& height) {

@@ -24,18 +24,32 @@ const List<T>* OfKind(const std::shared_ptr<std::map<std::string, List<T>>>& byK
 
 }  // namespace
 
+namespace {
+
+std::string UppersFolder(std::string_view typeOfShoes) {
+    const char* kind = typeOfShoes == "boots"     ? "BOOTS"
+                       : typeOfShoes == "regular" ? "REGULAR"
+                                                  : "SANDALS";
+    return std::string("Screens/") + kind;
+}
+
+constexpr std::string_view kSolesFolder = "Screens/SOLES";
+
+}  // namespace
+
+std::vector<std::string> PartPictureFolders(std::string_view typeOfShoes) {
+    return {std::string(kSolesFolder), UppersFolder(typeOfShoes)};
+}
+
 std::string PartPictureFolder(std::string_view category, std::string_view typeOfShoes,
                               std::string_view heightOfHeels) {
     const std::string height(heightOfHeels);
-    if (category == "frontShoes" || category == "backShoes") {
-        const char* kind = typeOfShoes == "boots"     ? "BOOTS"
-                           : typeOfShoes == "regular" ? "REGULAR"
-                                                      : "SANDALS";
-        return std::string("Screens/") + kind + "/" + height + "/";
-    }
+    if (category == "frontShoes" || category == "backShoes")
+        return UppersFolder(typeOfShoes) + "/" + height + "/";
     if (category == "frontSoles" || category == "backSoles") {
-        if (heightOfHeels != "HighHeels") return "Screens/SOLES/" + height + "/";
-        return "Screens/SOLES/" + height + (category == "backSoles" ? "/BACK/" : "/FRONT/");
+        const std::string soles = std::string(kSolesFolder) + "/" + height;
+        if (heightOfHeels != "HighHeels") return soles + "/";
+        return soles + (category == "backSoles" ? "/BACK/" : "/FRONT/");
     }
     return "";
 }

@@ -20,6 +20,10 @@ namespace game {
 std::string PartPictureFolder(std::string_view category, std::string_view typeOfShoes,
                               std::string_view heightOfHeels);
 
+// Every folder the parts lists of a kind read, at any height: the soles first (every
+// kind shows them).
+std::vector<std::string> PartPictureFolders(std::string_view typeOfShoes);
+
 // The resource path (no extension) of a part's picture: folder + id; empty when the
 // category has no folder.
 std::string PartPicturePath(std::string_view category, std::string_view typeOfShoes,

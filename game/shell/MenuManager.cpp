@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/AssetPacks.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@
 #include "game/shell/DisableObject.h"
 #include "game/shell/Input.h"
 #include "game/shell/Menu.h"
+#include "game/shell/MenuAssets.h"
 #include "game/shell/MessageSource.h"
 #include "game/shell/StandComponents.h"
 #include "game/store/SaveMenager.h"
@@ -95,6 +97,11 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Start() {
+    // The screen waiting for a pack opens as the pack lands, between frames, so a play's
+    // next command finds it open as it would have at once on the desktop.
+    engine::AssetPacks::OnLanded([self = engine::Ref<MenuManager>(this)] {
+        if (MenuManager* m = self.get()) m->Update();
+    });
     accessoriesMenagerScript = StandComponent("AccessoriesMenager");
     materialMenagerScript = StandComponent("MaterialMenager");
     audioMenagerScript = StandComponent("AudioMenager");
@@ -111,6 +118,13 @@ void MenuManager::Start() {
 void MenuManager::ShowMenu(Menu* menu) {
     const std::string_view from = game::NameOf(CurrentMenu.get());
     const std::string_view to = game::NameOf(menu);
+    // A screen whose pictures are still on their way opens once they land (Update); the
+    // screen before stays until then, and any other screen asked for meanwhile wins.
+    if (menu && !AssetsReadyFor(to)) {
+        waitingMenu_ = menu;
+        return;
+    }
+    waitingMenu_.reset();
     if ((from == "BuildMode4" && to == "MainMenu") ||
         (from == "BuildMode3" && to == "BuildMode4") ||
         (from == "BuildMode4" && to == "BuildMode3"))
@@ -137,6 +151,11 @@ void MenuManager::ShowMenu(Menu* menu) {
     menu->SetIsOpen(true);
     if (to == "Options" && engine::PlayerPrefs::HasKey("FacebookLoged") && priceFacebook)
         priceFacebook->SetActive(false);
+    for (const std::string& folder : AssetsAheadOf(to)) engine::AssetPacks::Ahead(folder);
+}
+
+void MenuManager::Update() {
+    if (waitingMenu_ && !engine::AssetPacks::waiting()) ShowMenu(waitingMenu_.get());
 }
 
 void MenuManager::BackToLastMenu() {

@@ -86,6 +86,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
     // Scene files list the objects to switch off as absolute paths separated by ';'.
@@ -103,6 +104,7 @@ private:
     void ShowAlertPanel(const std::string& message, bool showImage);
 
     std::function<void()> onConfirm_;  // what OK on the open alert does
+    engine::Ref<Menu> waitingMenu_;    // asked for, its assets on their way
 };
 
 }  // namespace game

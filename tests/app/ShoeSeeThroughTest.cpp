@@ -133,8 +133,8 @@ struct Across {
 };
 
 // Sides of a way across a hole further apart than this, in model units of 10 cm, are a
-// view past one part to another behind it.
-constexpr float kPastAnother = 0.1f;
+// view past one part to another behind it: across the foot, not across a seam.
+constexpr float kPastAnother = 0.3f;
 
 Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, int w, int h,
                      const SeeThroughHole& hole) {

@@ -600,9 +600,12 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             ShellMaterials cap;
             cap.outer = cap.edge = "ShoeAccessoryMaterial";
             for (bool outer : {false, true}) {
+                // As dense round the heel as the foot under it: coarser, the foot's
+                // leather pokes through it in stripes where the heel rounds off.
                 SurfaceGrid g = SidePatch(
                     last, 0.82f, 1.0f,
-                    [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); }, outer, 10, 10);
+                    [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); }, outer,
+                    RowsFor(last, 0.82f, 1.0f, 0.02f), 10);
                 AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false,
                          kEdgeA1 | kEdgeB0);
             }

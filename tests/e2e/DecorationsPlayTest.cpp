@@ -532,11 +532,11 @@ TEST(DecorationsPlay, TheCloseUpOnTheUpperTheHeelAndTheBack) {
         const char* button;
         const char* part;  // a mesh of the default design the stone goes on
     } spots[] = {
-        {"regular", "RegularButton", "FrontVamp"},   {"regular", "RegularButton", "Stiletto"},
-        {"regular", "RegularButton", "BackCounter"}, {"boots", "BootsButton", "Toe"},
-        {"boots", "BootsButton", "Stiletto"},        {"boots", "BootsButton", "Heelcap"},
-        {"sandals", "SandalsButton", "FrontStrap"},  {"sandals", "SandalsButton", "Stiletto"},
-        {"sandals", "SandalsButton", "BackStrap"},
+        {"regular", "RegularButton", "FrontVamp"}, {"regular", "RegularButton", "FrontToe"},
+        {"regular", "RegularButton", "Stiletto"},  {"regular", "RegularButton", "BackCounter"},
+        {"boots", "BootsButton", "Toe"},           {"boots", "BootsButton", "Stiletto"},
+        {"boots", "BootsButton", "Heelcap"},       {"sandals", "SandalsButton", "FrontStrap"},
+        {"sandals", "SandalsButton", "Stiletto"},  {"sandals", "SandalsButton", "BackStrap"},
     };
     for (const auto& spot : spots) {
         SCOPED_TRACE(std::string(spot.kind) + " " + spot.part);

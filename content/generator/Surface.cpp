@@ -61,7 +61,7 @@ std::vector<Vector2> ArcLengthUVs(const SurfaceGrid& g) {
     if (g.rows < 1 || g.cols < 1) return uv;
     // v is taken the same all along a row (below), which holds best on short rows: a
     // band across the foot is measured the other way round.
-    if (!g.continuesPastB1 && MiddleLength(g, true) > MiddleLength(g, false)) {
+    if (!g.meetsAtB1 && MiddleLength(g, true) > MiddleLength(g, false)) {
         SurfaceGrid turned;
         turned.cols = g.rows;
         turned.rows = g.cols;

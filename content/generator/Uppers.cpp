@@ -51,7 +51,8 @@ SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, 
             n = last.Normal(s, t);
         }
     });
-    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    g.meetsAtB1 = s1 >= 1.0f;  // the halves meet down the back
+    g.continuesPastB1 = outer && g.meetsAtB1;
     return g;
 }
 
@@ -235,7 +236,8 @@ SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
         // would leave it in a long shallow wedge of light.
         LastPoint(last, s, t, p, n, 1.0f - SmoothStep(0.0f, 0.02f, low(s)));
     });
-    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    g.meetsAtB1 = s1 >= 1.0f;  // the halves meet down the back
+    g.continuesPastB1 = outer && g.meetsAtB1;
     return g;
 }
 
@@ -642,7 +644,8 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             if (outer) t = 1.0f - t;
             LastPoint(last, s, t, p, n);
         }));
-        sides.back().continuesPastB1 = outer;  // the halves meet down the back
+        sides.back().meetsAtB1 = true;  // the halves meet down the back
+        sides.back().continuesPastB1 = outer;
         AddShell(out, sides.back(), kLiningOffset, kUpperThickness, kLeather, false, 0);
     }
     // Shaft: the foot's own level sections over the instep and the heel, turning into

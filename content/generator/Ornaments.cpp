@@ -37,10 +37,11 @@ float BendTowards(const Frame& f, const Vector3& a, const Vector3& b) {
     return bend;
 }
 
-Frame FrameOn(const Last& last, float s, float t) {
+// `face`: how far out of the last the leather it lies on is.
+Frame FrameOn(const Last& last, float s, float t, float face = kOnTop) {
     Frame f;
     const Vector3 n = last.Normal(s, t);
-    f.origin = last.Point(s, t) + n * kOnTop;
+    f.origin = last.Point(s, t) + n * face;
     f.normal = n;
     Vector3 along =
         last.Point(std::min(1.0f, s + 0.01f), t) - last.Point(std::max(0.0f, s - 0.01f), t);
@@ -48,7 +49,7 @@ Frame FrameOn(const Last& last, float s, float t) {
     f.up = along;
     f.right = glm::normalize(glm::cross(n, along));
     auto outer = [&](float ss, float tt) {
-        return last.Point(ss, tt) + last.Normal(ss, tt) * kOnTop;
+        return last.Point(ss, tt) + last.Normal(ss, tt) * face;
     };
     constexpr float kDt = 0.04f, kDs = 0.02f;
     f.bendRight = BendTowards(f, outer(s, t - kDt), outer(s, t + kDt));
@@ -71,13 +72,33 @@ std::vector<Vector3> WingLoop(const Frame& f, float size, float side) {
     return loop;
 }
 
+// The ribbon filling a wing's loop, a face on either side: an open loop shows a sliver
+// of light through its eye, seen along the leather.
+void FillLoop(MeshBuilder& out, const std::vector<Vector3>& loop, const Vector3& up) {
+    Vector3 centre(0);
+    for (const Vector3& p : loop) centre += p;
+    centre /= static_cast<float>(loop.size());
+    for (const float facing : {1.0f, -1.0f}) {
+        const Vector3 n = up * facing;
+        const std::uint32_t c = out.AddVertex(centre, Vector2(0), n);
+        std::vector<std::uint32_t> ring;
+        for (const Vector3& p : loop)
+            ring.push_back(out.AddVertex(p, Vector2(glm::distance(p, centre) * kUvPerUnit, 0), n));
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const std::uint32_t a = ring[i], b = ring[(i + 1) % ring.size()];
+            const Vector3 fn = glm::cross(out.position(a) - centre, out.position(b) - centre);
+            if (glm::dot(fn, n) >= 0) out.AddTriangle(c, a, b);
+            else out.AddTriangle(c, b, a);
+        }
+    }
+}
+
 void BowAt(MeshBuilder& out, const Frame& f, float size) {
     out.UseMaterial("ShoeAccessoryMaterial");
     for (float side : {-1.0f, 1.0f}) {
-        AddTube(
-            out,
-            SweepCircle(WingLoop(f, size, side), size * 0.06f, size * 0.02f, 10, f.normal, true),
-            {});
+        const std::vector<Vector3> loop = WingLoop(f, size, side);
+        AddTube(out, SweepCircle(loop, size * 0.06f, size * 0.02f, 10, f.normal, true), {});
+        FillLoop(out, loop, f.normal);
         // Tails hanging from the knot.
         std::vector<Vector3> tail;
         for (int i = 0; i <= 8; ++i) {
@@ -150,9 +171,10 @@ void AddBackBow(MeshBuilder& out, const Last& last, float height) {
     BowAt(out, f, 0.24f);
 }
 
-void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size, float height) {
+void AddBuckle(MeshBuilder& out, const Last& last, float s, float t, float size, float height,
+               float face) {
     if (height > 0) t = last.TAtHeight(s, height, t > 0.5f);
-    BuckleAt(out, FrameOn(last, s, t), size * 2.0f);
+    BuckleAt(out, FrameOn(last, s, t, face < 0 ? kOnTop : face), size * 2.0f);
 }
 
 void AddZip(MeshBuilder& out, const std::vector<Vector3>& line,

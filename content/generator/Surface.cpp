@@ -41,36 +41,88 @@ SurfaceGrid SampleGrid(int cols, int rows, const SurfaceFunction& f) {
     return g;
 }
 
+namespace {
+
+float MiddleLength(const SurfaceGrid& g, bool alongRows) {
+    float len = 0;
+    if (alongRows)
+        for (int c = 1; c < g.cols; ++c)
+            len += glm::length(g.point(g.rows / 2, c) - g.point(g.rows / 2, c - 1));
+    else
+        for (int r = 1; r < g.rows; ++r)
+            len += glm::length(g.point(r, g.cols / 2) - g.point(r - 1, g.cols / 2));
+    return len;
+}
+
+}  // namespace
+
 std::vector<Vector2> ArcLengthUVs(const SurfaceGrid& g) {
     std::vector<Vector2> uv(g.points.size());
+    if (g.rows < 1 || g.cols < 1) return uv;
+    // v is taken the same all along a row (below), which holds best on short rows: a
+    // band across the foot is measured the other way round.
+    if (!g.meetsAtB1 && MiddleLength(g, true) > MiddleLength(g, false)) {
+        SurfaceGrid turned;
+        turned.cols = g.rows;
+        turned.rows = g.cols;
+        for (int r = 0; r < turned.rows; ++r)
+            for (int c = 0; c < turned.cols; ++c) {
+                turned.points.push_back(g.point(c, r));
+                turned.normals.push_back(g.normal(c, r));
+            }
+        const auto turnedUv = ArcLengthUVs(turned);
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.cols; ++c) {
+                const Vector2 t = turnedUv[static_cast<std::size_t>(c * turned.cols + r)];
+                uv[static_cast<std::size_t>(r * g.cols + c)] = Vector2(t.y, t.x);
+            }
+        return uv;
+    }
+    const auto at = [&g](int r, int c) { return static_cast<std::size_t>(r * g.cols + c); };
     // u: along each row, measured from the middle column so that rows of different
-    // lengths stay centred on each other; v: along each column.
+    // lengths stay centred on each other.
+    const int mid = g.cols / 2;
     for (int r = 0; r < g.rows; ++r) {
-        const int mid = g.cols / 2;
         float acc = 0;
-        uv[static_cast<std::size_t>(r * g.cols + mid)].x = 0;
         for (int c = mid + 1; c < g.cols; ++c) {
             acc += glm::length(g.point(r, c) - g.point(r, c - 1));
-            uv[static_cast<std::size_t>(r * g.cols + c)].x = acc;
+            uv[at(r, c)].x = acc;
         }
         acc = 0;
         for (int c = mid - 1; c >= 0; --c) {
             acc -= glm::length(g.point(r, c) - g.point(r, c + 1));
-            uv[static_cast<std::size_t>(r * g.cols + c)].x = acc;
+            uv[at(r, c)].x = acc;
         }
     }
-    for (int c = 0; c < g.cols; ++c) {
-        float acc = 0;
-        for (int r = 1; r < g.rows; ++r) {
-            acc += glm::length(g.point(r, c) - g.point(r - 1, c));
-            uv[static_cast<std::size_t>(r * g.cols + c)].y = acc;
-        }
-        if (g.continuesPastB1)
-            for (int r = 0; r < g.rows; ++r) {
-                float& v = uv[static_cast<std::size_t>(r * g.cols + c)].y;
-                v = 2 * acc - v;
-            }
+    // From row to row, the middle column's step splits into the part along the rows,
+    // which moves u on, and the part across them, which is v; v is the same all along a
+    // row. Measured along each column instead, columns that slant to the rows (up a
+    // rising bottom line) or differ in length (over the toe's crown and along its feather
+    // edge) shear the texture into streaks.
+    const auto along = [&](int r) {
+        const Vector3 d =
+            g.point(r, std::min(g.cols - 1, mid + 1)) - g.point(r, std::max(0, mid - 1));
+        const float len = glm::length(d);
+        return len > 1e-9f ? d / len : Vector3(0);
+    };
+    std::vector<float> drift(static_cast<std::size_t>(g.rows), 0.0f), v(drift);
+    for (int r = 1; r < g.rows; ++r) {
+        const Vector3 step = g.point(r, mid) - g.point(r - 1, mid);
+        Vector3 t = along(r) + along(r - 1);
+        t = glm::length(t) > 1e-9f ? glm::normalize(t) : Vector3(0);
+        const float onward = glm::dot(step, t);
+        drift[static_cast<std::size_t>(r)] = drift[static_cast<std::size_t>(r - 1)] + onward;
+        v[static_cast<std::size_t>(r)] =
+            v[static_cast<std::size_t>(r - 1)] + glm::length(step - t * onward);
     }
+    const float length = v.back();
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c) {
+            Vector2& t = uv[at(r, c)];
+            t.x += drift[static_cast<std::size_t>(r)];
+            t.y = g.continuesPastB1 ? 2 * length - v[static_cast<std::size_t>(r)]
+                                    : v[static_cast<std::size_t>(r)];
+        }
     for (auto& t : uv) t *= kUvPerUnit;
     return uv;
 }

@@ -26,6 +26,9 @@ struct SurfaceGrid {
     // up to it: v runs on past that row instead of back, so the texture and its relief
     // carry straight across the seam rather than mirror there.
     bool continuesPastB1 = false;
+    // Either half of such a pair: both keep their rows as rows for the uvs, so the two
+    // meet in step.
+    bool meetsAtB1 = false;
     Vector3& point(int row, int col) { return points[static_cast<std::size_t>(row * cols + col)]; }
     const Vector3& point(int row, int col) const {
         return points[static_cast<std::size_t>(row * cols + col)];

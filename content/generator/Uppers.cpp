@@ -14,6 +14,10 @@ namespace {
 
 constexpr float kTuck = 0.035f;  // how far an upper reaches down into the sole
 constexpr float kPeepS = 0.1f;   // where an open toe is cut
+// The buckle on a bar across the instep, short enough to stay on the bar.
+constexpr float kBarBuckle = 0.032f;
+// The ankle strap lies a little out of the last, over the stays that run up into it.
+constexpr float kAnkleStrapOffset = kLiningOffset + 0.004f;
 
 // A height above the bottom line as a function of s.
 using TopLine = std::function<float(float s)>;
@@ -22,13 +26,13 @@ float HashUnit(const std::string& name, std::uint32_t salt) {
     return static_cast<float>((StableHash(name) ^ (salt * 2654435761u)) % 1000u) / 999.0f;
 }
 
-// Point on the last with the feather edge pulled down into the sole.
-void LastPoint(const Last& last, float s, float t, Vector3& p, Vector3& n) {
+// Point on the last with the feather edge pulled down into the sole (`tuck` of the way).
+void LastPoint(const Last& last, float s, float t, Vector3& p, Vector3& n, float tuck = 1.0f) {
     p = last.Point(s, t);
     n = last.Normal(s, t);
     const float edge = std::min(t, 1.0f - t);
     const float dip = std::max(0.0f, 1.0f - edge * 9.0f);
-    p.y -= kTuck * dip * dip;
+    p.y -= kTuck * tuck * dip * dip;
 }
 
 // One side (inner or outer) of the last between s0 and s1, from the feather edge up to
@@ -47,7 +51,8 @@ SurfaceGrid SidePatch(const Last& last, float s0, float s1, const TopLine& top, 
             n = last.Normal(s, t);
         }
     });
-    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    g.meetsAtB1 = s1 >= 1.0f;  // the halves meet down the back
+    g.continuesPastB1 = outer && g.meetsAtB1;
     return g;
 }
 
@@ -135,7 +140,9 @@ void AddCrossBand(MeshBuilder& out, const Last& last, float s0, float s1, float 
 void AddDiagonalBand(MeshBuilder& out, const Last& last, float sInner, float sOuter, float width,
                      const ShellMaterials& m, float offset, float thickness) {
     SurfaceGrid band = SampleGrid(29, 5, [&](float a, float b, Vector3& p, Vector3& n) {
-        const float s = Lerp(sInner, sOuter, a) + (b - 0.5f) * width;
+        // Rising straight out of the sole at either end: slanting into it, its edge meets
+        // the sole's in a sharp wedge of light.
+        const float s = Lerp(sInner, sOuter, SmoothStep(0.0f, 1.0f, a)) + (b - 0.5f) * width;
         LastPoint(last, s, a, p, n);
     });
     AddShell(out, band, offset, thickness, m, false, kEdgeB0 | kEdgeB1);
@@ -210,19 +217,27 @@ void AddAnkleStrap(MeshBuilder& out, const Last& last, const ShellMaterials& m, 
     }
 }
 
+// s of a strap's row at b from s0 to s1: denser toward s1, where the heel rounds off.
+float StrapS(float s0, float s1, float b) { return Lerp(s0, s1, b * (1.5f - 0.5f * b)); }
+float StrapRowS(float s0, float s1, int row, int rows) {
+    return StrapS(s0, s1, static_cast<float>(row) / static_cast<float>(rows - 1));
+}
+
 // A strap on one side between two heights above the bottom that follow s; where the
 // lower one is 0 it runs down into the sole. Rows along s.
 SurfaceGrid StrapAlong(const Last& last, float s0, float s1, const TopLine& low,
                        const TopLine& high, bool outer, int rows, int cols = 5) {
     SurfaceGrid g = SampleGrid(cols, rows, [&](float a, float b, Vector3& p, Vector3& n) {
-        // Denser toward s1, where the heel rounds off.
-        const float s = Lerp(s0, s1, b * (1.5f - 0.5f * b));
+        const float s = StrapS(s0, s1, b);
         const float h = Lerp(low(s), high(s), a);
         float t = last.TAtHeight(s, h, false);
         if (outer) t = 1.0f - t;
-        LastPoint(last, s, t, p, n);
+        // Only where it runs into the sole: a strap above the sole pulled down toward it
+        // would leave it in a long shallow wedge of light.
+        LastPoint(last, s, t, p, n, 1.0f - SmoothStep(0.0f, 0.02f, low(s)));
     });
-    g.continuesPastB1 = outer && s1 >= 1.0f;  // the inner half meets it down the back
+    g.meetsAtB1 = s1 >= 1.0f;  // the halves meet down the back
+    g.continuesPastB1 = outer && g.meetsAtB1;
     return g;
 }
 
@@ -242,18 +257,37 @@ SurfaceGrid RisingStrap(const Last& last, float s0, float s1, float yTop, float 
 // the back of the heel, above the heel bone.
 float SlingMid(float s, float s0) { return Lerp(0.06f, 0.38f, SmoothStep(s0, 1.0f, s)); }
 constexpr float kSlingWidth = 0.1f;
+constexpr float kSlingBelow = 0.04f;  // how much wider the strap is below its centre line
 
-void AddSling(MeshBuilder& out, const Last& last, float s0, const ShellMaterials& m, float offset,
+// A slingback strap from s0 round the back. Starting on a vamp, it lies on the vamp's
+// outer face and steps in to the last behind the vamp's end: out there it would stand
+// past the sole's edge where it goes into the sole, with a sliver of light between.
+void AddSling(MeshBuilder& out, const Last& last, float s0, bool onVamp, const ShellMaterials& m,
               float thickness) {
-    // Its lower edge stays in the sole until it leaves it clearly: skimming the sole's
-    // edge it would leave a slit of light under the strap.
+    // Its lower edge stays in the sole until it leaves it clearly, and then rises out of
+    // it steeply before it follows the strap: skimming the sole's edge, or leaving it at
+    // a shallow slant, it leaves a sliver of light under the strap.
     const TopLine low = [s0](float s) {
-        return std::max(0.0f, SlingMid(s, s0) - kSlingWidth * 0.5f - 0.04f);
+        constexpr float kSteepUnder = 0.03f, kSteepness = 8.0f;
+        const float along = SlingMid(s, s0) - kSlingWidth * 0.5f - kSlingBelow;
+        if (along >= kSteepUnder) return along;
+        return std::max(0.0f, kSteepUnder + (along - kSteepUnder) * kSteepness);
     };
     const TopLine high = [s0](float s) { return SlingMid(s, s0) + kSlingWidth * 0.5f; };
-    for (bool outer : {false, true})
-        AddShell(out, StrapAlong(last, s0, 1.0f, low, high, outer, RowsFor(last, s0, 1.0f, 0.03f)),
-                 offset, thickness, m, false, kEdgeA1 | kEdgeB0 | kEdgeA0);
+    for (bool outer : {false, true}) {
+        SurfaceGrid g =
+            StrapAlong(last, s0, 1.0f, low, high, outer, RowsFor(last, s0, 1.0f, 0.03f));
+        if (onVamp)
+            for (int r = 0; r < g.rows; ++r) {
+                const float s = StrapRowS(s0, 1.0f, r, g.rows);
+                const float lift = kUpperThickness * (1.0f - SmoothStep(0.56f, 0.62f, s));
+                for (int c = 0; c < g.cols; ++c) {
+                    const auto i = static_cast<std::size_t>(r * g.cols + c);
+                    g.points[i] += g.normals[i] * lift;
+                }
+            }
+        AddShell(out, g, kLiningOffset, thickness, m, false, kEdgeA1 | kEdgeB0 | kEdgeA0);
+    }
 }
 
 // A strap up the back of the heel from `fromHeight` (0: out of the sole) into the
@@ -337,7 +371,7 @@ MeshBuilder BuildFrontUpper(const Last& last, const CataloguePart& f, int index)
     } else if (HasWord(piece, {"Strap", "Mary", "Bar"})) {
         AddCrossBand(out, last, st.throatS + 0.06f, st.throatS + 0.11f, st.sideTop - 0.02f,
                      kLeather, kLiningOffset, kUpperThickness);
-        AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+        AddBuckle(out, last, st.throatS + 0.085f, 0.8f, kBarBuckle);
     } else {
         // A toe cap laid over the vamp.
         ShellMaterials cap;
@@ -385,7 +419,7 @@ MeshBuilder BuildMiddlePiece(const Last& last, const CataloguePart& f, int index
     const std::string& piece = f.partsMiddle[static_cast<std::size_t>(index)];
     if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal"})) {
         if (f.kind == "sandals") AddBuckle(out, last, 0.3f, 0.5f, 0.07f);
-        else AddBuckle(out, last, st.throatS + 0.085f, 0.8f, 0.05f);
+        else AddBuckle(out, last, st.throatS + 0.085f, 0.8f, kBarBuckle);
         return out;
     }
     if (HasWord(piece, {"Strap", "Bar"})) {
@@ -423,6 +457,7 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     const float h = HashUnit(b.objectName, 3);
     const bool first = index == 0;
     const bool sling = HasWord(b.objectName, {"Sling"});
+    const float slingFrom = sandal ? 0.64f : 0.53f;
     // A pump's counter is 5 to 6 cm high at the back whatever the heel.
     const float backTop = HasWord(b.objectName, {"High", "Ankle"}) ? 0.58f : Lerp(0.5f, 0.55f, h);
     // Low along the sides, rising late: only the back itself holds the heel.
@@ -453,11 +488,10 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     if (HasWord(piece, {"Strap", "Sling"})) {
         if (sling) {
             // Regular slingbacks start on the vamp's back edge, sandals on the sole.
-            AddSling(out, last, sandal ? 0.64f : 0.53f, kLeather,
-                     sandal ? kLiningOffset : kLiningOffset + kUpperThickness, kUpperThickness);
+            AddSling(out, last, slingFrom, !sandal, kLeather, kUpperThickness);
             return out;
         }
-        AddAnkleStrap(out, last, kLeather, kLiningOffset + 0.004f, kUpperThickness);
+        AddAnkleStrap(out, last, kLeather, kAnkleStrapOffset, kUpperThickness);
         if (sandal && first) {
             // A heel cup from the sole, rising at the back into a stay up to the ankle strap.
             const TopLine low = [](float) { return 0.0f; };
@@ -499,11 +533,14 @@ MeshBuilder BuildBackUpper(const Last& last, const CataloguePart& b, int index) 
     if (HasWord(piece, {"Bow", "Flower", "Knot", "Ribbon"})) {
         AddBackBow(out, last, 0.55f);
     } else if (HasWord(piece, {"Buckle", "Ring", "Stud", "Metal", "Clasp"}) || sandal) {
+        // On the strap's face, across the middle of its width: the strap rises steeply
+        // there, and the frame does not turn with it.
         if (sling)
-            AddBuckle(out, last, 0.86f, 0.95f, 0.045f, SlingMid(0.86f, sandal ? 0.64f : 0.53f));
+            AddBuckle(out, last, 0.86f, 0.95f, 0.036f,
+                      SlingMid(0.86f, slingFrom) - kSlingBelow * 0.5f);
         else
             AddBuckle(out, last, AnkleBuckleS(last), 0.95f, 0.05f,
-                      AnkleHeightAt(last, AnkleBuckleS(last)));
+                      AnkleHeightAt(last, AnkleBuckleS(last)), kAnkleStrapOffset + kUpperThickness);
     } else {
         // A heel tab up the back seam.
         ShellMaterials tab;
@@ -565,9 +602,12 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             ShellMaterials cap;
             cap.outer = cap.edge = "ShoeAccessoryMaterial";
             for (bool outer : {false, true}) {
+                // As dense round the heel as the foot under it: coarser, the foot's
+                // leather pokes through it in stripes where the heel rounds off.
                 SurfaceGrid g = SidePatch(
                     last, 0.82f, 1.0f,
-                    [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); }, outer, 10, 10);
+                    [](float s) { return Lerp(0.3f, 0.5f, (s - 0.82f) / 0.18f); }, outer,
+                    RowsFor(last, 0.82f, 1.0f, 0.02f), 10);
                 AddShell(out, g, kLiningOffset + kUpperThickness, 0.01f, cap, false,
                          kEdgeA1 | kEdgeB0);
             }
@@ -604,7 +644,8 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
             if (outer) t = 1.0f - t;
             LastPoint(last, s, t, p, n);
         }));
-        sides.back().continuesPastB1 = outer;  // the halves meet down the back
+        sides.back().meetsAtB1 = true;  // the halves meet down the back
+        sides.back().continuesPastB1 = outer;
         AddShell(out, sides.back(), kLiningOffset, kUpperThickness, kLeather, false, 0);
     }
     // Shaft: the foot's own level sections over the instep and the heel, turning into

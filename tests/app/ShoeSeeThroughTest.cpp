@@ -132,6 +132,10 @@ struct Across {
     std::string parts;
 };
 
+// Sides of a way across a hole further apart than this, in model units of 10 cm, are a
+// view past one part to another behind it: across the foot, not across a seam.
+constexpr float kPastAnother = 0.3f;
+
 Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, int w, int h,
                      const SeeThroughHole& hole) {
     auto surface = [&](int x, int y, RaycastHit& hit) {
@@ -175,6 +179,19 @@ Across MeasureAcross(Camera& camera, const std::vector<std::uint8_t>& backdrop, 
         surface(ends[across4][1][0], ends[across4][1][1], sides[1])) {
         for (const RaycastHit& hit : sides) names.insert(hit.transform()->gameObject()->name());
         across.distance = glm::distance(sides[0].point, sides[1].point);
+        // Another way nearly as short whose sides lie centimetres apart in depth: a near
+        // strap and a far one nearly lined up, where a diagonal can land on the far one
+        // on both sides.
+        for (int k = 0; k < 4; ++k) {
+            const float run = std::hypot(static_cast<float>(ends[k][0][0] - ends[k][1][0]),
+                                         static_cast<float>(ends[k][0][1] - ends[k][1][1]));
+            RaycastHit a, b;
+            if (k == across4 || run > shortest + 1.5f ||
+                !surface(ends[k][0][0], ends[k][0][1], a) ||
+                !surface(ends[k][1][0], ends[k][1][1], b))
+                continue;
+            if (glm::distance(a.point, b.point) > kPastAnother) across.distance = 1e9f;
+        }
     }
     for (const auto& n : names) across.parts += (across.parts.empty() ? "" : ", ") + n;
     if (across.parts.empty()) across.parts = "nothing";
@@ -201,25 +218,6 @@ void WriteMarked(Texture2D& shot, const std::vector<SeeThroughHole>& holes, int 
     std::printf("hole picture: %s\n", path.c_str());
 }
 
-// Parts that still leave a pinhole or two in some views, at most as many as counted
-// when the rest were closed; any hole elsewhere, or one more here, fails. Buckles and
-// bows stand off their strap or vamp in places, and some straps graze the sole where
-// they leave it.
-struct StillOpen {
-    const char* part;  // a catalogue objectName among the parts round the hole
-    int atMost;
-};
-constexpr StillOpen kStillOpen[] = {
-    {"CounterSlingback", 10}, {"MaryJanePointed", 4},  {"SandalBackCage", 4},
-    {"SandalBackSling", 2},   {"SandalCrossRound", 2}, {"BalletRound", 2},
-};
-
-const StillOpen* KnownAmong(const std::string& parts) {
-    for (const StillOpen& known : kStillOpen)
-        if (parts.find(known.part) != std::string::npos) return &known;
-    return nullptr;
-}
-
 TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
     HEADLESS_GAME(game, 512, 384);
     Scene scene("SeeThrough");
@@ -239,8 +237,7 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
     camera->backgroundColor = kKey;
     QualitySettings::SetAntiAliasing(0);
 
-    int pictures = 0, found = 0, written = 0, unknown = 0;
-    int stillOpen[std::size(kStillOpen)] = {};
+    int pictures = 0, found = 0, written = 0;
     std::ostringstream where;
     for (const char* kind : {"boots", "regular", "sandals"})
         for (std::string_view heightName : game::kHeelHeights) {
@@ -292,8 +289,6 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                             const Across across = MeasureAcross(*camera, backdrop, w, h, hole);
                             if (across.distance > kSlitAcross) continue;
                             ++found;
-                            const StillOpen* known = KnownAmong(across.parts);
-                            ++(known ? stillOpen[known - kStillOpen] : unknown);
                             slits.push_back(hole);
                             wanted |= match && across.parts.find(match) != std::string::npos;
                             std::ostringstream line;
@@ -312,11 +307,7 @@ TEST(ShoeSeeThrough, NoSlitOrPinholeFromAnySideForAnyPart) {
                     }
             }
         }
-    EXPECT_EQ(unknown, 0) << found << " holes in " << pictures << " pictures:\n" << where.str();
-    for (std::size_t i = 0; i < std::size(kStillOpen); ++i)
-        EXPECT_LE(stillOpen[i], kStillOpen[i].atMost)
-            << "more holes round " << kStillOpen[i].part << ":\n"
-            << where.str();
+    EXPECT_EQ(found, 0) << found << " holes in " << pictures << " pictures:\n" << where.str();
     RecordProperty("pictures", pictures);
 }
 

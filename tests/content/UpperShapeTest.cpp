@@ -1,6 +1,8 @@
 // Uppers keep a real shoe's proportions on the (unseen) foot: straps come out of the
 // sole somewhere, an ankle strap goes round the ankle, a counter stays at pump height.
 #include <gtest/gtest.h>
+#include <glm/mat2x2.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +151,61 @@ TEST(Uppers, BootShaftsFollowTheLeg) {
         ++checked;
     }
     EXPECT_EQ(checked, 12);
+}
+
+// How much longer the texture's grain is one way than the other on a triangle: the ratio
+// of the stretches of its map from uv to the surface (1: the grain keeps its shape).
+float GrainStretch(const Vector3 p[3], const Vector2 uv[3]) {
+    const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
+    if (glm::length(glm::cross(e1, e2)) < 1e-10f) return 1;
+    const Vector3 ex = glm::normalize(e1), ey = glm::normalize(e2 - ex * glm::dot(e2, ex));
+    const glm::mat2 onSurface(glm::dot(e1, ex), glm::dot(e1, ey), glm::dot(e2, ex),
+                              glm::dot(e2, ey));
+    const glm::mat2 inUv(uv[1] - uv[0], uv[2] - uv[0]);
+    if (std::abs(glm::determinant(inUv)) < 1e-12f) return 1e9f;
+    const glm::mat2 m = onSurface * glm::inverse(inUv);
+    // Singular values of m from the eigenvalues of m^T m.
+    const glm::mat2 g = glm::transpose(m) * m;
+    const float mean = 0.5f * (g[0][0] + g[1][1]);
+    const float spread = std::sqrt(std::max(0.0f, mean * mean - glm::determinant(g)));
+    const float low = mean - spread;
+    return low <= 1e-12f ? 1e9f : std::sqrt((mean + spread) / low);
+}
+
+// The leather's grain keeps its shape on every upper: a texture stretched far more one way
+// than the other reads as streaks in the close-up, not as leather. A little of it is left
+// where the rows close round the toe and the heel.
+TEST(Uppers, TheLeatherGrainKeepsItsShape) {
+    const Catalogue cat = ReadCatalogue(kShipped);
+    int checked = 0;
+    for (const PartObject& o : FormPartObjects(cat)) {
+        if (o.height != "HighHeels" ||
+            (o.kind != PieceKind::FrontUpper && o.kind != PieceKind::MiddleOut &&
+             o.kind != PieceKind::BackUpper && o.kind != PieceKind::BootUpper))
+            continue;
+        std::vector<std::string> materials;
+        const auto mesh = BuildPart(o).Build(o.name, materials);
+        float area = 0, stretched = 0;
+        for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+            if (materials[static_cast<std::size_t>(sub)] != "ShoeOutsideMaterial") continue;
+            const auto& tris = mesh->GetTriangles(sub);
+            for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+                Vector3 p[3];
+                Vector2 uv[3];
+                for (int k = 0; k < 3; ++k) {
+                    p[k] = mesh->vertices()[tris[i + static_cast<std::size_t>(k)]];
+                    uv[k] = mesh->uv()[tris[i + static_cast<std::size_t>(k)]];
+                }
+                const float a = 0.5f * glm::length(glm::cross(p[1] - p[0], p[2] - p[0]));
+                area += a;
+                if (GrainStretch(p, uv) > 3.0f) stretched += a;
+            }
+        }
+        if (area <= 0) continue;
+        EXPECT_LT(stretched / area, 0.05f) << o.name << ": the grain is stretched three times over";
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
 }
 
 }  // namespace

@@ -415,6 +415,58 @@ TEST(DecorationsPlay, TheShowcasePairWithGlitterGlowAndTint) {
     }
 }
 
+// From the main menu to the decorations of a new design of the kind behind `button`, at
+// high heels, with a stone chosen; the studio's own colour turned pure green, so whatever
+// it leaves uncovered shows.
+void OnToDecorationsWithAStone(testing_support::HeadlessGame& game, const char* button) {
+    game::GlobalVariables::Reset();
+    game::SaveMenager::Reset();
+    game::Input::Reset();
+    ASSERT_TRUE(game.LoadScene("Game"));
+    ASSERT_TRUE(game.Play(std::string("wait-for /UiCanvasMainMenu/MainMenu 20\n"
+                                      "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
+                                      "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
+                                      "tap-object /UiCanvasMainMenu/BuildMode1/Choices/") +
+                          button +
+                          "\nwait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
+                          "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
+                          "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n" +
+                          testing_support::kOnToDecorations + "seconds 0.6\n" + "tap-object " +
+                          kList + "RhineStones_7\nframes 2")
+                    .ok);
+    SceneCamera().backgroundColor = {0, 1, 0, 1};
+}
+
+// A stone stuck on the part zooms the camera onto it. The tap goes well inside the part,
+// clear of its outline: a slim heel's edge is easily missed.
+void ZoomOnto(testing_support::HeadlessGame& game, const std::string& part) {
+    Camera& camera = SceneCamera();
+    const auto on = [&](Vector2 p) {
+        RaycastHit hit;
+        return Physics::Raycast(camera.ScreenPointToRay(p), hit, Physics::Infinity, kModelMask) &&
+               hit.gameObject()->name().find(part) != std::string::npos && Accepting(hit);
+    };
+    const Vector2 centre(camera.pixelWidth() * 0.5f, camera.pixelHeight() * 0.5f);
+    Vector2 at(-1, -1);
+    for (float y = 10; y < camera.pixelHeight(); y += 12)
+        for (float x = 10; x < camera.pixelWidth(); x += 12) {
+            const Vector2 p(x, y);
+            if ((at.x < 0 || glm::length(p - centre) < glm::length(at - centre)) && on(p) &&
+                on(p + Vector2(8, 0)) && on(p - Vector2(8, 0)) && on(p + Vector2(0, 8)) &&
+                on(p - Vector2(0, 8)))
+                at = p;
+        }
+    ASSERT_GE(at.x, 0) << "no " << part << " on screen";
+    ASSERT_TRUE(game.Play(Tap(at) + "seconds 1.6").ok);
+    ASSERT_NEAR(SceneCamera().fieldOfView, 7.0f, 0.1f) << "zoomed on the stone on " << part;
+}
+
+int UncoveredPixels(const Texture2D& shot) {
+    int uncovered = 0;
+    for (const Color32& p : shot.GetPixels32()) uncovered += p.r < 3 && p.g > 252 && p.b < 3;
+    return uncovered;
+}
+
 // The decorations close-up turned all the way round, for each kind: a stone on the back
 // upper zooms the camera in four times, and the stand turns the shoe round a quarter at a
 // time, as a drag turns it. The studio fills every picture (the camera's own colour never
@@ -434,27 +486,8 @@ TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
         HEADLESS_GAME(game, 1920, 1080);
-        game::GlobalVariables::Reset();
-        game::SaveMenager::Reset();
-        game::Input::Reset();
-        ASSERT_TRUE(game.LoadScene("Game"));
-        ASSERT_TRUE(game.Play(std::string("wait-for /UiCanvasMainMenu/MainMenu 20\n"
-                                          "tap-object /UiCanvasMainMenu/MainMenu/NewDesignButton\n"
-                                          "wait-for /UiCanvasMainMenu/BuildMode1 5\n"
-                                          "tap-object /UiCanvasMainMenu/BuildMode1/Choices/") +
-                              k.button +
-                              "\nwait-for /UiCanvasMainMenu/BuildMode1.5 5\n"
-                              "tap-object /UiCanvasMainMenu/BuildMode1.5/Choices/HighHeelsButton\n"
-                              "wait-for /UiCanvasMainMenu/BuildMode2 5\nseconds 0.5\n" +
-                              testing_support::kOnToDecorations + "seconds 0.6\n" + "tap-object " +
-                              kList + "RhineStones_7\nframes 2")
-                        .ok);
-        // Whatever the studio leaves uncovered shows in pure green.
-        SceneCamera().backgroundColor = {0, 1, 0, 1};
-        const Vector2 back = ScreenPointOn(k.back, Accepting);
-        ASSERT_GE(back.x, 0) << "no " << k.back << " on screen";
-        ASSERT_TRUE(game.Play(Tap(back) + "seconds 1.6").ok);
-        ASSERT_NEAR(SceneCamera().fieldOfView, 7.0f, 0.1f) << "zoomed on the stone";
+        ASSERT_NO_FATAL_FAILURE(OnToDecorationsWithAStone(game, k.button));
+        ASSERT_NO_FATAL_FAILURE(ZoomOnto(game, k.back));
 
         Transform* turntable = GameObject::Find("ShoeStandScene/RotationHolder")->transform();
         float turned = 0;
@@ -473,10 +506,8 @@ TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
                 std::string("closeup_") + k.kind + "_" + std::to_string(step) + ".png";
             const auto shot = game.Screenshot();
             ASSERT_TRUE(shot);
-            int uncovered = 0;
-            for (const Color32& p : shot->GetPixels32())
-                uncovered += p.r < 3 && p.g > 252 && p.b < 3;
-            EXPECT_EQ(uncovered, 0) << name << ": the studio leaves the picture's edge";
+            EXPECT_EQ(UncoveredPixels(*shot), 0)
+                << name << ": the studio leaves the picture's edge";
             const auto png = shot->EncodeToPNG();
             const std::string path = testing::TempDir() + name;
             std::ofstream(path, std::ios::binary)
@@ -488,6 +519,36 @@ TEST(DecorationsPlay, TheCloseUpTurnedAllTheWayRound) {
         EXPECT_EQ(LiveDecorations(), 1) << "the one stone";
         EXPECT_LT(SceneCamera().fieldOfView, 10.0f) << "still the close-up";
         EXPECT_FALSE(game.log().Contains("Exception in"));
+    }
+}
+
+// The close-up on the front upper, the heel and the back of each kind's default shoe, as a
+// stone stuck on each zooms onto it: the studio fills the picture, and the pictures are
+// written for a look at the leather's grain and relief up close.
+TEST(DecorationsPlay, TheCloseUpOnTheUpperTheHeelAndTheBack) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    const struct {
+        const char* kind;
+        const char* button;
+        const char* part;  // a mesh of the default design the stone goes on
+    } spots[] = {
+        {"regular", "RegularButton", "FrontVamp"}, {"regular", "RegularButton", "FrontToe"},
+        {"regular", "RegularButton", "Stiletto"},  {"regular", "RegularButton", "BackCounter"},
+        {"boots", "BootsButton", "Toe"},           {"boots", "BootsButton", "Stiletto"},
+        {"boots", "BootsButton", "Heelcap"},       {"sandals", "SandalsButton", "FrontStrap"},
+        {"sandals", "SandalsButton", "Stiletto"},  {"sandals", "SandalsButton", "BackStrap"},
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(std::string(spot.kind) + " " + spot.part);
+        HEADLESS_GAME(game, 1920, 1080);
+        ASSERT_NO_FATAL_FAILURE(OnToDecorationsWithAStone(game, spot.button));
+        ASSERT_NO_FATAL_FAILURE(ZoomOnto(game, spot.part));
+        const auto shot = game.Screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(UncoveredPixels(*shot), 0) << "the studio leaves the picture's edge";
+        EXPECT_EQ(LiveDecorations(), 1) << "the one stone";
+        const std::string name = std::string("closeup_") + spot.kind + "_" + spot.part + ".png";
+        WritePicture(game, name);
     }
 }
 

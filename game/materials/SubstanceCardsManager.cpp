@@ -58,6 +58,9 @@ void SubstanceCardsManager::OpenCategory() {
     const auto& all = GlobalVariables::listOfAllMaterials;
     if (!all || all->empty()) return;
     force = -1.5f;
+    // The stops were the last group's: left set, they would hold this kick where the
+    // first card still waits unseen at the seam.
+    startStop = endStop = false;
     SetCards();
     for (int k = 0; k < kCards; ++k)
         if (engine::Transform* card = Card(*transform(), k))

@@ -95,6 +95,13 @@ void BringIntoView(testing_support::HeadlessGame& game, Transform* button) {
     game.Step(2);
 }
 
+// The screen's swap of the chosen combination's colours is on offer.
+bool SwapOffered() {
+    const GameObject* swap =
+        GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode3/SwapButton");
+    return swap && swap->activeInHierarchy();
+}
+
 bool Marked(Transform* button) {
     auto* image = button->Find("Selected")->gameObject()->GetComponent<Image>();
     return image->enabled();
@@ -240,7 +247,8 @@ TEST(MaterialsPlay, AColourAndItsSwitchReachTheSlotAndTheSoleColoursTheOutline) 
     path = std::string(kList) + "/" + chosen->gameObject()->name();
     ASSERT_TRUE(game.Play("tap-object " + path + "\nseconds 0.3").ok);
     ExpectColours(*Materials().outsideWinMat, colours[0], colours[1], "upper");
-    ASSERT_TRUE(game.Play("tap-object " + path + "/colors/Group/Switch\nseconds 0.5").ok);
+    EXPECT_TRUE(SwapOffered()) << "the chosen combination has two colours";
+    ASSERT_TRUE(game.Play("tap-object /UiCanvasMainMenu/BuildMode3/SwapButton\nseconds 0.5").ok);
     EXPECT_TRUE(Design().outsideValues->reverseColorsComb);
     ExpectColours(*Materials().outsideWinMat, colours[1], colours[0], "upper, swapped");
     EXPECT_TRUE(chosen->gameObject()->GetComponent<game::ScrollItem>()->isRotatedColors);
@@ -293,6 +301,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
     ASSERT_TRUE(game.Play("tap-object " + path + "\nseconds 0.2").ok);
     EXPECT_TRUE(Active(priced, "Buy"));
     EXPECT_FALSE(Active(priced, "colors/Group/Switch")) << "no free swap before the purchase";
+    EXPECT_FALSE(SwapOffered()) << "no free swap before the purchase";
 
     // Too few coins: the coins panel opens and nothing is bought.
     game::SaveMenager::myMoney = comb->price - 1;
@@ -300,6 +309,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
     EXPECT_TRUE(GameObject::Find("UiCanvasMainMenu/InAppAndroid")) << "the coins panel opens";
     EXPECT_EQ(StoredValue(game.dataFolder(), "guest_col"), "<none>");
     EXPECT_FALSE(Active(priced, "colors/Group/Switch")) << "a failed purchase gives no swap";
+    EXPECT_FALSE(SwapOffered()) << "a failed purchase gives no swap";
     EXPECT_EQ(Design().soleValues->idOfCombination, combinationBefore);
     ASSERT_TRUE(game.Play("key Escape\nseconds 0.6").ok);
 
@@ -321,6 +331,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
         Palette(*comb).size() == 2 && Palette(*comb)[0].r != Palette(*comb)[1].r;
     if (twoColours) {
         EXPECT_TRUE(Active(again, "colors/Group/Switch"));
+        EXPECT_TRUE(SwapOffered()) << "bought: its colours may swap";
     }
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 }
@@ -411,7 +422,8 @@ void ExpectACleanRow(const std::vector<RowCard>& cards, const std::string& when)
 }
 
 // The row of material cards goes with the finger and stops at each end of the list with its
-// first or its last material on a whole card, however often it is rolled into a stop.
+// first or its last material on a whole card, however often it is rolled into a stop, and a
+// group opens at its first material whatever the group before it left.
 TEST(MaterialsPlay, TheCardRowReachesBothEndsOfTheListWithWholeCards) {
     if (!ModelBuilt()) GTEST_SKIP() << "model not built";
     HEADLESS_GAME(game, 1280, 720);
@@ -445,6 +457,16 @@ TEST(MaterialsPlay, TheCardRowReachesBothEndsOfTheListWithWholeCards) {
     for (int swipe = 0; swipe < 6; ++swipe) ASSERT_TRUE(game.Play(toTheStart).ok);
     cards = CardsInView();
     ExpectACleanRow(cards, "back at the start");
+    EXPECT_EQ(cards.front().material, list.front()->id);
+    // Another group that fills the row to its end, then this one again: it opens at its start.
+    ASSERT_TRUE(
+        game.Play("tap-object /UiCanvasMainMenu/BuildMode3/HolderColorButtons2/SoleButton\n"
+                  "seconds 2\n"
+                  "tap-object /UiCanvasMainMenu/BuildMode3/HolderColorButtons2/OutsideButton\n"
+                  "seconds 2")
+            .ok);
+    cards = CardsInView();
+    ExpectACleanRow(cards, "opened again");
     EXPECT_EQ(cards.front().material, list.front()->id);
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 }

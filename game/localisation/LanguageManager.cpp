@@ -93,6 +93,16 @@ const TextEntry kTexts[] = {
     {55, "heel", &LM::heel},
     {58, "export3D", &LM::export3D},
     {59, "exportSavedTo", &LM::exportSavedTo},
+    {60, "shareWide", &LM::shareWide},
+    {61, "shareSquare", &LM::shareSquare},
+    {62, "yourDesign", &LM::yourDesign},
+    {63, "options", &LM::options},
+    {64, "boots", &LM::boots},
+    {65, "pumps", &LM::pumps},
+    {66, "sandals", &LM::sandals},
+    {67, "highHeel", &LM::highHeel},
+    {68, "mediumHeel", &LM::mediumHeel},
+    {69, "kittenHeel", &LM::kittenHeel},
 };
 
 // The text field of each document position (null: reserved or a message).
@@ -167,6 +177,16 @@ const LabelEntry kLabels[] = {
     {"accessoryObj", &LM::accessoryObj, &LM::accessory},
     {"heelObj", &LM::heelObj, &LM::heel},
     {"exportObj", &LM::exportObj, &LM::export3D},
+    {"shareWideObj", &LM::shareWideObj, &LM::shareWide},
+    {"shareSquareObj", &LM::shareSquareObj, &LM::shareSquare},
+    {"yourDesignObj", &LM::yourDesignObj, &LM::yourDesign},
+    {"optionsObj", &LM::optionsObj, &LM::options},
+    {"bootsObj", &LM::bootsObj, &LM::boots},
+    {"pumpsObj", &LM::pumpsObj, &LM::pumps},
+    {"sandalsObj", &LM::sandalsObj, &LM::sandals},
+    {"highHeelObj", &LM::highHeelObj, &LM::highHeel},
+    {"mediumHeelObj", &LM::mediumHeelObj, &LM::mediumHeel},
+    {"kittenHeelObj", &LM::kittenHeelObj, &LM::kittenHeel},
     {"visitPageObj1", &LM::visitPageObj1, &LM::visitPage},
     {"shareYourDesignWithFrieObj1", &LM::shareYourDesignWithFrieObj1, &LM::shareYourDesignWithFrie},
     {"cancelObj1", &LM::cancelObj1, &LM::cancel},
@@ -324,13 +344,14 @@ void LanguageManager::RefreshOptionsMenu() {
     auto* flag = ComponentAt<engine::Image>(grid, "Languages/CurrentLanguage/Image");
     if (!list || !flag) return;
     for (engine::Transform* child : list->children()) {
-        if (child->gameObject()->name() != key) continue;
+        const bool current = child->gameObject()->name() == key;
+        if (auto* ring = ComponentAt<engine::Image>(child, "Selected")) ring->SetEnabled(current);
+        if (!current) continue;
         // The flag is the button's own image, or that of its child "Flag" when the
         // button draws a card behind it.
         auto* image = ComponentAt<engine::Image>(child, "Flag");
         if (!image) image = child->gameObject()->GetComponent<engine::Image>();
         if (image) flag->sprite = image->sprite;
-        return;
     }
 }
 

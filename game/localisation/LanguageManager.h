@@ -40,7 +40,7 @@ public:
     // The row of `key`, or null.
     static const Language* FindLanguage(std::string_view key);
     static constexpr const char* kDocumentPrefix = "XML/Language/Language";
-    static constexpr int kTextCount = 60;  // "xml" elements of a complete document
+    static constexpr int kTextCount = 70;  // "xml" elements of a complete document
 
     std::string enabledSound, disabledSound;  // sprite paths of the sound button's icons
     // Names in the font library (engine/text/Font.h).
@@ -101,6 +101,16 @@ public:
     std::string heel = "HEEL";                       // 55
     std::string export3D = "EXPORT 3D";              // 58
     std::string exportSavedTo = "3D FILE SAVED TO";  // 59: the popup, before the place
+    std::string shareWide = "WIDE PICTURE";          // 60: the two ways to share
+    std::string shareSquare = "SQUARE PICTURE";      // 61
+    std::string yourDesign = "YOUR DESIGN";          // 62: the showcase's title
+    std::string options = "OPTIONS";                 // 63
+    std::string boots = "BOOTS";                     // 64: the kinds
+    std::string pumps = "PUMPS";                     // 65
+    std::string sandals = "SANDALS";                 // 66
+    std::string highHeel = "HIGH HEEL";              // 67: the heel heights
+    std::string mediumHeel = "MEDIUM HEEL";          // 68
+    std::string kittenHeel = "KITTEN HEEL";          // 69
 
     // The alert's and the popup's numbered messages; filled at start.
     std::vector<std::string> listOfMessages;
@@ -123,6 +133,9 @@ public:
     engine::Ref<engine::Text> buyObj1, buyObj2, buyObj3, buyObj4;
     engine::Ref<engine::Text> soleObj, upperObj, insoleObj, metalPartsObj, liningObj;
     engine::Ref<engine::Text> accessoryObj, heelObj, messagePopupObj, exportObj;
+    engine::Ref<engine::Text> shareWideObj, shareSquareObj, yourDesignObj, optionsObj;
+    engine::Ref<engine::Text> bootsObj, pumpsObj, sandalsObj;
+    engine::Ref<engine::Text> highHeelObj, mediumHeelObj, kittenHeelObj;
     // Second copies of three texts on other screens ("TextShare", the share picture).
     engine::Ref<engine::Text> visitPageObj1, shareYourDesignWithFrieObj1, cancelObj1;
 

@@ -143,7 +143,8 @@ public:
 
     // Switches to the language with table key `lan` and stores the choice.
     void ClickOnLanguage(std::string lan);
-    // Draws the sound button and the current-language flag of "Options".
+    // Draws the sound button and the current-language flag of "Options", rings the current
+    // language's card and scrolls it into view.
     void RefreshOptionsMenu();
     // Turns sound off when it is on, on otherwise; the music follows.
     void EnableSound();
@@ -158,6 +159,7 @@ public:
     void Start() override;
 
 private:
+    static void ScrollLanguageIntoView(engine::Transform& list, engine::Transform& card);
     bool ReadDocument(const std::string& path, const std::string& xml);
     void ShowTexts(const std::shared_ptr<engine::Font>& font);
     void SetMusicPlaying(bool playing);

@@ -11,6 +11,7 @@ uniform float _Shininess;
 
 in vec2 v_MainUV;
 in vec2 v_BumpUV;
+in vec2 v_CardUV;
 
 out vec4 fragColor;
 
@@ -18,8 +19,13 @@ const vec3 kFirstColor = vec3(0.70, 0.20, 0.33);   // rose
 const vec3 kSecondColor = vec3(0.86, 0.80, 0.76);  // champagne, also fair for metals
 const vec3 kBacking = vec3(0.10, 0.09, 0.10);      // shows through the holes of lace
 const vec3 kLight = vec3(-0.42, 0.52, 0.74);       // from the upper left, towards the viewer
+// The card's corners are rounded like the frame behind it (UI/Card at 1.06 times the
+// size: a radius of 0.22 less the frame's 0.03 border).
+const float kCorner = 0.19;
 
 void main() {
+    vec2 corner = max(abs(v_CardUV - 0.5) - (0.5 - kCorner), 0.0);
+    if (length(corner) > kCorner) discard;
     vec4 t = texture(_MainTex, v_MainUV);
     vec3 albedo = mix(kFirstColor, kSecondColor, t.r) * t.g;
     vec3 n = normalize(texture(_BumpMap, v_BumpUV).xyz * 2.0 - 1.0);

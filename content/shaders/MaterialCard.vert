@@ -10,9 +10,11 @@ uniform vec4 _BumpMap_ST;
 
 out vec2 v_MainUV;
 out vec2 v_BumpUV;
+out vec2 v_CardUV;
 
 void main() {
     v_MainUV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_BumpUV = a_UV * _BumpMap_ST.xy + _BumpMap_ST.zw;
+    v_CardUV = a_UV;
     gl_Position = engine_ViewProjection * (engine_Model * vec4(a_Position, 1.0));
 }

@@ -182,12 +182,13 @@ void ScrollItem::ShowOnSiblings(const char* child, bool show, bool image) const 
 }
 
 void ScrollItem::onClick() {
-    ShowOnSiblings("Selected", false, true);
+    // An offer changes nothing on the shoe: the ring stays on the part it wears.
     if (ForSale()) {
         ShowOnSiblings("Buy", false, false);
         SetChildActive(*this, "Buy", true);
         return;
     }
+    ShowOnSiblings("Selected", false, true);
     if (engine::GameObject* selected = Child(*this, "Selected"))
         if (auto* img = selected->GetComponent<engine::Image>()) img->SetEnabled(true);
     if (!modelMenagerScript) FindScripts();

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,8 @@
 #include "engine/platform/Resources.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -93,7 +96,17 @@ const TextEntry kTexts[] = {
     {55, "heel", &LM::heel},
     {58, "export3D", &LM::export3D},
     {59, "exportSavedTo", &LM::exportSavedTo},
-    {60, "turnThePhone", &LM::turnThePhone},
+    {60, "shareWide", &LM::shareWide},
+    {61, "shareSquare", &LM::shareSquare},
+    {62, "yourDesign", &LM::yourDesign},
+    {63, "options", &LM::options},
+    {64, "boots", &LM::boots},
+    {65, "pumps", &LM::pumps},
+    {66, "sandals", &LM::sandals},
+    {67, "highHeel", &LM::highHeel},
+    {68, "mediumHeel", &LM::mediumHeel},
+    {69, "kittenHeel", &LM::kittenHeel},
+    {70, "turnThePhone", &LM::turnThePhone},
 };
 
 // The text field of each document position (null: reserved or a message).
@@ -168,6 +181,16 @@ const LabelEntry kLabels[] = {
     {"accessoryObj", &LM::accessoryObj, &LM::accessory},
     {"heelObj", &LM::heelObj, &LM::heel},
     {"exportObj", &LM::exportObj, &LM::export3D},
+    {"shareWideObj", &LM::shareWideObj, &LM::shareWide},
+    {"shareSquareObj", &LM::shareSquareObj, &LM::shareSquare},
+    {"yourDesignObj", &LM::yourDesignObj, &LM::yourDesign},
+    {"optionsObj", &LM::optionsObj, &LM::options},
+    {"bootsObj", &LM::bootsObj, &LM::boots},
+    {"pumpsObj", &LM::pumpsObj, &LM::pumps},
+    {"sandalsObj", &LM::sandalsObj, &LM::sandals},
+    {"highHeelObj", &LM::highHeelObj, &LM::highHeel},
+    {"mediumHeelObj", &LM::mediumHeelObj, &LM::mediumHeel},
+    {"kittenHeelObj", &LM::kittenHeelObj, &LM::kittenHeel},
     {"visitPageObj1", &LM::visitPageObj1, &LM::visitPage},
     {"shareYourDesignWithFrieObj1", &LM::shareYourDesignWithFrieObj1, &LM::shareYourDesignWithFrie},
     {"cancelObj1", &LM::cancelObj1, &LM::cancel},
@@ -324,15 +347,35 @@ void LanguageManager::RefreshOptionsMenu() {
     engine::Transform* list = grid->Find("Languages/SCROLLholder/ScrollLanguages/Scroll");
     auto* flag = ComponentAt<engine::Image>(grid, "Languages/CurrentLanguage/Image");
     if (!list || !flag) return;
+    engine::Transform* currentCard = nullptr;
     for (engine::Transform* child : list->children()) {
-        if (child->gameObject()->name() != key) continue;
+        const bool current = child->gameObject()->name() == key;
+        if (auto* ring = ComponentAt<engine::Image>(child, "Selected")) ring->SetEnabled(current);
+        if (!current) continue;
+        currentCard = child;
         // The flag is the button's own image, or that of its child "Flag" when the
         // button draws a card behind it.
         auto* image = ComponentAt<engine::Image>(child, "Flag");
         if (!image) image = child->gameObject()->GetComponent<engine::Image>();
         if (image) flag->sprite = image->sprite;
-        return;
     }
+    if (currentCard) ScrollLanguageIntoView(*list, *currentCard);
+}
+
+// The current language's card is brought into the middle of the view, so its ring shows
+// when Options opens (it calls this again then, once its layout is done).
+void LanguageManager::ScrollLanguageIntoView(engine::Transform& list, engine::Transform& card) {
+    engine::Transform* view = list.parent();
+    auto* scroll = view ? view->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;
+    auto* content = dynamic_cast<engine::RectTransform*>(&list);
+    auto* viewRect = view ? dynamic_cast<engine::RectTransform*>(view) : nullptr;
+    auto* cardRect = dynamic_cast<engine::RectTransform*>(&card);
+    if (!scroll || !content || !viewRect || !cardRect) return;
+    const engine::Rect all = content->worldRect(), shown = viewRect->worldRect();
+    const float room = all.width - shown.width;
+    if (room <= 0) return;
+    const float middle = cardRect->worldRect().center().x - all.xMin() - shown.width / 2;
+    scroll->SetHorizontalNormalizedPosition(std::clamp(middle / room, 0.0f, 1.0f));
 }
 
 void LanguageManager::EnableSound() {

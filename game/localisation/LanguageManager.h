@@ -40,7 +40,7 @@ public:
     // The row of `key`, or null.
     static const Language* FindLanguage(std::string_view key);
     static constexpr const char* kDocumentPrefix = "XML/Language/Language";
-    static constexpr int kTextCount = 61;  // "xml" elements of a complete document
+    static constexpr int kTextCount = 71;  // "xml" elements of a complete document
 
     std::string enabledSound, disabledSound;  // sprite paths of the sound button's icons
     // Names in the font library (engine/text/Font.h).
@@ -101,7 +101,17 @@ public:
     std::string heel = "HEEL";                       // 55
     std::string export3D = "EXPORT 3D";              // 58
     std::string exportSavedTo = "3D FILE SAVED TO";  // 59: the popup, before the place
-    // 60: the browser page's note over the game while a phone is held upright (read by
+    std::string shareWide = "WIDE PICTURE";          // 60: the two ways to share
+    std::string shareSquare = "SQUARE PICTURE";      // 61
+    std::string yourDesign = "YOUR DESIGN";          // 62: the showcase's title
+    std::string options = "OPTIONS";                 // 63
+    std::string boots = "BOOTS";                     // 64: the kinds
+    std::string pumps = "PUMPS";                     // 65
+    std::string sandals = "SANDALS";                 // 66
+    std::string highHeel = "HIGH HEEL";              // 67: the heel heights
+    std::string mediumHeel = "MEDIUM HEEL";          // 68
+    std::string kittenHeel = "KITTEN HEEL";          // 69
+    // 70: the browser page's note over the game while a phone is held upright (read by
     // the page, app/web)
     std::string turnThePhone = "TURN YOUR PHONE SIDEWAYS";
 
@@ -126,6 +136,9 @@ public:
     engine::Ref<engine::Text> buyObj1, buyObj2, buyObj3, buyObj4;
     engine::Ref<engine::Text> soleObj, upperObj, insoleObj, metalPartsObj, liningObj;
     engine::Ref<engine::Text> accessoryObj, heelObj, messagePopupObj, exportObj;
+    engine::Ref<engine::Text> shareWideObj, shareSquareObj, yourDesignObj, optionsObj;
+    engine::Ref<engine::Text> bootsObj, pumpsObj, sandalsObj;
+    engine::Ref<engine::Text> highHeelObj, mediumHeelObj, kittenHeelObj;
     // Second copies of three texts on other screens ("TextShare", the share picture).
     engine::Ref<engine::Text> visitPageObj1, shareYourDesignWithFrieObj1, cancelObj1;
 
@@ -133,7 +146,8 @@ public:
 
     // Switches to the language with table key `lan` and stores the choice.
     void ClickOnLanguage(std::string lan);
-    // Draws the sound button and the current-language flag of "Options".
+    // Draws the sound button and the current-language flag of "Options", rings the current
+    // language's card and scrolls it into view.
     void RefreshOptionsMenu();
     // Turns sound off when it is on, on otherwise; the music follows.
     void EnableSound();
@@ -148,6 +162,7 @@ public:
     void Start() override;
 
 private:
+    static void ScrollLanguageIntoView(engine::Transform& list, engine::Transform& card);
     bool ReadDocument(const std::string& path, const std::string& xml);
     void ShowTexts(const std::shared_ptr<engine::Font>& font);
     void SetMusicPlaying(bool playing);

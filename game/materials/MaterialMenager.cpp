@@ -359,6 +359,7 @@ ENGINE_REGISTER_COMPONENT(MaterialMenager, engine::Component) {
     type.Method("ActivateSCROLLSUBSTANCE", &MaterialMenager::ActivateSCROLLSUBSTANCE);
     type.Method("RefreshColorScrollHolder", &MaterialMenager::RefreshColorScrollHolder);
     type.Method("SelectColorInScrollHolder", &MaterialMenager::SelectColorInScrollHolder);
+    type.Method("SwapChosenColors", &MaterialMenager::SwapChosenColors);
     type.Method("SetMaterialRec", &MaterialMenager::SetMaterialRec);
     type.Method("SetMaterialRecToDecorations", &MaterialMenager::SetMaterialRecToDecorations);
     type.Method("SetMaterialAllPlatforms", &MaterialMenager::SetMaterialAllPlatforms);

@@ -73,6 +73,8 @@ public:
     void ActivateSCROLLSUBSTANCE(bool disabe);
     void RefreshColorScrollHolder(bool oneColor);
     void SelectColorInScrollHolder(const std::string& newMaterialName);
+    void SwapChosenColors();  // the marked combination's two colours change places
+    void ShowSwapButton(bool show);
     // The colour list "UiCanvasMainMenu/BuildMode3/SCROLLholder/ScrollMesh2/Scroll".
     static engine::Transform* ColorList();
 

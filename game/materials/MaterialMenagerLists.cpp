@@ -1,5 +1,6 @@
 // MaterialMenager: the colour list of "BuildMode3", built from the template "ColorButton"
-// and marked with the current slot's combination.
+// and marked with the current slot's combination, and the screen's swap of the marked
+// combination's two colours.
 #include <string>
 
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr const char* kTemplate = "ColorButton";
+constexpr const char* kSwapButton = "UiCanvasMainMenu/BuildMode3/SwapButton";
 
 bool IsAdvert(const std::string& name) { return name.find("NATIVE") != std::string::npos; }
 
@@ -69,6 +71,7 @@ void MaterialMenager::SelectColorInScrollHolder(const std::string& newMaterialNa
     const std::string slot =
         newMaterialName.empty() ? shoe->currentMaterialName.value_or("") : newMaterialName;
     const SubstanceMaterial* record = shoe->SlotRecord(slot);
+    ShowSwapButton(false);
     if (!record) return;
     for (engine::Transform* child : list->children()) {
         const std::string& name = child->gameObject()->name();
@@ -82,6 +85,31 @@ void MaterialMenager::SelectColorInScrollHolder(const std::string& newMaterialNa
             record->reverseColorsComb != item->isRotatedColors)
             item->RotateColors();
         if (mark) mark->SetEnabled(chosen);
+        // The swap is offered where the card shows its badge: owned, and two colours.
+        if (chosen)
+            if (engine::Transform* badge = child->Find("colors/Group/Switch"))
+                ShowSwapButton(badge->gameObject()->activeSelf());
+    }
+}
+
+void MaterialMenager::ShowSwapButton(bool show) {
+    if (auto* button = engine::GameObject::FindIncludingInactive(kSwapButton))
+        button->SetActive(show);
+}
+
+void MaterialMenager::SwapChosenColors() {
+    engine::Transform* list = ColorList();
+    if (!list) return;
+    for (engine::Transform* child : list->children()) {
+        const std::string& name = child->gameObject()->name();
+        if (name == kTemplate || name == "Image" || IsAdvert(name)) continue;
+        engine::Transform* selected = child->Find("Selected");
+        auto* mark = selected ? selected->gameObject()->GetComponent<engine::Image>() : nullptr;
+        engine::Transform* badge = child->Find("colors/Group/Switch");
+        if (!mark || !mark->enabled() || !badge || !badge->gameObject()->activeSelf()) continue;
+        if (auto* item = child->gameObject()->GetComponent<ScrollItem>())
+            item->onSwitchColorClick();
+        return;
     }
 }
 

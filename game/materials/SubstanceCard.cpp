@@ -78,6 +78,8 @@ void SubstanceCard::SetMyCurrentCardNum(int n) {
     if (engine::Transform* amount = price ? price->Find("amount") : nullptr)
         EnableRenderer(amount, shown);
     if (!shown && thumb->childCount() > 0) EnableRenderer(thumb->GetChild(0), false);
+    // A place past the end of the list shows nothing, not an empty white card.
+    EnableRenderer(thumb->Find("Frame"), shown);
 }
 
 void SubstanceCard::SetStartNum(float /*wait*/) {

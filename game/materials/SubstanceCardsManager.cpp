@@ -25,7 +25,9 @@ constexpr int kCards = 6;
 constexpr float kRayLength = 500;
 constexpr float kStill = 0.00001f;
 constexpr float kDampHeld = 0.92f, kDampFree = 0.98f;
-constexpr float kTapSlide = 0.2f;  // of the card's width: more is a scroll
+constexpr float kTapSlide = 0.2f;    // of the card's width: more is a scroll
+constexpr float kSettle = 0.6f;      // a roll slower than this eases on to a place
+constexpr float kSettlePull = 0.2f;  // of the way left to the place, each frame
 
 engine::Transform* Card(const engine::Transform& ring, int k) {
     return ring.Find("CARD_" + std::to_string(k));
@@ -56,6 +58,9 @@ void SubstanceCardsManager::OpenCategory() {
     const auto& all = GlobalVariables::listOfAllMaterials;
     if (!all || all->empty()) return;
     force = -1.5f;
+    // The stops were the last group's: left set, they would hold this kick where the
+    // first card still waits unseen at the seam.
+    startStop = endStop = false;
     SetCards();
     for (int k = 0; k < kCards; ++k)
         if (engine::Transform* card = Card(*transform(), k))
@@ -140,6 +145,9 @@ void SubstanceCardsManager::HandlePointer() {
     const engine::Vector3 pointer = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {
         clickedOn = RaycastFunction(pointer);
+        // A finger on the row catches it. What was left of a settle would otherwise count
+        // as a roll away from a stop and let the row past the end of the list.
+        if (clickedOn) force = 0;
         isScrollMode = true;
         if (clickedOn) {
             const std::string& name = clickedOn->name();
@@ -160,7 +168,9 @@ void SubstanceCardsManager::HandlePointer() {
         const float c = camera->ScreenToWorldPoint({0, 0, 0}).x;
         if (isScrollMode) {
             EndX = pointer.x;
-            const float g = camera->ScreenToWorldPoint({StartX - pointer.x, 0, 0}).x;
+            // The row goes the way the finger goes: the card camera looks back at the
+            // holder, so its world x runs against the screen's.
+            const float g = camera->ScreenToWorldPoint({pointer.x - StartX, 0, 0}).x;
             force += speed * (engine::Time::deltaTime() * (g - c));
             StartX = EndX;
         } else {
@@ -172,7 +182,27 @@ void SubstanceCardsManager::HandlePointer() {
     }
 }
 
+// A roll that runs out between two places eases on to the nearer one, so the row comes to
+// rest with five whole cards in it; never against a stop at an end of the list. Says
+// whether it has the roll.
+bool SubstanceCardsManager::Settle() {
+    if (!Shown() || Input::GetMouseButton(0) || std::abs(force) > kSettle) return false;
+    engine::Animation* animation = CardAnimation(*transform(), 0);
+    engine::AnimationState* state = animation ? animation->GetState(animationName) : nullptr;
+    if (!state) return false;
+    const float places = state->normalizedTime() * kCards;
+    const float off = (places - std::round(places)) / kCards;  // of a turn
+    const float pull = off * frameCount * kSettlePull;         // a roll of -force a frame
+    // Against a stop it rests where it is: what is left of the roll is held there anyway.
+    const bool held = (pull < 0 && startStop) || (pull > 0 && endStop);
+    force = held ? 0 : pull;
+    return true;
+}
+
 void SubstanceCardsManager::Roll() {
+    // Easing on to the place next to a stop keeps the stop: the next roll towards it is
+    // still held.
+    const bool settling = Settle();
     if (std::abs(force) <= kStill) {
         force = 0;
         return;
@@ -180,10 +210,10 @@ void SubstanceCardsManager::Roll() {
     const float damp = Input::GetMouseButton(0) ? kDampHeld : kDampFree;
     bool blocked = false;
     if (startStop && force > 0) {
-        startStop = false;
+        startStop = settling;
         blocked = endStop;
     } else {
-        if (endStop && force < 0) endStop = false;
+        if (endStop && force < 0 && !settling) endStop = false;
         blocked = startStop || endStop;
     }
     if (!blocked)

@@ -62,6 +62,7 @@ public:
 private:
     bool Shown() const;
     void HandlePointer();
+    bool Settle();
     void Roll();
 };
 

@@ -18,6 +18,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -92,6 +93,13 @@ void BringIntoView(testing_support::HeadlessGame& game, Transform* button) {
             buttons.size() > 1 ? 1 - static_cast<float>(at) / static_cast<float>(buttons.size() - 1)
                                : 1);
     game.Step(2);
+}
+
+// The screen's swap of the chosen combination's colours is on offer.
+bool SwapOffered() {
+    const GameObject* swap =
+        GameObject::FindIncludingInactive("UiCanvasMainMenu/BuildMode3/SwapButton");
+    return swap && swap->activeInHierarchy();
 }
 
 bool Marked(Transform* button) {
@@ -239,7 +247,8 @@ TEST(MaterialsPlay, AColourAndItsSwitchReachTheSlotAndTheSoleColoursTheOutline) 
     path = std::string(kList) + "/" + chosen->gameObject()->name();
     ASSERT_TRUE(game.Play("tap-object " + path + "\nseconds 0.3").ok);
     ExpectColours(*Materials().outsideWinMat, colours[0], colours[1], "upper");
-    ASSERT_TRUE(game.Play("tap-object " + path + "/colors/Group/Switch\nseconds 0.5").ok);
+    EXPECT_TRUE(SwapOffered()) << "the chosen combination has two colours";
+    ASSERT_TRUE(game.Play("tap-object /UiCanvasMainMenu/BuildMode3/SwapButton\nseconds 0.5").ok);
     EXPECT_TRUE(Design().outsideValues->reverseColorsComb);
     ExpectColours(*Materials().outsideWinMat, colours[1], colours[0], "upper, swapped");
     EXPECT_TRUE(chosen->gameObject()->GetComponent<game::ScrollItem>()->isRotatedColors);
@@ -292,6 +301,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
     ASSERT_TRUE(game.Play("tap-object " + path + "\nseconds 0.2").ok);
     EXPECT_TRUE(Active(priced, "Buy"));
     EXPECT_FALSE(Active(priced, "colors/Group/Switch")) << "no free swap before the purchase";
+    EXPECT_FALSE(SwapOffered()) << "no free swap before the purchase";
 
     // Too few coins: the coins panel opens and nothing is bought.
     game::SaveMenager::myMoney = comb->price - 1;
@@ -299,6 +309,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
     EXPECT_TRUE(GameObject::Find("UiCanvasMainMenu/InAppAndroid")) << "the coins panel opens";
     EXPECT_EQ(StoredValue(game.dataFolder(), "guest_col"), "<none>");
     EXPECT_FALSE(Active(priced, "colors/Group/Switch")) << "a failed purchase gives no swap";
+    EXPECT_FALSE(SwapOffered()) << "a failed purchase gives no swap";
     EXPECT_EQ(Design().soleValues->idOfCombination, combinationBefore);
     ASSERT_TRUE(game.Play("key Escape\nseconds 0.6").ok);
 
@@ -320,6 +331,7 @@ TEST(MaterialsPlay, BuyingAMaterialAndAColourStoresThemAndSpendsTheCoins) {
         Palette(*comb).size() == 2 && Palette(*comb)[0].r != Palette(*comb)[1].r;
     if (twoColours) {
         EXPECT_TRUE(Active(again, "colors/Group/Switch"));
+        EXPECT_TRUE(SwapOffered()) << "bought: its colours may swap";
     }
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 }
@@ -353,6 +365,109 @@ TEST(MaterialsPlay, LeavingTheScreenAtAnyFrameOfARollIsSafe) {
                         .ok)
             << frame;
     }
+    EXPECT_EQ(game.log().Count("Exception in"), 0);
+}
+
+// A card's face on screen (pixels, y up) through the ring's camera: its corners.
+Rect FaceOnScreen(const Transform& face) {
+    const Camera& camera = *GameObject::Find("SCROLLSUBSTANCE/ScrollHolder")
+                                ->GetComponent<game::SubstanceCardsManager>()
+                                ->camera;
+    const Vector3 a = camera.WorldToScreenPoint(face.TransformPoint({-0.5f, -0.5f, 0}));
+    const Vector3 b = camera.WorldToScreenPoint(face.TransformPoint({0.5f, 0.5f, 0}));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+struct RowCard {
+    Rect face;
+    int material;  // the id on the card
+};
+
+// The cards the row shows, left to right; a card that shows nothing draws no frame either.
+std::vector<RowCard> CardsInView() {
+    std::vector<RowCard> out;
+    Transform* ring = GameObject::Find("SCROLLSUBSTANCE/ScrollHolder")->transform();
+    for (int k = 0; k < 6; ++k) {
+        Transform* thumb = ring->Find("CARD_" + std::to_string(k) + "/ThumbTexture");
+        const bool drawn = thumb->gameObject()->GetComponent<Renderer>()->enabled();
+        EXPECT_EQ(thumb->Find("Frame")->gameObject()->GetComponent<Renderer>()->enabled(), drawn)
+            << "card " << k << ": the frame goes with the face";
+        const Rect face = FaceOnScreen(*thumb);
+        if (!drawn || face.width < 2) continue;  // passing back unseen
+        const auto* item = thumb->gameObject()->GetComponent<game::SubstanceItem>();
+        out.push_back({face, item->currentSubstanceMaterial->id});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const RowCard& a, const RowCard& b) { return a.face.xMin() < b.face.xMin(); });
+    return out;
+}
+
+// The row at rest: whole cards of one size side by side on the plate, none over another.
+void ExpectACleanRow(const std::vector<RowCard>& cards, const std::string& when) {
+    SCOPED_TRACE(when);
+    const Transform* plate = GameObject::Find("SCROLLSUBSTANCE/ScrollHolder/Backdrop")->transform();
+    const Rect on = FaceOnScreen(*plate);
+    ASSERT_GE(cards.size(), 4u);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const Rect& r = cards[i].face;
+        EXPECT_NEAR(r.width, cards[0].face.width, 2) << "card " << i << " is not whole";
+        EXPECT_NEAR(r.center().y, cards[0].face.center().y, 1) << "card " << i << " out of line";
+        EXPECT_TRUE(r.xMin() >= on.xMin() && r.xMax() <= on.xMax() && r.yMin() >= on.yMin() &&
+                    r.yMax() <= on.yMax())
+            << "card " << i << " hangs off the plate";
+        if (i > 0) {
+            EXPECT_GT(r.xMin(), cards[i - 1].face.xMax()) << "cards " << i - 1 << ", " << i;
+        }
+    }
+}
+
+// The row of material cards goes with the finger and stops at each end of the list with its
+// first or its last material on a whole card, however often it is rolled into a stop, and a
+// group opens at its first material whatever the group before it left.
+TEST(MaterialsPlay, TheCardRowReachesBothEndsOfTheListWithWholeCards) {
+    if (!ModelBuilt()) GTEST_SKIP() << "model not built";
+    HEADLESS_GAME(game, 1280, 720);
+    ASSERT_TRUE(ReachColourScreen(game));
+    ASSERT_TRUE(
+        game.Play("tap-object /UiCanvasMainMenu/BuildMode3/HolderColorButtons2/OutsideButton\n"
+                  "seconds 2")
+            .ok);
+    const auto& list = *game::GlobalVariables::listOfMaterialsForOtherParts;
+    ASSERT_GT(list.size(), 6u) << "more materials than cards, so the row rolls";
+    std::vector<RowCard> cards = CardsInView();
+    ExpectACleanRow(cards, "opened");
+    EXPECT_EQ(cards.front().material, list.front()->id);
+    const int y = static_cast<int>(cards[0].face.center().y);
+    const int left = static_cast<int>(cards.front().face.center().x);
+    const int right = static_cast<int>(cards.back().face.center().x);
+    const std::string toTheEnd = "drag " + std::to_string(right) + " " + std::to_string(y) + " " +
+                                 std::to_string(left) + " " + std::to_string(y) +
+                                 " 20\nseconds 2\n";
+    const std::string toTheStart = "drag " + std::to_string(left) + " " + std::to_string(y) + " " +
+                                   std::to_string(right) + " " + std::to_string(y) +
+                                   " 20\nseconds 2\n";
+    ASSERT_TRUE(game.Play(toTheEnd).ok);
+    cards = CardsInView();
+    ExpectACleanRow(cards, "one swipe on");
+    EXPECT_GT(cards.front().material, list.front()->id) << "the finger pulled the row along";
+    for (int swipe = 0; swipe < 4; ++swipe) ASSERT_TRUE(game.Play(toTheEnd).ok);
+    cards = CardsInView();
+    ExpectACleanRow(cards, "at the end");
+    EXPECT_EQ(cards.back().material, list.back()->id);
+    for (int swipe = 0; swipe < 6; ++swipe) ASSERT_TRUE(game.Play(toTheStart).ok);
+    cards = CardsInView();
+    ExpectACleanRow(cards, "back at the start");
+    EXPECT_EQ(cards.front().material, list.front()->id);
+    // Another group that fills the row to its end, then this one again: it opens at its start.
+    ASSERT_TRUE(
+        game.Play("tap-object /UiCanvasMainMenu/BuildMode3/HolderColorButtons2/SoleButton\n"
+                  "seconds 2\n"
+                  "tap-object /UiCanvasMainMenu/BuildMode3/HolderColorButtons2/OutsideButton\n"
+                  "seconds 2")
+            .ok);
+    cards = CardsInView();
+    ExpectACleanRow(cards, "opened again");
+    EXPECT_EQ(cards.front().material, list.front()->id);
     EXPECT_EQ(game.log().Count("Exception in"), 0);
 }
 

@@ -251,6 +251,13 @@ TEST(ModelAssemblyPlay, BuyingAPartStoresItAtOnceAndShortCoinsOpenTheCoinsPanel)
     const std::string money = StoredValue(folder, "myMoney");
     ASSERT_TRUE(game.TapObject(list + std::to_string(dear->id)));
     game.Step();
+    // The offer is no choice yet: the ring stays on the upper the shoe wears.
+    const auto ringed = [&](int id) {
+        GameObject* mark = GameObject::Find(list.substr(1) + std::to_string(id) + "/Selected");
+        return mark && mark->GetComponent<Image>()->enabled();
+    };
+    EXPECT_TRUE(ringed(cheap->id)) << "the worn upper keeps its ring while an offer shows";
+    EXPECT_FALSE(ringed(dear->id));
     ASSERT_TRUE(game.TapObject(list + std::to_string(dear->id) + "/Buy"));
     EXPECT_EQ(StoredValue(folder, "guest_mod"), std::to_string(cheap->id));
     EXPECT_EQ(StoredValue(folder, "myMoney"), money);

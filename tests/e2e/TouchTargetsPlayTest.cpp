@@ -20,18 +20,6 @@ using namespace engine;
 
 constexpr float kFinger = 110;
 
-// The colour screen's slot buttons (seven rows down the left edge) and the colour cards'
-// swap button are still smaller: seven finger-high rows do not fit a wide phone's height,
-// and need a new layout of that screen.
-constexpr const char* kNotYet[] = {"BuildMode3/HolderColorButtons",
-                                   "ColorButton/colors/Group/Switch"};
-
-bool NotYet(const std::string& path) {
-    for (const char* part : kNotYet)
-        if (path.find(part) != std::string::npos) return true;
-    return false;
-}
-
 std::string PathOf(const Transform* t) {
     std::string path = t->gameObject()->name();
     for (const Transform* p = t->parent(); p; p = p->parent())
@@ -53,7 +41,6 @@ TEST(TouchTargets, EveryButtonIsAtLeastAFingerWide) {
         const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
         ASSERT_NE(rect, nullptr);
         const std::string path = PathOf(button->transform());
-        if (NotYet(path)) continue;
         const Rect r = rect->rect();
         // A row of a layout group that is not open yet has no width until it is laid out.
         const float side = r.width > 0 ? std::min(r.width, r.height) : r.height;

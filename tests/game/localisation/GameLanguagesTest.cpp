@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/text/Font.h"
 #include "engine/text/Utf8.h"
@@ -30,7 +31,32 @@ const Shown kLabels[] = {
     {"Options/Background/MenuHolder/MenuGrid/RateButton/Text", 5},
     {"Options/Background/MenuHolder/MenuGrid/LogInButton/Text", 6},
     {"BuildMode4/ExportButton/Text", 58},
+    {"TextShare/Background/MenuHolder/MenuGrid/ShareFacebookButton/Text", 60},
+    {"TextShare/Background/MenuHolder/MenuGrid/ShareInstagramButton/Text", 61},
+    {"BuildMode4/Title", 62},
+    {"Options/Background/Title", 63},
+    {"BuildMode1/Choices/BootsButton/Name", 64},
+    {"BuildMode1/Choices/RegularButton/Name", 65},
+    {"BuildMode1/Choices/SandalsButton/Name", 66},
+    {"BuildMode1.5/Choices/HighHeelsButton/Name", 67},
+    {"BuildMode1.5/Choices/MediumHeelsButton/Name", 68},
+    {"BuildMode1.5/Choices/KittenHeelsButton/Name", 69},
 };
+
+// The language cards of Options: only the current one is ringed.
+void ExpectOnlyTheCurrentLanguageRinged(const std::string& key) {
+    Transform* list = GameObject::FindIncludingInactive(
+                          "UiCanvasMainMenu/Options/Background/MenuHolder/MenuGrid/Languages/"
+                          "SCROLLholder/ScrollLanguages/Scroll")
+                          ->transform();
+    int ringed = 0;
+    for (Transform* card : list->children()) {
+        const bool on = card->Find("Selected")->gameObject()->GetComponent<Image>()->enabled();
+        EXPECT_EQ(on, card->gameObject()->name() == key) << card->gameObject()->name();
+        ringed += on;
+    }
+    EXPECT_EQ(ringed, 1);
+}
 
 Text* TextAt(const std::string& path) {
     GameObject* go = GameObject::FindIncludingInactive("UiCanvasMainMenu/" + path);
@@ -65,6 +91,7 @@ TEST(GameLanguages, EachLanguageIsShownAfterARestartWithEveryGlyph) {
                           "CurrentLanguage/Image")
                           ->GetComponent<Image>();
         EXPECT_EQ(flag->sprite, Resources::LoadSprite(std::string("Flags/") + language.key));
+        ExpectOnlyTheCurrentLanguageRinged(language.key);
     }
     EXPECT_FALSE(game.log().Contains("LanguageManager:")) << "no label or document missing";
 }

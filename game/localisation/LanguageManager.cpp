@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/XmlReader.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/text/Font.h"
@@ -261,16 +262,15 @@ void LanguageManager::ClickOnLanguage(std::string lan) {
 
 // Fills the texts by position; a short document replaces the texts it has and logs.
 bool LanguageManager::ReadDocument(const std::string& path, const std::string& xml) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        engine::Log::Error("LanguageManager: " + path + " at byte " +
-                           std::to_string(parsed.offset) + ": " + parsed.description());
+    std::unique_ptr<engine::XmlFile> doc;
+    try {
+        doc = engine::XmlFile::Parse(path, xml);
+    } catch (const engine::XmlError& e) {
+        engine::Log::Error(std::string("LanguageManager: ") + e.what());
         return false;
     }
     std::vector<std::string> texts;
-    for (pugi::xml_node node : doc.document_element().children("xml"))
-        texts.emplace_back(node.text().get());
+    for (pugi::xml_node node : doc->root().children("xml")) texts.emplace_back(node.text().get());
     const auto& fields = FieldsByPosition();
     for (int position = 0; position < kTextCount; ++position) {
         if (position >= static_cast<int>(texts.size())) {

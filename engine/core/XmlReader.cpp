@@ -39,8 +39,8 @@ std::unique_ptr<XmlFile> XmlFile::Parse(std::string file, std::string text, unsi
     doc->text_ = std::move(text);
     for (std::size_t i = 0; i < doc->text_.size(); ++i)
         if (doc->text_[i] == '\n') doc->newlines_.push_back(i);
-    const pugi::xml_parse_result result = doc->tree_.load_buffer(
-        doc->text_.data(), doc->text_.size(), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc->tree_.load_buffer(doc->text_.data(), doc->text_.size(), options, pugi::encoding_utf8);
     if (!result)
         throw XmlError(doc->file_, doc->LineOf(result.offset),
                        std::string("malformed XML: ") + result.description());
@@ -58,8 +58,8 @@ std::unique_ptr<XmlFile> XmlFile::Load(const std::string& path, unsigned options
 
 int XmlFile::LineOf(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    const auto it = std::upper_bound(newlines_.begin(), newlines_.end(),
-                                     static_cast<std::size_t>(offset));
+    const auto it =
+        std::upper_bound(newlines_.begin(), newlines_.end(), static_cast<std::size_t>(offset));
     return static_cast<int>(it - newlines_.begin()) + 1;
 }
 

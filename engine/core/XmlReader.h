@@ -71,7 +71,9 @@ public:
     // Throws XmlError at the line of `node`.
     [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& what) const;
     // An XmlNodeError from a reader of this document, told with this file and its line.
-    XmlError Locate(const XmlNodeError& e) const { return XmlError(file_, LineOf(e.offset()), e.what()); }
+    XmlError Locate(const XmlNodeError& e) const {
+        return XmlError(file_, LineOf(e.offset()), e.what());
+    }
 
     // Runs `reader` on the root; an XmlNodeError it throws comes out as an XmlError.
     template <class F>

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -60,7 +61,7 @@ engine::Transform* Tab(const char* name) {
 // A tab shows its own icon, or the chosen decoration's in its "Selected" image.
 void ShowTabStart(const char* tab, bool start) {
     engine::Transform* t = Tab(tab);
-    if (!t) return;
+    CHECK(t) return;
     if (engine::Transform* s = t->Find("StartImage")) s->gameObject()->SetActive(start);
     if (engine::Image* selected = ImageAt(t, "Selected")) selected->SetEnabled(!start);
 }
@@ -73,7 +74,7 @@ void MarkShownTab(const std::string& kind) {
     } tabs[] = {{"ModulsButton1", "rhinestones"}, {"ModulsButton2", "ribbons"}};
     for (const auto& entry : tabs) {
         engine::Transform* t = Tab(entry.tab);
-        if (!t) continue;
+        CHECK(t) continue;
         const bool shown = kind == entry.kind;
         if (auto* pill = t->gameObject()->GetComponent<engine::Image>())
             pill->color = shown ? Palette::accent : Palette::panel;
@@ -303,7 +304,7 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
     if (!refresh && kind == typeOfAccessories) return;
     typeOfAccessories = kind;
     engine::Transform* list = DecorationsList();
-    if (!list) return;
+    CHECK(list) return;
     engine::Transform* tmpl = nullptr;
     for (engine::Transform* child : std::vector<engine::Transform*>(list->children())) {
         if (child->gameObject()->name() == kTemplate) tmpl = child;
@@ -342,7 +343,7 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
 
 void AccessoriesMenager::RefreshSelect() {
     engine::Transform* list = DecorationsList();
-    if (!list) return;
+    CHECK(list) return;
     for (engine::Transform* child : list->children()) {
         const std::string& name = child->gameObject()->name();
         if (name == kTemplate || IsAdvert(name) || child->gameObject()->destroyRequested())

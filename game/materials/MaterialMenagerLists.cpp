@@ -2,6 +2,7 @@
 // and marked with the current slot's combination.
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,7 +34,7 @@ engine::Transform* MaterialMenager::ColorList() {
 
 void MaterialMenager::RefreshColorScrollHolder(bool oneColor) {
     engine::Transform* list = ColorList();
-    if (!list) return;
+    CHECK(list) return;
     // Taken out of the list before they go, so the list holds only the new buttons from now.
     std::vector<engine::Transform*> old;
     for (engine::Transform* child : list->children()) {

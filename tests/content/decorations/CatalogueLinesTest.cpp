@@ -20,7 +20,8 @@ TEST(ContentCatalogueLines, FaultsNameTheFileAndTheLine) {
         const char* xml;
         const char* starts;  // after the path
     } cases[] = {
-        {"decoration without an id", [](const std::string& p) { content::decor::ReadDecorations(p); },
+        {"decoration without an id",
+         [](const std::string& p) { content::decor::ReadDecorations(p); },
          "<d>\n<ribbons>\n<decoration name='Bow'/>\n</ribbons><rhinestones/></d>", ":3: "},
         {"palette colour with a bad channel",
          [](const std::string& p) { content::decor::ReadPalette(p); },

@@ -32,20 +32,20 @@ TEST(XmlReader, EveryFaultNamesTheFileAndTheLineOfTheElementAtFault) {
         {"unclosed element", "<doc>\n<items>\n<item n='1'>\n</doc>", "a.xml:4: ", "malformed XML"},
         {"no root element", "<!-- nothing -->", "a.xml", "malformed XML"},
         {"missing element", "<doc>\n\n<other/></doc>", "a.xml:1: ", "missing element \"items\""},
-        {"missing attribute", "<doc><items>\n<item n='1'/>\n\n<item/></items></doc>", "a.xml:4: ",
-         "\"doc/items/item\": missing attribute \"n\""},
-        {"integer with a tail", "<doc><items>\n<item n='12abc'/></items></doc>", "a.xml:2: ",
-         "n \"12abc\" is not an integer"},
-        {"integer as a float", "<doc><items>\n\n<item n='1.0'/></items></doc>", "a.xml:3: ",
-         "is not an integer"},
-        {"integer past int", "<doc><items>\n<item n='99999999999'/></items></doc>", "a.xml:2: ",
-         "is not an integer"},
-        {"number with a comma", "<doc><items>\n<item n='1' w='1,5'/></items></doc>", "a.xml:2: ",
-         "w \"1,5\" is not a number"},
-        {"infinite placement", "<doc><items>\n<item n='1' w='inf'/></items></doc>", "a.xml:2: ",
-         "is not a finite number"},
-        {"yes for a bool", "<doc><items>\n<item n='1' on='yes'/></items></doc>", "a.xml:2: ",
-         "on \"yes\" is not true or false"},
+        {"missing attribute", "<doc><items>\n<item n='1'/>\n\n<item/></items></doc>",
+         "a.xml:4: ", "\"doc/items/item\": missing attribute \"n\""},
+        {"integer with a tail", "<doc><items>\n<item n='12abc'/></items></doc>",
+         "a.xml:2: ", "n \"12abc\" is not an integer"},
+        {"integer as a float", "<doc><items>\n\n<item n='1.0'/></items></doc>",
+         "a.xml:3: ", "is not an integer"},
+        {"integer past int", "<doc><items>\n<item n='99999999999'/></items></doc>",
+         "a.xml:2: ", "is not an integer"},
+        {"number with a comma", "<doc><items>\n<item n='1' w='1,5'/></items></doc>",
+         "a.xml:2: ", "w \"1,5\" is not a number"},
+        {"infinite placement", "<doc><items>\n<item n='1' w='inf'/></items></doc>",
+         "a.xml:2: ", "is not a finite number"},
+        {"yes for a bool", "<doc><items>\n<item n='1' on='yes'/></items></doc>",
+         "a.xml:2: ", "on \"yes\" is not true or false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,9 +68,9 @@ TEST(XmlReader, ValuesReadAsTheFilesWriteThem) {
         const char* item;
         int sum;
     } cases[] = {
-        {"<item n=' 7 '/>", 7},       {"<item n='+4'/>", 4},
-        {"<item n='-3'/>", -3},       {"<item n='2' w='1.75'/>", 3},
-        {"<item n='2' w='+2e1'/>", 22}, {"<item n='5' on='FALSE'/>", -5},
+        {"<item n=' 7 '/>", 7},           {"<item n='+4'/>", 4},
+        {"<item n='-3'/>", -3},           {"<item n='2' w='1.75'/>", 3},
+        {"<item n='2' w='+2e1'/>", 22},   {"<item n='5' on='FALSE'/>", -5},
         {"<item n='5' on=' True '/>", 5},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,7 @@ void ModelMenager::RefreshThumbnails(const PartOfShoe* part, const std::string& 
     auto* go = engine::GameObject::FindIncludingInactive(
         std::string("UiCanvasMainMenu/BuildMode2/") + button + "/Circle/Mask/Image");
     auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
-    CHECK(image) return;
+    if (!image) return;  // the studio and the picture tools have the stand without the menus
     const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     image->sprite = engine::Sprite::Create(texture, {0, 0, w, h}, {0, 0});
 }

@@ -31,8 +31,8 @@ TEST(Check, ABrokenStateIsLoggedWithFileLineAndConditionThenTheCallSiteDecides) 
     {
         LogCapture log;
         EXPECT_EQ(FirstPositive({-1, 0, 0, 5}, &line), 5) << "continue skips to the next";
-        const std::string expected = "check failed: tests/engine/core/CheckTest.cpp:" +
-                                     std::to_string(line) + ": v != 0";
+        const std::string expected =
+            "check failed: tests/engine/core/CheckTest.cpp:" + std::to_string(line) + ": v != 0";
         EXPECT_EQ(log.Count(expected), 2) << ::testing::PrintToString(log.texts());
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines().front().level, LogLevel::Error);

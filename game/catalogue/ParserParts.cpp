@@ -14,10 +14,7 @@ constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
 
 // Bought parts are free until the next start; otherwise the optional "price".
 int PriceOf(pugi::xml_node element, int id) {
-    const IntList& bought = SaveMenager::purchasedModels;
-    if (bought && !bought->empty() &&
-        std::find(bought->begin(), bought->end(), id) != bought->end())
-        return 0;
+    if (SaveMenager::IsBought("mod", id)) return 0;
     pugi::xml_attribute price = element.attribute("price");
     return price ? xml::ParseInt(price.value(), element, "price") : 0;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/TextValues.h"
 #include "engine/core/XmlReader.h"
+#include "game/catalogue/ShoeKinds.h"
 
 namespace content {
 
@@ -87,8 +88,9 @@ Catalogue ReadCatalogueText(const std::string& xml, const std::string& fileName)
     const pugi::xml_node soles = r.Required(root, "soles");
     cat.frontSoles = r.List(soles, "frontSoles", "frontSole", "");
     cat.backSoles = r.List(soles, "backSoles", "backSole", "");
-    for (const char* kind : Catalogue::kKinds) {
-        const pugi::xml_node k = r.Required(root, kind);
+    for (std::string_view kindName : game::kShoeKinds) {
+        const std::string kind(kindName);
+        const pugi::xml_node k = r.Required(root, kind.c_str());
         cat.frontShoes[kind] = r.List(k, "frontShoes", "frontShoe", kind);
         cat.backShoes[kind] = r.List(k, "backShoes", "backShoe", kind);
     }

@@ -4,13 +4,12 @@
 #include "engine/core/Log.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/store/SaveMenager.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
 
 // Bought parts are free until the next start; otherwise the optional "price".
 int PriceOf(pugi::xml_node element, int id) {
@@ -78,10 +77,10 @@ void Parser::ParseModelXML(std::string_view nameOfFIle) {
         GlobalVariables::listTypeOfPlatform->push_back(
             std::make_shared<FrontSole>(-3, "Soles", "ShoeBottom", 0, false));
         *GlobalVariables::listBackSoles = ParseBackSoles(soles);
-        for (const char* kind : kKinds) {
-            const pugi::xml_node k = xml::RequiredChild(root, kind);
-            (*GlobalVariables::dicFrontShoes)[kind] = ParseFrontShoes(k);
-            (*GlobalVariables::dicBackShoes)[kind] = ParseBackShoes(k);
+        for (std::string_view kind : kShoeKinds) {
+            const pugi::xml_node k = xml::RequiredChild(root, kind.data());
+            (*GlobalVariables::dicFrontShoes)[std::string(kind)] = ParseFrontShoes(k);
+            (*GlobalVariables::dicBackShoes)[std::string(kind)] = ParseBackShoes(k);
         }
     });
 }

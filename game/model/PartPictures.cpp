@@ -1,6 +1,7 @@
 #include "game/model/PartPictures.h"
 
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ShoeKinds.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ std::string PartPictureFolder(std::string_view category, std::string_view typeOf
         return std::string("Screens/") + kind + "/" + height + "/";
     }
     if (category == "frontSoles" || category == "backSoles") {
-        if (heightOfHeels != "HighHeels") return "Screens/SOLES/" + height + "/";
+        if (heightOfHeels != kHighHeels) return "Screens/SOLES/" + height + "/";
         return "Screens/SOLES/" + height + (category == "backSoles" ? "/BACK/" : "/FRONT/");
     }
     return "";
@@ -53,8 +54,8 @@ std::vector<std::shared_ptr<PartOfShoe>> PartsOfList(std::string_view category,
     if (category == "backShoes") return Widen(OfKind(GlobalVariables::dicBackShoes, typeOfShoes));
     if (category == "backSoles") return Widen(GlobalVariables::listBackSoles.get());
     if (category == "frontSoles")
-        return Widen(heightOfHeels == "HighHeels" ? GlobalVariables::listFrontSoles.get()
-                                                  : GlobalVariables::listTypeOfPlatform.get());
+        return Widen(heightOfHeels == kHighHeels ? GlobalVariables::listFrontSoles.get()
+                                                 : GlobalVariables::listTypeOfPlatform.get());
     return {};
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/DesignHistory.h"
@@ -28,7 +29,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kListPath = "UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh/Scroll";
+constexpr const char* kListPath = scene::kDecorationsList;
 constexpr const char* kTemplate = "AccessoriesButton";
 constexpr const char* kShowClip = "AccessoriesShow";
 constexpr int kNoSpaceMessage = 5;
@@ -191,8 +192,8 @@ void AccessoriesMenager::RemoveLastAccessory() {
     }
     engine::GameObject* selected = lastSelectedAccess.get();
     shoe->accessories.erase(lastSelectedAccess);
-    if (engine::GameObject* created = engine::GameObject::FindIncludingInactive(
-            "ShoeStandScene/RotationHolder/Decorations/Created"))
+    if (engine::GameObject* created =
+            engine::GameObject::FindIncludingInactive(scene::kCreatedDecorations))
         if (engine::Transform* same = created->transform()->Find(selected->name())) {
             startFocusModelPosition = same->position();
             engine::Object::Destroy(same->gameObject());
@@ -230,8 +231,8 @@ void AccessoriesMenager::DeleteAccessoriesFromModelAndList(const engine::GameObj
     if (!decoration || !shoe || shoe->accessories.empty()) return;
     const std::string name = decoration->name();
     shoe->accessories.erase(const_cast<engine::GameObject*>(decoration));
-    if (engine::GameObject* created = engine::GameObject::FindIncludingInactive(
-            "ShoeStandScene/RotationHolder/Decorations/Created"))
+    if (engine::GameObject* created =
+            engine::GameObject::FindIncludingInactive(scene::kCreatedDecorations))
         if (engine::Transform* same = created->transform()->Find(name))
             engine::Object::Destroy(same->gameObject());
 }

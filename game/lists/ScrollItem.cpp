@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
@@ -51,8 +52,7 @@ void ScrollItem::Awake() {
 // A card built into a list that is not shown wakes only when the list opens; a tap
 // before that (a test, a script) finds the components itself.
 void ScrollItem::FindScripts() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera)) {
         modelMenagerScript = camera->GetComponent<ModelMenager>();
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
         accessoriesMenagerScript = camera->GetComponent<AccessoriesMenager>();

@@ -6,6 +6,7 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/catalogue/ShoeKinds.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/LoadGridWindow.h"
@@ -25,7 +26,7 @@ namespace game {
 namespace {
 
 // Where a loaded design goes on to.
-constexpr const char* kAfterLoad = "UiCanvasMainMenu/BuildMode2";
+constexpr const char* kAfterLoad = scene::kPartsScreen;
 
 // The parts once more through the setters, in the order each kind seats them.
 void SeatParts(ModelMenager& model, const Shoe& shoe) {

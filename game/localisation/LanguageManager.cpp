@@ -1,4 +1,5 @@
 #include "game/localisation/LanguageManager.h"
+#include "game/catalogue/ScenePaths.h"
 
 #include <pugixml.hpp>
 
@@ -27,7 +28,7 @@ constexpr const char* kSoundKey = "sound";
 constexpr const char* kDefaultLanguage = "UnitedKingdom";
 constexpr const char* kOptionsGrid = "UiCanvasMainMenu/Options/Background/MenuHolder/MenuGrid";
 constexpr const char* kMusicObject = "KorvaniCMS";
-constexpr const char* kListsObject = "ShoeStandScene/HolderCamera/SceneCamera";
+constexpr const char* kListsObject = scene::kSceneCamera;
 constexpr int kFirstMessage = 36, kMessageCount = 7;
 // The two questions added after the texts: messages 7 and 8.
 constexpr int kFirstQuestion = 56, kQuestionCount = 2;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/lists/ScrollItem.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/model/Shoe.h"
@@ -27,8 +28,7 @@ bool OneColour(const MaterialColorCombination& comb) {
 }  // namespace
 
 engine::Transform* MaterialMenager::ColorList() {
-    auto* go = engine::GameObject::FindIncludingInactive(
-        "UiCanvasMainMenu/BuildMode3/SCROLLholder/ScrollMesh2/Scroll");
+    auto* go = engine::GameObject::FindIncludingInactive(scene::kColourList);
     return go ? go->transform() : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/materials/SubstanceCardsManager.h"
 #include "game/materials/SubstanceItem.h"
@@ -38,8 +39,7 @@ void SubstanceCard::Awake() {
 }
 
 void SubstanceCard::Start() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera))
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextMesh.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/materials/SubstanceCardsManager.h"
 #include "game/model/Shoe.h"
@@ -42,8 +43,7 @@ void PlayClip(engine::GameObject* go, const char* clip) {
 void SubstanceItem::Awake() { FindComponents(); }
 
 void SubstanceItem::FindComponents() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera)) {
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
         audioMenagerScript = camera->GetComponent<AudioMenager>();
     }

@@ -7,6 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/ModelMenager.h"
@@ -41,8 +42,7 @@ void GiveButtonItsPart(ScrollItem& item, const std::string& category,
 }  // namespace
 
 engine::Transform* ModelMenager::PartsList() {
-    auto* go = engine::GameObject::FindIncludingInactive(
-        "UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll");
+    auto* go = engine::GameObject::FindIncludingInactive(scene::kPartsList);
     return go ? go->transform() : nullptr;
 }
 

@@ -29,12 +29,14 @@ inline constexpr const char* kDailyReward = "UiCanvasMainMenu/DailyReward";
 inline constexpr const char* kExportProgress = "UiCanvasMainMenu/ExportProgress";
 
 // The lists the screens fill.
-inline constexpr const char* kPartsList = "UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
+inline constexpr const char* kPartsList =
+    "UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll";
 inline constexpr const char* kPartsScrollHolder = "UiCanvasMainMenu/BuildMode2/SCROLLholder";
 inline constexpr const char* kColourList =
     "UiCanvasMainMenu/BuildMode3/SCROLLholder/ScrollMesh2/Scroll";
 inline constexpr const char* kDecorationsList =
     "UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh/Scroll";
-inline constexpr const char* kDecorationsScrollHolder = "UiCanvasMainMenu/BuildMode3.5/SCROLLholder";
+inline constexpr const char* kDecorationsScrollHolder =
+    "UiCanvasMainMenu/BuildMode3.5/SCROLLholder";
 
 }  // namespace game::scene

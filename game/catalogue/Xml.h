@@ -38,18 +38,8 @@ private:
 
 namespace xml {
 
-using engine::xml::ChildBool;
-using engine::xml::ChildFloat;
-using engine::xml::ChildInt;
-using engine::xml::ParseBool;
-using engine::xml::ParseFloat;
-using engine::xml::ParseInt;
-using engine::xml::RequiredBool;
-using engine::xml::RequiredChild;
-using engine::xml::RequiredFiniteFloat;
-using engine::xml::RequiredFloat;
-using engine::xml::RequiredInt;
-using engine::xml::RequiredText;
+// The strict readers (RequiredInt, ChildBool, ParseFloat, ...) are the engine's.
+using namespace engine::xml;
 
 // Shortest text that reads back to the same float, "." separator, "INF"/"-INF"/"NaN".
 std::string FormatFloat(float value);

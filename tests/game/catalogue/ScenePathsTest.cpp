@@ -14,10 +14,26 @@ TEST(ScenePaths, EveryPathTheCodeNamesIsInTheGameScene) {
     HEADLESS_GAME(game, 1280, 720);
     ASSERT_TRUE(game.LoadScene("Game"));
     using namespace game::scene;
-    for (const char* path :
-         {kSceneCamera, kRotationHolder, kShoes, kShoesLeftCopy, kShoesRightCopy, kShadow, kGlow,
-          kCenters, kDecorations, kCreatedDecorations, kGlitter, kPartsScreen, kColoursScreen,
-          kDecorationsScreen, kDailyReward, kExportProgress, kPartsList, kPartsScrollHolder,
-          kColourList, kDecorationsList, kDecorationsScrollHolder})
+    for (const char* path : {kSceneCamera,
+                             kRotationHolder,
+                             kShoes,
+                             kShoesLeftCopy,
+                             kShoesRightCopy,
+                             kShadow,
+                             kGlow,
+                             kCenters,
+                             kDecorations,
+                             kCreatedDecorations,
+                             kGlitter,
+                             kPartsScreen,
+                             kColoursScreen,
+                             kDecorationsScreen,
+                             kDailyReward,
+                             kExportProgress,
+                             kPartsList,
+                             kPartsScrollHolder,
+                             kColourList,
+                             kDecorationsList,
+                             kDecorationsScrollHolder})
         EXPECT_NE(engine::GameObject::FindIncludingInactive(path), nullptr) << path;
 }

@@ -71,11 +71,11 @@ void Parser::ParseModelXML(std::string_view nameOfFIle) {
         const pugi::xml_node soles = xml::RequiredChild(root, "soles");
         *GlobalVariables::listFrontSoles = ParseFrontSoles(soles);
         GlobalVariables::listFrontSoles->push_back(
-            std::make_shared<FrontSole>(-1, "Soles", "ShoeBottom", 0, false));
+            std::make_shared<FrontSole>(kFlatSoleId, "Soles", "ShoeBottom", 0, false));
         GlobalVariables::listTypeOfPlatform->push_back(
-            std::make_shared<FrontSole>(-2, "Soles", "ShoeBottom", 0, true));
+            std::make_shared<FrontSole>(kBuiltInPlatformId, "Soles", "ShoeBottom", 0, true));
         GlobalVariables::listTypeOfPlatform->push_back(
-            std::make_shared<FrontSole>(-3, "Soles", "ShoeBottom", 0, false));
+            std::make_shared<FrontSole>(kBuiltInBareSoleId, "Soles", "ShoeBottom", 0, false));
         *GlobalVariables::listBackSoles = ParseBackSoles(soles);
         for (std::string_view kind : kShoeKinds) {
             const pugi::xml_node k = xml::RequiredChild(root, kind.data());

@@ -18,6 +18,12 @@ inline constexpr std::array<std::string_view, 3> kHeelHeights = {"HighHeels", "M
 // The tallest height: the only one with the catalogue's own front soles and platforms.
 inline constexpr std::string_view kHighHeels = "HighHeels";
 
+// The soles every catalogue has besides its own: the flat sole offered with the front soles
+// at "HighHeels", and below it the built-in platform and the built-in sole without one.
+inline constexpr int kFlatSoleId = -1;
+inline constexpr int kBuiltInPlatformId = -2;
+inline constexpr int kBuiltInBareSoleId = -3;
+
 inline bool IsShoeKind(std::string_view kind) {
     for (std::string_view k : kShoeKinds)
         if (k == kind) return true;

@@ -1,11 +1,12 @@
 #include "app/CoinLedger.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextValues.h"
 #include "game/store/SaveMenager.h"
 
 namespace app {
@@ -17,9 +18,12 @@ namespace {
 // The numbers after `prefix`: "N" (a start), or "N, balance B" (a movement).
 bool After(const std::string& text, const char* prefix, int* amount, int& balance) {
     if (!text.starts_with(prefix)) return false;
-    const char* at = text.c_str() + std::strlen(prefix);
-    if (amount) return std::sscanf(at, "%d, balance %d", amount, &balance) == 2;
-    return std::sscanf(at, "%d", &balance) == 1;
+    std::string_view rest = std::string_view(text).substr(std::strlen(prefix));
+    if (!amount) return engine::ReadInt(rest, balance);
+    constexpr std::string_view kBalance = ", balance ";
+    const std::size_t at = rest.find(kBalance);
+    return at != std::string_view::npos && engine::ReadInt(rest.substr(0, at), *amount) &&
+           engine::ReadInt(rest.substr(at + kBalance.size()), balance);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/StartupSummary.h"
 
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/store/SaveMenager.h"
 
 namespace app {

@@ -43,7 +43,7 @@ public:
         for (engine::Transform* c : game::ModelMenager::PartsList()->children()) {
             auto* item = c->gameObject()->GetComponent<game::ScrollItem>();
             if (c->gameObject()->activeSelf() && item && item->Part() &&
-                game::ScrollItem::IsOwned(*item->Part()))
+                game::SaveMenager::IsOwned("mod", item->Part()->id, item->Part()->price))
                 cards.push_back(item);
         }
         return cards;

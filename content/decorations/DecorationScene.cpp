@@ -6,6 +6,7 @@
 #include "content/decorations/Facets.h"
 #include "content/generator/ModelNode.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,7 +14,7 @@
 namespace content::decor {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
+using engine::kPi;
 }
 
 std::shared_ptr<engine::Mesh> BuildSelectionRingMesh(const DecorationOptions& options) {

@@ -1,7 +1,6 @@
 #include "content/decorations/DecorationTemplates.h"
 
 #include <set>
-#include <stdexcept>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -14,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/core/XmlReader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -23,19 +23,9 @@ namespace content::decor {
 
 namespace {
 
-pugi::xml_document Load(const std::string& path) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_file(path.c_str());
-    if (!ok) throw std::runtime_error(path + ": " + ok.description());
-    return doc;
-}
-
-int IntAttribute(const pugi::xml_node& e, const char* name, const std::string& path) {
-    const pugi::xml_attribute a = e.attribute(name);
-    if (!a)
-        throw std::runtime_error(fmt::format("{}: <{}> at offset {} has no '{}'", path, e.name(),
-                                             e.offset_debug(), name));
-    return a.as_int();
+// A colour channel 0..255; `fallback` when the attribute is absent.
+float Channel(const pugi::xml_node& c, const char* name, float fallback) {
+    return c.attribute(name) ? engine::xml::RequiredFloat(c, name) : fallback;
 }
 
 std::string Vec(const engine::Vector3& v) { return fmt::format("{} {} {}", v.x, v.y, v.z); }
@@ -62,36 +52,36 @@ Box BoxOf(const engine::Mesh& mesh) {
 }  // namespace
 
 std::vector<DecorationRecord> ReadDecorations(const std::string& path) {
-    const pugi::xml_document doc = Load(path);
-    const pugi::xml_node root = doc.document_element();
-    std::vector<DecorationRecord> out;
-    for (const char* kind : {"ribbons", "rhinestones"}) {
-        const pugi::xml_node section = root.child(kind);
-        if (!section) throw std::runtime_error(path + ": no <" + kind + "> section");
-        for (const pugi::xml_node e : section.children("decoration")) {
-            DecorationRecord r;
-            r.kind = kind;
-            r.name = e.attribute("name").as_string();
-            if (r.name.empty())
-                throw std::runtime_error(fmt::format("{}: <decoration> at offset {} has no name",
-                                                     path, e.offset_debug()));
-            r.id = IntAttribute(e, "id", path);
-            if (r.kind == "rhinestones") r.idOfColor = IntAttribute(e, "idOfColor", path);
-            out.push_back(std::move(r));
+    const auto doc = engine::XmlFile::Load(path);
+    return doc->Read([](pugi::xml_node root) {
+        std::vector<DecorationRecord> out;
+        for (const char* kind : {"ribbons", "rhinestones"}) {
+            const pugi::xml_node section = engine::xml::RequiredChild(root, kind);
+            for (const pugi::xml_node e : section.children("decoration")) {
+                DecorationRecord r;
+                r.kind = kind;
+                r.name = e.attribute("name").as_string();
+                if (r.name.empty()) throw engine::XmlNodeError(e, "no name");
+                r.id = engine::xml::RequiredInt(e, "id");
+                if (r.kind == "rhinestones") r.idOfColor = engine::xml::RequiredInt(e, "idOfColor");
+                out.push_back(std::move(r));
+            }
         }
-    }
-    return out;
+        return out;
+    });
 }
 
 std::map<int, engine::Color> ReadPalette(const std::string& path) {
-    const pugi::xml_document doc = Load(path);
-    std::map<int, engine::Color> out;
-    for (const pugi::xml_node c : doc.document_element().child("colors").children("color"))
-        out[IntAttribute(c, "id", path)] =
-            engine::Color(c.attribute("r").as_float(), c.attribute("g").as_float(),
-                          c.attribute("b").as_float(), c.attribute("a").as_float(255)) /
-            255.0f;
-    return out;
+    const auto doc = engine::XmlFile::Load(path);
+    return doc->Read([](pugi::xml_node root) {
+        std::map<int, engine::Color> out;
+        for (const pugi::xml_node c : root.child("colors").children("color"))
+            out[engine::xml::RequiredInt(c, "id")] =
+                engine::Color(Channel(c, "r", 0), Channel(c, "g", 0), Channel(c, "b", 0),
+                              Channel(c, "a", 255)) /
+                255.0f;
+        return out;
+    });
 }
 
 DecorationMesh BuildDecorationMesh(const DecorationRecord& record,

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace content::decor {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using engine::kPi;
 
 using Outline = std::function<Vector2(float t)>;  // t in [0, 1) once round the girdle
 

@@ -4,13 +4,18 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace content::decor {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using engine::kPi;
 constexpr float kThickness = 0.035f;  // satin ribbon, cm
 
 // A ribbon swept along a curve: s runs 0..1 along it.
@@ -178,145 +183,134 @@ void AddKnot(Facets& out, const Vector3& centre, const Vector3& radii, int segme
         }
 }
 
-void AddBow(Facets& out, Loop loop, Tail tail) {
+struct Knot {
+    Vector3 centre, radii;
+};
+
+// Petals turned round the centre: the k-th at `first` + k * `step` degrees.
+struct Ring {
+    int petals;
+    float step, first;
+    Loop petal;
+};
+
+// What one ribbon is made of. On each side, left then right: the tail and the loops, the
+// tail first or last; then the rings of petals; then the knot (none: the bow's own, a band
+// round the pinch of its first loop).
+struct RibbonLook {
+    std::vector<Loop> loops = {};
+    std::optional<Tail> tail = std::nullopt;
+    bool tailFirst = true;
+    std::vector<Ring> rings = {};
+    std::optional<Knot> knot = std::nullopt;
+};
+
+const RibbonLook& LookOf(RibbonStyle style) {
+    static const std::map<RibbonStyle, RibbonLook> kLooks = {
+        {RibbonStyle::Bow, {.loops = {Loop{}}, .tail = Tail{}}},
+        {RibbonStyle::SatinBow,
+         {.loops = {Loop{
+              .length = 1.25f, .depth = 0.6f, .tilt = 14, .knotWidth = 0.45f, .wideWidth = 1.15f}},
+          .tail = Tail{.length = 0.7f, .spread = 0.6f, .width = 0.6f, .start = -0.3f}}},
+        // Small and tight: short stubby loops, ends hanging out to the sides.
+        {RibbonStyle::Knot,
+         {.loops = {Loop{.length = 0.55f,
+                         .depth = 0.32f,
+                         .tilt = 18,
+                         .knotWidth = 0.32f,
+                         .wideWidth = 0.55f,
+                         .rows = 20}},
+          .tail = Tail{.length = 0.7f, .spread = 0.85f, .width = 0.4f, .start = -0.15f}}},
+        {RibbonStyle::LaceBow,
+         {.loops = {Loop{.length = 1.3f,
+                         .depth = 0.35f,
+                         .tilt = 22,
+                         .knotWidth = 0.3f,
+                         .wideWidth = 0.8f,
+                         .scallops = 0.06f,
+                         .rows = 22},
+                    Loop{.length = 0.9f,
+                         .depth = 0.45f,
+                         .tilt = -6,
+                         .knotWidth = 0.3f,
+                         .wideWidth = 0.65f,
+                         .lift = 0.1f,
+                         .scallops = 0.06f,
+                         .rows = 22}},
+          .tail = Tail{.length = 1.4f, .spread = 0.25f, .width = 0.38f},
+          .tailFirst = false,
+          .knot = Knot{{0, 0, -0.33f}, {0.24f, 0.28f, 0.24f}}}},
+        {RibbonStyle::Butterfly,
+         {.loops =
+              {Loop{.length = 1.25f, .depth = 0.4f, .tilt = 28, .wideWidth = 0.95f, .rows = 24},
+               Loop{.length = 0.85f, .depth = 0.3f, .tilt = -38, .wideWidth = 0.7f, .rows = 24}},
+          .knot = Knot{{0, 0, -0.25f}, {0.2f, 0.45f, 0.22f}}}},
+        {RibbonStyle::Rosette,
+         {.rings = {Ring{8, 45, 0,
+                         Loop{.length = 1.0f,
+                              .depth = 0.22f,
+                              .knotWidth = 0.2f,
+                              .wideWidth = 0.62f,
+                              .rows = 12,
+                              .cols = 2}},
+                    Ring{5, 72, 20,
+                         Loop{.length = 0.62f,
+                              .depth = 0.2f,
+                              .knotWidth = 0.18f,
+                              .wideWidth = 0.5f,
+                              .lift = 0.1f,
+                              .rows = 12,
+                              .cols = 2}}},
+          .knot = Knot{{0, 0, -0.3f}, {0.28f, 0.28f, 0.14f}}}},
+    };
+    return kLooks.at(style);
+}
+
+void AddLook(Facets& out, const RibbonLook& look) {
     for (float side : {-1.0f, 1.0f}) {
-        loop.side = tail.side = side;
-        AddTail(out, tail);
-        AddLoop(out, loop);
+        std::optional<Tail> tail = look.tail;
+        if (tail) tail->side = side;
+        if (tail && look.tailFirst) AddTail(out, *tail);
+        for (Loop loop : look.loops) {
+            loop.side = side;
+            AddLoop(out, loop);
+        }
+        if (tail && !look.tailFirst) AddTail(out, *tail);
     }
-    // Narrow and tall: the band wrapped round the pinch.
-    AddKnot(out, {0, 0, -loop.lift - loop.depth * 0.5f},
-            {loop.knotWidth * 0.55f, loop.knotWidth * 1.05f, loop.depth * 0.4f});
+    for (const Ring& ring : look.rings)
+        for (int k = 0; k < ring.petals; ++k) {
+            Loop petal = ring.petal;
+            petal.tilt = static_cast<float>(k) * ring.step + ring.first;
+            AddLoop(out, petal);
+        }
+    if (look.knot) {
+        AddKnot(out, look.knot->centre, look.knot->radii);
+    } else {
+        // Narrow and tall: the band wrapped round the pinch.
+        const Loop& loop = look.loops.front();
+        AddKnot(out, {0, 0, -loop.lift - loop.depth * 0.5f},
+                {loop.knotWidth * 0.55f, loop.knotWidth * 1.05f, loop.depth * 0.4f});
+    }
+}
+
+// A plain band with a gentle wave, no loops.
+void AddBand(Facets& out) {
+    Sweep sw;
+    sw.rows = 30;
+    sw.centre = [](float s) {
+        return Vector3(3.0f * (s - 0.5f), 0, -0.03f - 0.06f * std::sin(s * 3 * kPi));
+    };
+    sw.across = [](float) { return Vector3(0, 1, 0); };
+    sw.width = [](float) { return 0.6f; };
+    sw.notchStart = sw.notchEnd = 0.5f;
+    AddStrip(out, sw);
 }
 
 }  // namespace
 
 void BuildRibbon(Facets& out, RibbonStyle style) {
-    switch (style) {
-        case RibbonStyle::Bow: AddBow(out, Loop{}, Tail{}); break;
-        case RibbonStyle::SatinBow: {
-            Loop loop;
-            loop.length = 1.25f;
-            loop.depth = 0.6f;
-            loop.wideWidth = 1.15f;
-            loop.knotWidth = 0.45f;
-            loop.tilt = 14;
-            Tail tail;
-            tail.length = 0.7f;
-            tail.width = 0.6f;
-            tail.spread = 0.6f;
-            tail.start = -0.3f;
-            AddBow(out, loop, tail);
-            break;
-        }
-        case RibbonStyle::LaceBow: {
-            Loop back;
-            back.length = 1.3f;
-            back.depth = 0.35f;
-            back.tilt = 22;
-            back.wideWidth = 0.8f;
-            back.knotWidth = 0.3f;
-            back.scallops = 0.06f;
-            back.rows = 22;
-            Loop front = back;
-            front.length = 0.9f;
-            front.depth = 0.45f;
-            front.tilt = -6;
-            front.lift = 0.1f;
-            front.wideWidth = 0.65f;
-            for (float side : {-1.0f, 1.0f}) {
-                back.side = front.side = side;
-                AddLoop(out, back);
-                AddLoop(out, front);
-                Tail tail;
-                tail.side = side;
-                tail.length = 1.4f;
-                tail.width = 0.38f;
-                tail.spread = 0.25f;
-                AddTail(out, tail);
-            }
-            AddKnot(out, {0, 0, -0.33f}, {0.24f, 0.28f, 0.24f});
-            break;
-        }
-        case RibbonStyle::Butterfly: {
-            Loop upper;
-            upper.length = 1.25f;
-            upper.depth = 0.4f;
-            upper.tilt = 28;
-            upper.wideWidth = 0.95f;
-            upper.rows = 24;
-            Loop lower = upper;
-            lower.length = 0.85f;
-            lower.tilt = -38;
-            lower.wideWidth = 0.7f;
-            lower.depth = 0.3f;
-            for (float side : {-1.0f, 1.0f}) {
-                upper.side = lower.side = side;
-                AddLoop(out, upper);
-                AddLoop(out, lower);
-            }
-            AddKnot(out, {0, 0, -0.25f}, {0.2f, 0.45f, 0.22f});
-            break;
-        }
-        case RibbonStyle::Knot: {
-            // Small and tight: short stubby loops, ends hanging out to the sides.
-            Loop loop;
-            loop.length = 0.55f;
-            loop.depth = 0.32f;
-            loop.tilt = 18;
-            loop.knotWidth = 0.32f;
-            loop.wideWidth = 0.55f;
-            loop.rows = 20;
-            Tail tail;
-            tail.length = 0.7f;
-            tail.width = 0.4f;
-            tail.spread = 0.85f;
-            tail.start = -0.15f;
-            AddBow(out, loop, tail);
-            break;
-        }
-        case RibbonStyle::Rosette: {
-            for (int k = 0; k < 8; ++k) {
-                Loop petal;
-                petal.side = 1;
-                petal.tilt = static_cast<float>(k) * 45;
-                petal.length = 1.0f;
-                petal.depth = 0.22f;
-                petal.knotWidth = 0.2f;
-                petal.wideWidth = 0.62f;
-                petal.rows = 12;
-                petal.cols = 2;
-                AddLoop(out, petal);
-            }
-            for (int k = 0; k < 5; ++k) {
-                Loop petal;
-                petal.side = 1;
-                petal.tilt = static_cast<float>(k) * 72 + 20;
-                petal.length = 0.62f;
-                petal.depth = 0.2f;
-                petal.lift = 0.1f;
-                petal.knotWidth = 0.18f;
-                petal.wideWidth = 0.5f;
-                petal.rows = 12;
-                petal.cols = 2;
-                AddLoop(out, petal);
-            }
-            AddKnot(out, {0, 0, -0.3f}, {0.28f, 0.28f, 0.14f});
-            break;
-        }
-        case RibbonStyle::Strip: {
-            Sweep sw;
-            sw.rows = 30;
-            sw.centre = [](float s) {
-                return Vector3(3.0f * (s - 0.5f), 0, -0.03f - 0.06f * std::sin(s * 3 * kPi));
-            };
-            sw.across = [](float) { return Vector3(0, 1, 0); };
-            sw.width = [](float) { return 0.6f; };
-            sw.notchStart = sw.notchEnd = 0.5f;
-            AddStrip(out, sw);
-            break;
-        }
-    }
+    if (style == RibbonStyle::Strip) AddBand(out);
+    else AddLook(out, LookOf(style));
 }
 
 RibbonStyle RibbonStyleFromName(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include "content/generator/ModelNode.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -18,7 +19,7 @@ namespace content::decor {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using engine::kPi;
 constexpr int kCurveSteps = 16;
 
 struct ProfilePoint {

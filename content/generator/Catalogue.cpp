@@ -7,16 +7,19 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/TextValues.h"
+#include "engine/core/XmlReader.h"
+#include "game/catalogue/ShoeKinds.h"
+
 namespace content {
 
 namespace {
 
 struct Reader {
-    std::string file;
+    const engine::XmlFile& doc;
 
     [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& what) const {
-        throw std::runtime_error(file + ": <" + node.name() + "> (offset " +
-                                 std::to_string(node.offset_debug()) + "): " + what);
+        doc.Fail(node, "<" + std::string(node.name()) + ">: " + what);
     }
     std::string Text(const pugi::xml_node& node, const char* name) const {
         const pugi::xml_attribute a = node.attribute(name);
@@ -31,13 +34,8 @@ struct Reader {
         Fail(node, std::string("attribute \"") + name + "\" is not a boolean");
     }
     int Int(const pugi::xml_node& node, const char* name) const {
-        const std::string v = Text(node, name);
-        try {
-            std::size_t used = 0;
-            const int i = std::stoi(v, &used);
-            if (used == v.size()) return i;
-        } catch (const std::exception&) {
-        }
+        int i = 0;
+        if (engine::ReadInt(Text(node, name), i)) return i;
         Fail(node, std::string("attribute \"") + name + "\" is not an integer");
     }
     std::vector<std::string> Children(const pugi::xml_node& node, const char* element) const {
@@ -83,19 +81,16 @@ struct Reader {
 }  // namespace
 
 Catalogue ReadCatalogueText(const std::string& xml, const std::string& fileName) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_string(xml.c_str());
-    if (!ok)
-        throw std::runtime_error(fileName + ": not well-formed XML at offset " +
-                                 std::to_string(ok.offset) + ": " + ok.description());
-    const Reader r{fileName};
-    const pugi::xml_node root = doc.document_element();
+    const auto doc = engine::XmlFile::Parse(fileName, xml);
+    const Reader r{*doc};
+    const pugi::xml_node root = doc->root();
     Catalogue cat;
     const pugi::xml_node soles = r.Required(root, "soles");
     cat.frontSoles = r.List(soles, "frontSoles", "frontSole", "");
     cat.backSoles = r.List(soles, "backSoles", "backSole", "");
-    for (const char* kind : Catalogue::kKinds) {
-        const pugi::xml_node k = r.Required(root, kind);
+    for (std::string_view kindName : game::kShoeKinds) {
+        const std::string kind(kindName);
+        const pugi::xml_node k = r.Required(root, kind.c_str());
         cat.frontShoes[kind] = r.List(k, "frontShoes", "frontShoe", kind);
         cat.backShoes[kind] = r.List(k, "backShoes", "backShoe", kind);
     }
@@ -104,7 +99,7 @@ Catalogue ReadCatalogueText(const std::string& xml, const std::string& fileName)
 
 Catalogue ReadCatalogue(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open the catalogue");
+    if (!in) throw engine::XmlError(path, "cannot open the catalogue");
     std::ostringstream text;
     text << in.rdbuf();
     return ReadCatalogueText(text.str(), path);

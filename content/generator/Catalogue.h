@@ -29,7 +29,6 @@ struct CataloguePart {
 };
 
 struct Catalogue {
-    static constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
     std::map<std::string, std::vector<CataloguePart>> frontShoes;  // by kind
     std::map<std::string, std::vector<CataloguePart>> backShoes;
     std::vector<CataloguePart> frontSoles;  // the document's own, all platforms

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace content {
 
 namespace {
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 constexpr float kFootLength = 2.5f;
 constexpr float kPointExtension = 0.34f;
 constexpr float kSectionExponent = 2.7f;  // > 2: a squarer section than an ellipse

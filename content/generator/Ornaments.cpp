@@ -6,8 +6,11 @@
 #include "content/generator/Curve.h"
 #include "content/generator/Surface.h"
 #include "content/generator/Uppers.h"
+#include "engine/core/Math.h"
 
 namespace content {
+
+using engine::kPi;
 
 namespace {
 
@@ -113,7 +116,7 @@ void BowAt(MeshBuilder& out, const Frame& f, float size) {
     std::vector<std::vector<Vector3>> rings;
     for (int r = 0; r <= 8; ++r) {
         const float v = static_cast<float>(r) / 8.0f;
-        const float rad = size * 0.1f * std::sqrt(std::max(0.0f, std::sin(v * 3.1415926f)));
+        const float rad = size * 0.1f * std::sqrt(std::max(0.0f, std::sin(v * kPi)));
         std::vector<Vector3> ring;
         for (int k = 0; k < 12; ++k) {
             const float a = 6.2831853f * static_cast<float>(k) / 12.0f;
@@ -206,9 +209,9 @@ void AddLacing(MeshBuilder& out, const BootLeg& leg) {
         const float h = Lerp(h0, h1, static_cast<float>(i) / static_cast<float>(crossings));
         const float spread = std::asin(std::min(0.9f, halfGap / leg.Rz(h)));
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        lace.push_back(leg.At(h, 3.1415926f - side * spread, 0.03f));
-        eyelets.push_back(leg.At(h, 3.1415926f - spread, 0.026f));
-        eyelets.push_back(leg.At(h, 3.1415926f + spread, 0.026f));
+        lace.push_back(leg.At(h, kPi - side * spread, 0.03f));
+        eyelets.push_back(leg.At(h, kPi - spread, 0.026f));
+        eyelets.push_back(leg.At(h, kPi + spread, 0.026f));
     }
     out.UseMaterial("ShoeAccessoryMaterial");
     AddTube(out, SweepCircle(lace, 0.012f, 0.012f, 6, {-1, 0, 0}, false),
@@ -230,7 +233,7 @@ void AddBootCuff(MeshBuilder& out, const BootLeg& leg) {
     // A soft roll round the top edge: a torus-like band just outside the shaft.
     for (int r = 0; r <= 10; ++r) {
         const float v = static_cast<float>(r) / 10.0f;
-        const float ang = 3.1415926f * v;
+        const float ang = kPi * v;
         const float grow = 0.035f + 0.03f * std::sin(ang);
         const float h = leg.top() + 0.02f - 0.18f * (1.0f - std::cos(ang)) * 0.5f - 0.04f * v;
         std::vector<Vector3> ring;

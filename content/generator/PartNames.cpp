@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "content/generator/ShoeScale.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/model/PartObjectNames.h"
 
 namespace content {
@@ -32,8 +33,9 @@ std::vector<PartObject> FormPartObjects(const Catalogue& cat) {
     Collector c;
     for (const HeelHeight& hh : kHeelHeights) {
         const std::string H(hh.name);
-        const bool high = H == "HighHeels";
-        for (const char* kind : Catalogue::kKinds) {
+        const bool high = H == game::kHighHeels;
+        for (std::string_view kindName : game::kShoeKinds) {
+            const std::string kind(kindName);
             const auto& fronts = cat.frontShoes.at(kind);
             const auto& backs = cat.backShoes.at(kind);
             const bool boots = std::string(kind) == "boots";

@@ -5,8 +5,11 @@
 
 #include "content/generator/Names.h"
 #include "content/generator/Surface.h"
+#include "engine/core/Math.h"
 
 namespace content {
+
+using engine::kPi;
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr int kEdgeRings = 7;
 // s of row r: dense at both rounded ends.
 float RowS(int r) {
     const float u = static_cast<float>(r) / static_cast<float>(kSoleRows - 1);
-    return 0.5f - 0.5f * std::cos(u * 3.1415926f) * 0.98f - 0.01f * std::cos(u * 3.1415926f);
+    return 0.5f - 0.5f * std::cos(u * kPi) * 0.98f - 0.01f * std::cos(u * kPi);
 }
 
 // Plan position of the sole's edge at s, inner or outer side, pushed out by the welt.
@@ -76,7 +79,7 @@ void SoleGrids(const Last& last, const SoleShape& shape, SurfaceGrid& top, Surfa
             // Slight dish in the insole, flat underside; none where the rows close to a
             // point at the toe and the heel, or the dish parts from the edge there.
             const float dish =
-                0.012f * std::sin(u * 3.1415926f) * std::min(1.0f, glm::length(b - a) / 0.15f);
+                0.012f * std::sin(u * kPi) * std::min(1.0f, glm::length(b - a) / 0.15f);
             top.points.emplace_back(q.x, yt - dish, q.y);
             top.normals.emplace_back(0, 1, 0);
             bottom.points.emplace_back(q.x, yb, q.y);
@@ -116,11 +119,11 @@ SoleEdge EdgeOf(const SurfaceGrid& top, const SurfaceGrid& bottom) {
 float EdgeBulge(const SoleShape& shape, float v, float h) {
     float bulge;
     switch (shape.variant % 3) {
-        case 0: bulge = 0.018f * std::sin(v * 3.1415926f); break;  // rounded
+        case 0: bulge = 0.018f * std::sin(v * kPi); break;  // rounded
         case 1:
-            bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f : 0.01f * std::sin(v * 3.1415926f);
-            break;                                                                  // tapered
-        default: bulge = 0.012f * std::pow(std::sin(v * 3.1415926f), 0.3f); break;  // squared
+            bulge = shape.platform ? 0.05f * (v - 1.0f) * 0.5f : 0.01f * std::sin(v * kPi);
+            break;                                                           // tapered
+        default: bulge = 0.012f * std::pow(std::sin(v * kPi), 0.3f); break;  // squared
     }
     // Platforms taper in under the toe less than they bulge, keep edges within
     // a sensible fraction of their height.
@@ -186,7 +189,7 @@ void AddSoleBand(MeshBuilder& out, const Last& last, const SoleShape& shape, flo
     std::vector<std::vector<Vector3>> rings;
     for (int k = 0; k <= 4; ++k) {
         const float v = Lerp(v0, v1, k / 4.0f);
-        const float round = std::sin(k / 4.0f * 3.1415926f);
+        const float round = std::sin(k / 4.0f * kPi);
         std::vector<Vector3> ring;
         for (std::size_t i = 0; i < n; ++i) {
             const float h = e.top[i].y - e.bottom[i].y;
@@ -245,6 +248,30 @@ std::vector<Vector2> ShapeAtAngles(const std::vector<float>& angles, float rx, f
     return out;
 }
 
+// Each heel's top-lift: its centre, along from the back of the last (on the centre line) or
+// from the seat's centre, and its superellipse (half-widths along and across, exponent);
+// a flared heel narrows to a waist of its own on the way.
+struct HeelLift {
+    bool fromBack;
+    float x;
+    float rx, rz, e;
+    float waistRx = 0, waistRz = 0, waistE = 0;
+};
+
+const HeelLift& LiftOf(HeelKind kind) {
+    static const std::pair<HeelKind, HeelLift> kLifts[] = {
+        {HeelKind::Stiletto, {true, -0.12f, 0.045f, 0.042f, 2.0f}},
+        {HeelKind::Block, {false, 0.02f, 0.2f, 0.18f, 3.2f}},
+        {HeelKind::Cone, {true, -0.16f, 0.075f, 0.07f, 2.0f}},
+        {HeelKind::Flared, {false, 0.03f, 0.17f, 0.15f, 2.4f, 0.085f, 0.08f, 2.2f}},
+        {HeelKind::Wedge, {false, 0.0f, 0.1f, 0.1f, 2.0f}},
+        {HeelKind::Kitten, {true, -0.2f, 0.06f, 0.055f, 2.2f}},
+    };
+    for (const auto& [k, lift] : kLifts)
+        if (k == kind) return lift;
+    return kLifts[0].second;
+}
+
 HeelPlan PlanHeel(const Last& last, HeelKind kind) {
     HeelPlan h;
     const SoleShape thin{};
@@ -291,34 +318,12 @@ HeelPlan PlanHeel(const Last& last, HeelKind kind) {
         float sq = Clamp01((q.x - last.X(0)) / last.length());
         h.top.emplace_back(q.x, SoleUnderside(last, thin, sq) + 0.006f, q.y);
     }
-    const float backX = last.X(1.0f);
-    switch (kind) {
-        case HeelKind::Stiletto:
-            h.bottomCenter = Vector2(backX - 0.12f, kCenterZ);
-            h.bottomShape = ShapeAtAngles(angles, 0.045f, 0.042f, 2.0f);
-            break;
-        case HeelKind::Block:
-            h.bottomCenter = Vector2(c.x + 0.02f, c.y);
-            h.bottomShape = ShapeAtAngles(angles, 0.2f, 0.18f, 3.2f);
-            break;
-        case HeelKind::Cone:
-            h.bottomCenter = Vector2(backX - 0.16f, kCenterZ);
-            h.bottomShape = ShapeAtAngles(angles, 0.075f, 0.07f, 2.0f);
-            break;
-        case HeelKind::Flared:
-            h.bottomCenter = Vector2(c.x + 0.03f, c.y);
-            h.bottomShape = ShapeAtAngles(angles, 0.17f, 0.15f, 2.4f);
-            h.waistShape = ShapeAtAngles(angles, 0.085f, 0.08f, 2.2f);
-            break;
-        case HeelKind::Wedge:
-            h.bottomCenter = c;
-            h.bottomShape = ShapeAtAngles(angles, 0.1f, 0.1f, 2.0f);
-            break;
-        case HeelKind::Kitten:
-            h.bottomCenter = Vector2(backX - 0.2f, kCenterZ);
-            h.bottomShape = ShapeAtAngles(angles, 0.06f, 0.055f, 2.2f);
-            break;
-    }
+    const HeelLift& lift = LiftOf(kind);
+    h.bottomCenter =
+        lift.fromBack ? Vector2(last.X(1.0f) + lift.x, kCenterZ) : Vector2(c.x + lift.x, c.y);
+    h.bottomShape = ShapeAtAngles(angles, lift.rx, lift.rz, lift.e);
+    if (kind == HeelKind::Flared)
+        h.waistShape = ShapeAtAngles(angles, lift.waistRx, lift.waistRz, lift.waistE);
     return h;
 }
 
@@ -408,7 +413,7 @@ void AddHeelPiece(MeshBuilder& out, const Last& last, const CataloguePart& b, in
             Vector3 c(0);
             for (auto& p : ring) c += p;
             c /= static_cast<float>(ring.size());
-            const float puff = 0.012f + 0.01f * std::sin(k / 6.0f * 3.1415926f);
+            const float puff = 0.012f + 0.01f * std::sin(k / 6.0f * kPi);
             for (auto& p : ring) {
                 Vector3 d = p - c;
                 d.y = 0;

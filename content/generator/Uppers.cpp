@@ -7,8 +7,11 @@
 #include "content/generator/Names.h"
 #include "content/generator/Ornaments.h"
 #include "content/generator/Surface.h"
+#include "engine/core/Math.h"
 
 namespace content {
+
+using engine::kPi;
 
 namespace {
 
@@ -639,7 +642,7 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
         AddShell(out, toe, kLiningOffset, kUpperThickness, kLeather, false, 0);
         // Rows close at both ends, where the level line turns round the instep and the heel.
         sides.push_back(SampleGrid(15, sideRows, [&](float a, float b, Vector3& p, Vector3& n) {
-            const float s = Lerp(sCollar, 1.0f, 0.5f - 0.5f * std::cos(b * 3.1415926f));
+            const float s = Lerp(sCollar, 1.0f, 0.5f - 0.5f * std::cos(b * kPi));
             float t = last.TAtHeight(s, top(s), false) * a;
             if (outer) t = 1.0f - t;
             LastPoint(last, s, t, p, n);
@@ -654,7 +657,7 @@ MeshBuilder BuildBootUpper(const Last& last, const CataloguePart& f, int index) 
     std::vector<bool> ringOuter;
     for (int r = 0; r < sideRows; ++r)
         ringS.push_back(Lerp(0.0f, 1.0f,
-                             0.5f - 0.5f * std::cos(3.1415926f * static_cast<float>(r) /
+                             0.5f - 0.5f * std::cos(kPi * static_cast<float>(r) /
                                                     static_cast<float>(sideRows - 1)))),
             ringOuter.push_back(false);
     for (int r = sideRows - 2; r > 0; --r)

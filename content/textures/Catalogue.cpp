@@ -5,52 +5,42 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/TextValues.h"
+#include "engine/core/XmlReader.h"
+
 namespace content::textures {
 
 namespace {
 
-pugi::xml_document Open(const std::filesystem::path& file) {
-    pugi::xml_document doc;
-    const auto result = doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments);
-    if (!result)
-        throw std::runtime_error(file.string() + ": " + result.description() + " at offset " +
-                                 std::to_string(result.offset));
-    return doc;
+std::unique_ptr<engine::XmlFile> Open(const std::filesystem::path& file) {
+    // Comments kept: they label the materials.
+    return engine::XmlFile::Load(file.string(), pugi::parse_default | pugi::parse_comments);
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const pugi::xml_node& node,
+[[noreturn]] void Fail(const engine::XmlFile& file, const pugi::xml_node& node,
                        const std::string& what) {
-    throw std::runtime_error(file.string() + ": <" + node.name() + "> at offset " +
-                             std::to_string(node.offset_debug()) + ": " + what);
+    file.Fail(node, "<" + std::string(node.name()) + ">: " + what);
 }
 
-int IntAttribute(const std::filesystem::path& file, const pugi::xml_node& node, const char* name) {
+int IntAttribute(const engine::XmlFile& file, const pugi::xml_node& node, const char* name) {
     const auto a = node.attribute(name);
     if (!a) Fail(file, node, std::string("missing \"") + name + "\"");
-    try {
-        std::size_t used = 0;
-        const std::string text = a.value();
-        const int v = std::stoi(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-        return v;
-    } catch (const std::logic_error&) {
+    int v = 0;
+    if (!engine::ReadInt(a.value(), v))
         Fail(file, node, std::string("\"") + name + "\" is no integer: " + a.value());
-    }
+    return v;
 }
 
-float FloatValue(const std::filesystem::path& file, const pugi::xml_node& node,
-                 const std::string& text, const char* name) {
-    try {
-        std::size_t used = 0;
-        const float v = std::stof(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-        return v;
-    } catch (const std::logic_error&) {
+float FloatValue(const engine::XmlFile& file, const pugi::xml_node& node, const std::string& text,
+                 const char* name) {
+    double d = 0;
+    float v = 0;
+    if (!engine::ParseNumber(text, d) || !engine::NumberToFloat(d, v))
         Fail(file, node, std::string("\"") + name + "\" is no number: " + text);
-    }
+    return v;
 }
 
-float ChildFloat(const std::filesystem::path& file, const pugi::xml_node& node, const char* name) {
+float ChildFloat(const engine::XmlFile& file, const pugi::xml_node& node, const char* name) {
     const auto child = node.child(name);
     if (!child) Fail(file, node, std::string("missing <") + name + ">");
     return FloatValue(file, child, child.text().get(), name);
@@ -76,28 +66,28 @@ std::string LabelOf(const pugi::xml_node& material) {
 
 std::vector<MaterialEntry> LoadMaterials(const std::filesystem::path& file) {
     const auto doc = Open(file);
-    const auto root = doc.document_element();
+    const auto root = doc->root();
     std::vector<MaterialEntry> out;
     for (const char* group : {"OtherParts", "Metal", "Sole"}) {
         const auto node = root.child(group);
-        if (!node) Fail(file, root, std::string("missing <") + group + ">");
+        if (!node) Fail(*doc, root, std::string("missing <") + group + ">");
         for (const auto m : node.children("material")) {
             MaterialEntry e;
-            e.id = IntAttribute(file, m, "id");
+            e.id = IntAttribute(*doc, m, "id");
             e.group = group;
             e.name = LabelOf(m);
-            e.diffuseTexture = IntAttribute(file, m, "idOfDiffuseTexture");
-            e.normalTexture = IntAttribute(file, m, "idOfNormalTexture");
-            if (!m.attribute("oneColor")) Fail(file, m, "missing \"oneColor\"");
+            e.diffuseTexture = IntAttribute(*doc, m, "idOfDiffuseTexture");
+            e.normalTexture = IntAttribute(*doc, m, "idOfNormalTexture");
+            if (!m.attribute("oneColor")) Fail(*doc, m, "missing \"oneColor\"");
             std::string one = m.attribute("oneColor").value();
             for (char& ch : one)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (one != "true" && one != "false")
-                Fail(file, m, "\"oneColor\" is no boolean: " + one);
+                Fail(*doc, m, "\"oneColor\" is no boolean: " + one);
             e.oneColor = one == "true";
-            e.tileX = ChildFloat(file, m, "diffuseTextureTileX");
-            e.tileY = ChildFloat(file, m, "diffuseTextureTileY");
-            if (!(e.tileX > 0) || !(e.tileY > 0)) Fail(file, m, "tiling must be positive");
+            e.tileX = ChildFloat(*doc, m, "diffuseTextureTileX");
+            e.tileY = ChildFloat(*doc, m, "diffuseTextureTileY");
+            if (!(e.tileX > 0) || !(e.tileY > 0)) Fail(*doc, m, "tiling must be positive");
             out.push_back(std::move(e));
         }
     }
@@ -106,18 +96,18 @@ std::vector<MaterialEntry> LoadMaterials(const std::filesystem::path& file) {
 
 std::vector<DecorationEntry> LoadDecorations(const std::filesystem::path& file) {
     const auto doc = Open(file);
-    const auto root = doc.document_element();
+    const auto root = doc->root();
     std::vector<DecorationEntry> out;
     for (const char* kind : {"ribbons", "rhinestones"}) {
         const auto node = root.child(kind);
-        if (!node) Fail(file, root, std::string("missing <") + kind + ">");
+        if (!node) Fail(*doc, root, std::string("missing <") + kind + ">");
         for (const auto d : node.children("decoration")) {
             DecorationEntry e;
             e.kind = kind;
             e.name = d.attribute("name").value();
-            if (e.name.empty()) Fail(file, d, "missing \"name\"");
-            e.id = IntAttribute(file, d, "id");
-            if (e.kind == "rhinestones") e.idOfColor = IntAttribute(file, d, "idOfColor");
+            if (e.name.empty()) Fail(*doc, d, "missing \"name\"");
+            e.id = IntAttribute(*doc, d, "id");
+            if (e.kind == "rhinestones") e.idOfColor = IntAttribute(*doc, d, "idOfColor");
             out.push_back(std::move(e));
         }
     }
@@ -126,18 +116,18 @@ std::vector<DecorationEntry> LoadDecorations(const std::filesystem::path& file) 
 
 std::map<int, Rgba> LoadPalette(const std::filesystem::path& file) {
     const auto doc = Open(file);
-    const auto colors = doc.document_element().child("colors");
-    if (!colors) Fail(file, doc.document_element(), "missing <colors>");
+    const auto colors = doc->root().child("colors");
+    if (!colors) Fail(*doc, doc->root(), "missing <colors>");
     std::map<int, Rgba> out;
     for (const auto c : colors.children("color")) {
         Rgba rgba{};
         const char* names[] = {"r", "g", "b", "a"};
         for (int i = 0; i < 4; ++i) {
             const auto a = c.attribute(names[i]);
-            if (!a) Fail(file, c, std::string("missing \"") + names[i] + "\"");
-            rgba[static_cast<std::size_t>(i)] = FloatValue(file, c, a.value(), names[i]) / 255.0f;
+            if (!a) Fail(*doc, c, std::string("missing \"") + names[i] + "\"");
+            rgba[static_cast<std::size_t>(i)] = FloatValue(*doc, c, a.value(), names[i]) / 255.0f;
         }
-        out[IntAttribute(file, c, "id")] = rgba;
+        out[IntAttribute(*doc, c, "id")] = rgba;
     }
     return out;
 }

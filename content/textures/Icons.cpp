@@ -10,12 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/textures/Noise.h"
+#include "engine/core/Math.h"
 
 namespace content::textures {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 using glm::vec2;
 using glm::vec3;
 

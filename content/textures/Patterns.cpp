@@ -5,11 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Math.h"
+
 namespace content::textures {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Smooth(float a, float b, float x) {

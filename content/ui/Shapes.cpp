@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Math.h"
+
 namespace content::ui {
 
 namespace {
@@ -64,7 +66,7 @@ Image MakeCircleRing(int size, float stroke) {
 }
 
 Image MakeArc(int size, float stroke) {
-    constexpr float kPi = std::numbers::pi_v<float>;
+    using engine::kPi;
     const float c = size * 0.5f, half = stroke * 0.5f;
     const float radius = c - half - 1.0f;  // a pixel clear of the edge for the round ends
     // The arc is centred on the bottom right (y down) and spans 135 degrees either side.

@@ -8,13 +8,16 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextValues.h"
+#include "engine/core/XmlReader.h"
 
 namespace engine {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
+// The element that is wrong travels with the error, so the scene loader can tell its line.
+[[noreturn]] void Fail(const pugi::xml_node& at, const std::string& where,
+                       const std::string& what) {
+    throw XmlNodeError(at.offset_debug(), where + ": " + what);
 }
 
 bool ParseFloat(std::string_view text, float& out) {
@@ -31,7 +34,7 @@ float FloatAttribute(const pugi::xml_node& node, const char* name, float fallbac
     if (!a) return fallback;
     float v = 0;
     if (!ParseFloat(a.value(), v))
-        Fail(where, std::string("bad number in ") + name + "=\"" + a.value() + "\"");
+        Fail(node, where, std::string("bad number in ") + name + "=\"" + a.value() + "\"");
     return v;
 }
 
@@ -48,10 +51,11 @@ std::vector<std::string_view> Words(std::string_view text) {
 }
 
 // "0:0 0.25:1" or "0:0,0,0 1:1,2,3"
-std::vector<Keyframe> ParseKeys(std::string_view text, int channels, const std::string& where) {
+std::vector<Keyframe> ParseKeys(const pugi::xml_node& node, std::string_view text, int channels,
+                                const std::string& where) {
     std::vector<Keyframe> keys;
     for (std::string_view word : Words(text)) {
-        const auto bad = [&] { Fail(where, "bad key \"" + std::string(word) + "\""); };
+        const auto bad = [&] { Fail(node, where, "bad key \"" + std::string(word) + "\""); };
         const std::size_t colon = word.find(':');
         if (colon == std::string_view::npos) bad();
         Keyframe key;
@@ -66,22 +70,23 @@ std::vector<Keyframe> ParseKeys(std::string_view text, int channels, const std::
             values = values.substr(comma + 1);
         }
         if (n != channels)
-            Fail(where, "key \"" + std::string(word) + "\" has " + std::to_string(n) +
-                            " values, the property takes " + std::to_string(channels));
+            Fail(node, where,
+                 "key \"" + std::string(word) + "\" has " + std::to_string(n) +
+                     " values, the property takes " + std::to_string(channels));
         keys.push_back(key);
     }
-    if (keys.empty()) Fail(where, "no keys");
+    if (keys.empty()) Fail(node, where, "no keys");
     return keys;
 }
 
 AnimationClip ParseClipNamed(const pugi::xml_node& node, std::string_view fallbackName) {
     AnimationClip clip;
     clip.name = node.attribute("name").as_string(std::string(fallbackName).c_str());
-    if (clip.name.empty()) Fail("<clip>", "no name");
+    if (clip.name.empty()) Fail(node, "<clip>", "no name");
     const std::string where = "clip '" + clip.name + "'";
     if (const pugi::xml_attribute wrap = node.attribute("wrap"))
         if (!ParseWrapMode(wrap.value(), clip.wrapMode))
-            Fail(where, std::string("unknown wrap mode \"") + wrap.value() + "\"");
+            Fail(node, where, std::string("unknown wrap mode \"") + wrap.value() + "\"");
 
     int index = 0;
     for (const pugi::xml_node& child : node.children()) {
@@ -92,47 +97,48 @@ AnimationClip ParseClipNamed(const pugi::xml_node& node, std::string_view fallba
             CurveBinding binding{child.attribute("path").value(),
                                  child.attribute("component").value(),
                                  child.attribute("property").value()};
-            if (binding.property.empty()) Fail(at, "no property");
+            if (binding.property.empty()) Fail(child, at, "no property");
             CurveTarget target;
             int offset = 0, count = 0;
             try {
                 ResolveCurveTarget(binding, target, offset, count);
             } catch (const std::invalid_argument& e) {
-                Fail(at, e.what());
+                Fail(child, at, e.what());
             }
             Interpolation interpolation = Interpolation::Linear;
             const std::string_view interp = child.attribute("interpolation").value();
             if (interp == "step") interpolation = Interpolation::Step;
             else if (interp == "smooth") interpolation = Interpolation::Smooth;
             else if (!interp.empty() && interp != "linear")
-                Fail(at, "unknown interpolation \"" + std::string(interp) + "\"");
-            clip.AddCurve(binding, ParseKeys(child.attribute("keys").value(), count, at),
+                Fail(child, at, "unknown interpolation \"" + std::string(interp) + "\"");
+            clip.AddCurve(binding, ParseKeys(child, child.attribute("keys").value(), count, at),
                           interpolation);
         } else if (tag == "event") {
             AnimationEvent e;
             e.time = FloatAttribute(child, "time", 0, where + ", event");
             e.method = child.attribute("method").value();
-            if (e.method.empty()) Fail(where, "event without a method");
+            if (e.method.empty()) Fail(child, where, "event without a method");
             if (const pugi::xml_attribute arg = child.attribute("arg")) {
                 e.argument = arg.value();
                 e.hasArgument = true;
             }
             clip.AddEvent(std::move(e));
         } else {
-            Fail(where, "unknown element <" + std::string(tag) + ">");
+            Fail(child, where, "unknown element <" + std::string(tag) + ">");
         }
     }
     if (node.attribute("length")) clip.length = FloatAttribute(node, "length", 0, where);
-    if (clip.length < 0) Fail(where, "negative length");
+    if (clip.length < 0) Fail(node, where, "negative length");
     return clip;
 }
 
-AnimatorParameterType ParameterType(std::string_view text, const std::string& where) {
+AnimatorParameterType ParameterType(const pugi::xml_node& node, std::string_view text,
+                                    const std::string& where) {
     if (text == "bool") return AnimatorParameterType::Bool;
     if (text == "trigger") return AnimatorParameterType::Trigger;
     if (text == "float") return AnimatorParameterType::Float;
     if (text == "int") return AnimatorParameterType::Int;
-    Fail(where, "unknown parameter type \"" + std::string(text) + "\"");
+    Fail(node, where, "unknown parameter type \"" + std::string(text) + "\"");
 }
 
 }  // namespace
@@ -140,12 +146,12 @@ AnimatorParameterType ParameterType(std::string_view text, const std::string& wh
 AnimationClip ParseClip(const pugi::xml_node& node) { return ParseClipNamed(node, {}); }
 
 std::vector<Keyframe> ParseKeyframes(std::string_view text, int channels) {
-    return ParseKeys(text, channels, "keys");
+    return ParseKeys(pugi::xml_node(), text, channels, "keys");
 }
 
 AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup& findClip) {
     AnimatorController controller(node.attribute("name").value());
-    if (controller.name.empty()) Fail("<controller>", "no name");
+    if (controller.name.empty()) Fail(node, "<controller>", "no name");
     const std::string where = "controller '" + controller.name + "'";
     const ClipLookup find = findClip ? findClip : ClipLookup(&AnimationLibrary::FindClip);
 
@@ -153,36 +159,37 @@ AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup&
     for (const pugi::xml_node& p : node.children("param")) {
         const std::string name = p.attribute("name").value();
         const std::string at = where + ", param '" + name + "'";
-        if (name.empty()) Fail(where, "param without a name");
-        const AnimatorParameterType type = ParameterType(p.attribute("type").as_string("bool"), at);
+        if (name.empty()) Fail(p, where, "param without a name");
+        const AnimatorParameterType type =
+            ParameterType(p, p.attribute("type").as_string("bool"), at);
         try {
             controller.AddParameter(name, type, FloatAttribute(p, "default", 0, at));
         } catch (const std::invalid_argument& e) {
-            Fail(where, e.what());
+            Fail(p, where, e.what());
         }
     }
     for (const pugi::xml_node& s : node.children("state")) {
         const std::string name = s.attribute("name").value();
         const std::string at = where + ", state '" + name + "'";
-        if (name.empty()) Fail(where, "state without a name");
+        if (name.empty()) Fail(s, where, "state without a name");
         std::shared_ptr<const AnimationClip> clip;
         if (const pugi::xml_node inner = s.child("clip")) {
             clip = std::make_shared<AnimationClip>(ParseClipNamed(inner, name));
         } else if (const pugi::xml_attribute clipName = s.attribute("clip")) {
             clip = find(clipName.value());
-            if (!clip) Fail(at, std::string("no clip '") + clipName.value() + "'");
+            if (!clip) Fail(s, at, std::string("no clip '") + clipName.value() + "'");
         }
         try {
             controller.AddState(name, clip, FloatAttribute(s, "speed", 1, at));
         } catch (const std::invalid_argument& e) {
-            Fail(where, e.what());
+            Fail(s, where, e.what());
         }
     }
-    if (controller.states.empty()) Fail(where, "no states");
+    if (controller.states.empty()) Fail(node, where, "no states");
     if (const pugi::xml_attribute def = node.attribute("default")) {
         controller.defaultState = controller.FindState(def.value());
         if (controller.defaultState < 0)
-            Fail(where, std::string("no default state '") + def.value() + "'");
+            Fail(node, where, std::string("no default state '") + def.value() + "'");
     }
 
     for (const pugi::xml_node& t : node.children("transition")) {
@@ -211,7 +218,7 @@ AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup&
                         found = true;
                         break;
                     }
-                if (!found) Fail(at, "condition without greater, less, equals or notEqual");
+                if (!found) Fail(c, at, "condition without greater, less, equals or notEqual");
             }
             if (t.attribute("exitTime")) {
                 tr.hasExitTime = true;
@@ -223,7 +230,7 @@ AnimatorController ParseController(const pugi::xml_node& node, const ClipLookup&
             }
             tr.canTransitionToSelf = t.attribute("toSelf").as_bool(false);
         } catch (const std::invalid_argument& e) {
-            Fail(at, e.what());
+            Fail(t, at, e.what());
         }
     }
     return controller;

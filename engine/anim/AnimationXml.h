@@ -51,8 +51,9 @@
 //               exitTime 1 unless told otherwise. The first transition that holds wins,
 //               any-state ones first.
 //
-// Errors throw std::runtime_error naming the element (clip or controller by name) and
-// what is wrong; LoadAnimations logs them with `source` and goes on.
+// Errors throw XmlNodeError (engine/core/XmlReader.h) naming the element (clip or
+// controller by name) and what is wrong and holding the element, so the scene loader
+// tells its line; LoadAnimations logs them with `source` and goes on.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 using Color = glm::vec4;
+
+// π as a float: the engine, the game and the content tools all use this one.
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 namespace Colors {
 inline constexpr Color white{1, 1, 1, 1};

@@ -61,6 +61,17 @@ bool ReadDouble(std::string_view s, double& out) { return ReadWhole(s, out); }
 
 bool ReadFloat(std::string_view s, float& out) { return ReadWhole(s, out); }
 
+bool ReadInt(std::string_view s, int& out) {
+    s = TrimBlanks(s);
+    // from_chars takes no leading "+".
+    if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
+    out = value;
+    return true;
+}
+
 std::string ShortestText(float value) {
     char buffer[32];
 #if defined(__cpp_lib_to_chars)

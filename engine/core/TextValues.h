@@ -21,6 +21,9 @@ bool ParseNumber(std::string_view s, double& out);
 // has no floating-point from_chars.
 bool ReadDouble(std::string_view s, double& out);
 bool ReadFloat(std::string_view s, float& out);
+// True, with `out` set, when the text, blanks around it ignored, is one decimal integer
+// with an optional sign that an int holds ("12", "-3", "+4"; not "1.0", "1e3", "12abc").
+bool ReadInt(std::string_view s, int& out);
 // The shortest text that reads back as the same float ("0.35", "1e-05").
 std::string ShortestText(float value);
 bool ParseBool(std::string_view s, bool& out);

@@ -4,7 +4,9 @@
 // Resolve finds the file for a resource path among a list of extensions; each kind of
 // resource (texts here, textures and sprites in the renderer) keeps its own list and
 // loader on top of it. The assets folder is a setting: SetAssetsPath (the app passes
-// --assets-dir), else the folder the build fills (HEELCRAFT_ASSETS_DIR).
+// --assets-dir), else the folder the build fills (HEELCRAFT_ASSETS_DIR). How each one
+// fails follows the engine's one rule (engine/README.md): none for nothing there, a throw
+// for a file that cannot be read, and the picture cache catches its decoder's.
 #pragma once
 
 #include <cstddef>

@@ -104,13 +104,26 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Ray Camera::ViewportPointToRay(const Vector3& v) const {
-    const Matrix4 inverse = glm::inverse(viewProjectionMatrix());
+namespace {
+
+struct Segment {
+    Vector3 nearPoint, farPoint;
+};
+
+// The points on the near and far planes under a viewport point, through `inverse`: of the
+// projection for camera space, of the view-projection for the world.
+Segment Unproject(const Matrix4& inverse, const Vector3& v) {
     const float x = v.x * 2 - 1, y = v.y * 2 - 1;
     const Vector4 n = inverse * Vector4(x, y, -1, 1);
     const Vector4 f = inverse * Vector4(x, y, 1, 1);
-    const Vector3 nearPoint = Vector3(n) / n.w, farPoint = Vector3(f) / f.w;
-    return {nearPoint, glm::normalize(farPoint - nearPoint)};
+    return {Vector3(n) / n.w, Vector3(f) / f.w};
+}
+
+}  // namespace
+
+Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    const Segment s = Unproject(glm::inverse(viewProjectionMatrix()), v);
+    return {s.nearPoint, glm::normalize(s.farPoint - s.nearPoint)};
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& s) const {
@@ -129,12 +142,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
-    // Unproject the near and far points in camera space and pick the one at depth z.
-    const Matrix4 inverseProjection = glm::inverse(projectionMatrix());
-    const float x = v.x * 2 - 1, y = v.y * 2 - 1;
-    const Vector4 n4 = inverseProjection * Vector4(x, y, -1, 1);
-    const Vector4 f4 = inverseProjection * Vector4(x, y, 1, 1);
-    const Vector3 n = Vector3(n4) / n4.w, f = Vector3(f4) / f4.w;
+    // In camera space, the point between near and far at depth z.
+    const auto [n, f] = Unproject(glm::inverse(projectionMatrix()), v);
     const float t = std::abs(f.z - n.z) > 1e-20f ? (v.z - n.z) / (f.z - n.z) : 0.0f;
     const Vector3 camera = n + (f - n) * t;
     return Vector3(glm::inverse(worldToCameraMatrix()) * Vector4(camera, 1));

@@ -8,7 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/core/TextValues.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -18,8 +20,6 @@
 namespace engine {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -227,6 +227,12 @@ void ParticleSystem::Start() {
 
 namespace {
 
+// One whole number as a float ("0.5", "+1", "2e-3"); false for anything else.
+bool ReadFloatValue(std::string_view text, float& out) {
+    double d = 0;
+    return ParseNumber(text, d) && NumberToFloat(d, out);
+}
+
 // "t:v t:v ..." with v one or more comma-separated numbers; false on anything else.
 bool ParseKeys(const std::string& text, int values, std::vector<std::pair<float, Vector4>>& out) {
     std::istringstream in(text);
@@ -238,17 +244,18 @@ bool ParseKeys(const std::string& text, int values, std::vector<std::pair<float,
         std::vector<float> v;
         std::istringstream parts(item.substr(colon + 1));
         std::string part;
-        try {
-            const float t = std::stof(item.substr(0, colon));
-            while (std::getline(parts, part, ',')) v.push_back(std::stof(part));
-            if (static_cast<int>(v.size()) != values || t < last) return false;
-            last = t;
-            Vector4 value(0);
-            for (int i = 0; i < values; ++i) value[i] = v[static_cast<std::size_t>(i)];
-            out.emplace_back(t, value);
-        } catch (const std::exception&) {
-            return false;
+        float t = 0;
+        if (!ReadFloatValue(item.substr(0, colon), t)) return false;
+        while (std::getline(parts, part, ',')) {
+            float f = 0;
+            if (!ReadFloatValue(part, f)) return false;
+            v.push_back(f);
         }
+        if (static_cast<int>(v.size()) != values || t < last) return false;
+        last = t;
+        Vector4 value(0);
+        for (int i = 0; i < values; ++i) value[i] = v[static_cast<std::size_t>(i)];
+        out.emplace_back(t, value);
     }
     return true;
 }

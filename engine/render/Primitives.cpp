@@ -1,9 +1,9 @@
 #include "engine/render/Primitives.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -71,10 +71,10 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
     Builder b;
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / rings;
-        const float polar = v * std::numbers::pi_v<float>;  // from the bottom pole
+        const float polar = v * kPi;  // from the bottom pole
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / segments;
-            const float azimuth = u * 2 * std::numbers::pi_v<float>;
+            const float azimuth = u * 2 * kPi;
             const Vector3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
                             std::sin(polar) * std::sin(azimuth));
             b.Vertex(n * radius, n, {u, v});

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TextValues.h"
 #include "engine/core/Transform.h"
+#include "engine/core/XmlReader.h"
 #include "engine/scene/ModelLoader.h"
 #include "engine/scene/SceneAssets.h"
 
@@ -30,17 +31,11 @@ namespace fs = std::filesystem;
 struct Document {
     std::string file;  // as error messages name it
     fs::path folder;   // includes are relative to it
-    std::string text;
-    pugi::xml_document xml;
-    std::vector<std::size_t> newlines;
+    std::unique_ptr<XmlFile> xml;
 
-    int LineOf(std::ptrdiff_t offset) const {
-        if (offset < 0) return 0;
-        auto it =
-            std::upper_bound(newlines.begin(), newlines.end(), static_cast<std::size_t>(offset));
-        return static_cast<int>(it - newlines.begin()) + 1;
-    }
-    int LineOf(const pugi::xml_node& node) const { return LineOf(node.offset_debug()); }
+    int LineOf(std::ptrdiff_t offset) const { return xml->LineOf(offset); }
+    int LineOf(const pugi::xml_node& node) const { return xml->LineOf(node); }
+    pugi::xml_node root() const { return xml->root(); }
 };
 
 enum class ItemKind { Object, Component, SceneInclude, ModelInclude };
@@ -206,22 +201,17 @@ struct SceneLoader::State {
         auto doc = std::make_unique<Document>();
         doc->file = path;
         doc->folder = fs::path(path).parent_path();
-        if (fromText) {
-            doc->text = std::move(text);
-        } else if (!ReadFile(path, doc->text)) {
+        if (!fromText && !ReadFile(path, text)) {
             Error(from, "cannot read scene file '" + path + "'");
             return nullptr;
         }
-        for (std::size_t i = 0; i < doc->text.size(); ++i)
-            if (doc->text[i] == '\n') doc->newlines.push_back(i);
-        const pugi::xml_parse_result result = doc->xml.load_buffer(
-            doc->text.data(), doc->text.size(), pugi::parse_default, pugi::encoding_utf8);
-        if (!result) {
-            Error({doc.get(), doc->LineOf(result.offset), {}},
-                  std::string("not well-formed XML: ") + result.description());
+        try {
+            doc->xml = XmlFile::Parse(path, std::move(text));
+        } catch (const XmlError& e) {
+            Error({doc.get(), e.line(), {}}, e.problem());
             return nullptr;
         }
-        const pugi::xml_node root = doc->xml.document_element();
+        const pugi::xml_node root = doc->root();
         if (std::string_view(root.name()) != "scene") {
             Error(At(*doc, root, "<" + std::string(root.name()) + ">"),
                   "the root element must be <scene>");
@@ -286,7 +276,7 @@ struct SceneLoader::State {
         const int slot = NewSlot();
         items.push_back({ItemKind::SceneInclude, &doc, node, parentSlot, slot});
         stack.push_back(included);
-        Flatten(*included, included->xml.document_element(), slot, true, stack);
+        Flatten(*included, included->root(), slot, true, stack);
         stack.pop_back();
     }
 
@@ -298,7 +288,7 @@ struct SceneLoader::State {
         Document* doc = Parse(path, std::move(text), fromText, {});
         if (!doc) return false;
         std::vector<const Document*> stack{doc};
-        Flatten(*doc, doc->xml.document_element(), -1, true, stack);
+        Flatten(*doc, doc->root(), -1, true, stack);
         std::stable_sort(assets.begin(), assets.end(),
                          [](const AssetItem& a, const AssetItem& b) { return a.order < b.order; });
         opened = true;
@@ -358,6 +348,9 @@ struct SceneLoader::State {
         if (!handler) return;
         try {
             (*handler)(a.node, SceneAssets::Of(*scene), SceneSource{a.doc->file, where.line});
+        } catch (const XmlNodeError& e) {
+            // The element inside the asset that is wrong, not the asset's first line.
+            Error({a.doc, a.doc->LineOf(e.offset()), where.element}, e.what());
         } catch (const std::exception& e) {
             Error(where, e.what());
         }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/XmlReader.h"
 #include "engine/platform/NativePlugin.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,15 +75,15 @@ engine::Task PrivacyPolicyLoader::LoadPolicy() {
 }
 
 bool PrivacyPolicyLoader::ReadDocument(std::string_view xml) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed || !doc.document_element()) {
-        engine::Log::Warning(std::string("PrivacyPolicyLoader: ") + kResource + " at offset " +
-                             std::to_string(parsed.offset) + ": " + parsed.description() +
+    std::unique_ptr<engine::XmlFile> doc;
+    try {
+        doc = engine::XmlFile::Parse(kResource, std::string(xml));
+    } catch (const engine::XmlError& e) {
+        engine::Log::Warning(std::string("PrivacyPolicyLoader: ") + e.what() +
                              "; the panel keeps its texts");
         return false;
     }
-    for (pugi::xml_node s : doc.document_element().children("string")) {
+    for (pugi::xml_node s : doc->root().children("string")) {
         const std::string_view name = s.attribute("name").value();
         if (name == "privacy_policy_link_text") linkPrivacyPolicy = s.child("a").text().get();
         else if (name == "name_of_account" || name == "privacy_policy_body_text")

@@ -12,13 +12,11 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
+#include "game/catalogue/ShoeKinds.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
-constexpr const char* kHeights[] = {"HighHeels", "MediumHeels", "KittenHeels"};
 
 template <std::size_t N>
 bool OneOf(const std::string& value, const char* const (&names)[N]) {
@@ -58,10 +56,10 @@ SavedDesign ReadDesign(pugi::xml_node root) {
         throw XmlFormatError(root, "the root is <" + std::string(root.name()) + ">, not <shoes>");
     SavedDesign d;
     d.typeOfShoes = xml::RequiredText(root, "typeOfShoes");
-    if (!OneOf(d.typeOfShoes, kKinds))
+    if (!IsShoeKind(d.typeOfShoes))
         throw XmlFormatError(root, "no kind of shoe \"" + d.typeOfShoes + "\"");
     d.heightOfShoes = xml::RequiredText(root, "heightOfShoes");
-    if (!OneOf(d.heightOfShoes, kHeights))
+    if (!IsHeelHeight(d.heightOfShoes))
         throw XmlFormatError(root, "no heel height \"" + d.heightOfShoes + "\"");
     d.isPlatform = xml::RequiredBool(root, "isPlatform");
     d.frontSole = Parser::ParseFrontSole(root.child("frontSole"));
@@ -105,7 +103,7 @@ XElement Parser::SaveDesign(const SavedDesign& design) {
     if (design.frontShoe) SaveFrontShoe(*design.frontShoe, true).AppendTo(root.node());
     if (design.backShoe) SaveBackShoe(*design.backShoe, true).AppendTo(root.node());
     // Below high heels the front sole is the platform flag alone.
-    if (design.frontSole && design.heightOfShoes == "HighHeels")
+    if (design.frontSole && design.heightOfShoes == kHighHeels)
         SaveFrontSole(*design.frontSole, true).AppendTo(root.node());
     if (design.backSole) SaveBackSole(*design.backSole, true).AppendTo(root.node());
     pugi::xml_node materials = root->append_child("materials");

@@ -4,20 +4,16 @@
 #include "engine/core/Log.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/store/SaveMenager.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kKinds[] = {"boots", "regular", "sandals"};
-
 // Bought parts are free until the next start; otherwise the optional "price".
 int PriceOf(pugi::xml_node element, int id) {
-    const IntList& bought = SaveMenager::purchasedModels;
-    if (bought && !bought->empty() &&
-        std::find(bought->begin(), bought->end(), id) != bought->end())
-        return 0;
+    if (SaveMenager::IsBought("mod", id)) return 0;
     pugi::xml_attribute price = element.attribute("price");
     return price ? xml::ParseInt(price.value(), element, "price") : 0;
 }
@@ -75,16 +71,16 @@ void Parser::ParseModelXML(std::string_view nameOfFIle) {
         const pugi::xml_node soles = xml::RequiredChild(root, "soles");
         *GlobalVariables::listFrontSoles = ParseFrontSoles(soles);
         GlobalVariables::listFrontSoles->push_back(
-            std::make_shared<FrontSole>(-1, "Soles", "ShoeBottom", 0, false));
+            std::make_shared<FrontSole>(kFlatSoleId, "Soles", "ShoeBottom", 0, false));
         GlobalVariables::listTypeOfPlatform->push_back(
-            std::make_shared<FrontSole>(-2, "Soles", "ShoeBottom", 0, true));
+            std::make_shared<FrontSole>(kBuiltInPlatformId, "Soles", "ShoeBottom", 0, true));
         GlobalVariables::listTypeOfPlatform->push_back(
-            std::make_shared<FrontSole>(-3, "Soles", "ShoeBottom", 0, false));
+            std::make_shared<FrontSole>(kBuiltInBareSoleId, "Soles", "ShoeBottom", 0, false));
         *GlobalVariables::listBackSoles = ParseBackSoles(soles);
-        for (const char* kind : kKinds) {
-            const pugi::xml_node k = xml::RequiredChild(root, kind);
-            (*GlobalVariables::dicFrontShoes)[kind] = ParseFrontShoes(k);
-            (*GlobalVariables::dicBackShoes)[kind] = ParseBackShoes(k);
+        for (std::string_view kind : kShoeKinds) {
+            const pugi::xml_node k = xml::RequiredChild(root, kind.data());
+            (*GlobalVariables::dicFrontShoes)[std::string(kind)] = ParseFrontShoes(k);
+            (*GlobalVariables::dicBackShoes)[std::string(kind)] = ParseBackShoes(k);
         }
     });
 }

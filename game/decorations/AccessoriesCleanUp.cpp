@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/model/PartObjectNames.h"
 #include "game/model/Shoe.h"
@@ -15,9 +16,8 @@ namespace {
 
 namespace names = part_names;
 
-// The only mesh the built-in sole without platform (id -3) is cleared of.
+// The only mesh the built-in sole without platform is cleared of.
 constexpr const char* kBarePlatformMesh = "ShoeBottomPlatformMediumHeels01";
-constexpr int kBareSoleId = -3;
 
 Shoe* Design() { return GlobalVariables::currentShoe.get(); }
 
@@ -86,7 +86,7 @@ void AccessoriesMenager::RemoveAccessoriesForFShoe(const FrontShoe* oldPart,
 void AccessoriesMenager::RemoveAccessoriesForFSole(const FrontSole* oldPart,
                                                    const FrontSole* newPart, const BackSole* back) {
     if (NoDecorations()) return;
-    if (newPart && newPart->id == kBareSoleId) {
+    if (newPart && newPart->id == kBuiltInBareSoleId) {
         ClearAccessoriesWithList({kBarePlatformMesh});
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/DesignHistory.h"
@@ -27,7 +29,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kListPath = "UiCanvasMainMenu/BuildMode3.5/SCROLLholder/ScrollMesh/Scroll";
+constexpr const char* kListPath = scene::kDecorationsList;
 constexpr const char* kTemplate = "AccessoriesButton";
 constexpr const char* kShowClip = "AccessoriesShow";
 constexpr int kNoSpaceMessage = 5;
@@ -60,7 +62,7 @@ engine::Transform* Tab(const char* name) {
 // A tab shows its own icon, or the chosen decoration's in its "Selected" image.
 void ShowTabStart(const char* tab, bool start) {
     engine::Transform* t = Tab(tab);
-    if (!t) return;
+    CHECK(t) return;
     if (engine::Transform* s = t->Find("StartImage")) s->gameObject()->SetActive(start);
     if (engine::Image* selected = ImageAt(t, "Selected")) selected->SetEnabled(!start);
 }
@@ -73,7 +75,7 @@ void MarkShownTab(const std::string& kind) {
     } tabs[] = {{"ModulsButton1", "rhinestones"}, {"ModulsButton2", "ribbons"}};
     for (const auto& entry : tabs) {
         engine::Transform* t = Tab(entry.tab);
-        if (!t) continue;
+        CHECK(t) continue;
         const bool shown = kind == entry.kind;
         if (auto* pill = t->gameObject()->GetComponent<engine::Image>())
             pill->color = shown ? Palette::accent : Palette::panel;
@@ -190,8 +192,8 @@ void AccessoriesMenager::RemoveLastAccessory() {
     }
     engine::GameObject* selected = lastSelectedAccess.get();
     shoe->accessories.erase(lastSelectedAccess);
-    if (engine::GameObject* created = engine::GameObject::FindIncludingInactive(
-            "ShoeStandScene/RotationHolder/Decorations/Created"))
+    if (engine::GameObject* created =
+            engine::GameObject::FindIncludingInactive(scene::kCreatedDecorations))
         if (engine::Transform* same = created->transform()->Find(selected->name())) {
             startFocusModelPosition = same->position();
             engine::Object::Destroy(same->gameObject());
@@ -229,8 +231,8 @@ void AccessoriesMenager::DeleteAccessoriesFromModelAndList(const engine::GameObj
     if (!decoration || !shoe || shoe->accessories.empty()) return;
     const std::string name = decoration->name();
     shoe->accessories.erase(const_cast<engine::GameObject*>(decoration));
-    if (engine::GameObject* created = engine::GameObject::FindIncludingInactive(
-            "ShoeStandScene/RotationHolder/Decorations/Created"))
+    if (engine::GameObject* created =
+            engine::GameObject::FindIncludingInactive(scene::kCreatedDecorations))
         if (engine::Transform* same = created->transform()->Find(name))
             engine::Object::Destroy(same->gameObject());
 }
@@ -303,7 +305,7 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
     if (!refresh && kind == typeOfAccessories) return;
     typeOfAccessories = kind;
     engine::Transform* list = DecorationsList();
-    if (!list) return;
+    CHECK(list) return;
     engine::Transform* tmpl = nullptr;
     for (engine::Transform* child : std::vector<engine::Transform*>(list->children())) {
         if (child->gameObject()->name() == kTemplate) tmpl = child;
@@ -342,7 +344,7 @@ void AccessoriesMenager::RefreshScrollHolder(const std::string& kind) {
 
 void AccessoriesMenager::RefreshSelect() {
     engine::Transform* list = DecorationsList();
-    if (!list) return;
+    CHECK(list) return;
     for (engine::Transform* child : list->children()) {
         const std::string& name = child->gameObject()->name();
         if (name == kTemplate || IsAdvert(name) || child->gameObject()->destroyRequested())

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesDescription.h"
 #include "game/decorations/CameraFraming.h"
 #include "game/model/ModelMenager.h"
@@ -37,8 +38,8 @@ namespace {
 
 constexpr const char* kCameraIdle = "CameraIdle";
 constexpr float kNotLargeBootZoomOut = 40;
-constexpr const char* kDecorations = "ShoeStandScene/RotationHolder/Decorations";
-constexpr const char* kPartsList = "UiCanvasMainMenu/BuildMode2/SCROLLholder";
+constexpr const char* kDecorations = scene::kDecorations;
+constexpr const char* kPartsList = scene::kPartsScrollHolder;
 
 engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -70,7 +71,7 @@ T* ComponentAt(std::string_view path) {
 
 void AccessoriesMenager::Awake() {
     // Found at creation, so the model assembly can place them before anything's first frame.
-    if (engine::GameObject* centers = Find("ShoeStandScene/RotationHolder/Centers")) {
+    if (engine::GameObject* centers = Find(scene::kCenters)) {
         auto child = [&](const char* name) -> engine::GameObject* {
             engine::Transform* t = centers->transform()->Find(name);
             return t ? t->gameObject() : nullptr;
@@ -86,7 +87,7 @@ void AccessoriesMenager::Awake() {
 }
 
 void AccessoriesMenager::Start() {
-    glitter = ComponentAt<engine::ParticleSystem>("ShoeStandScene/Glitter");
+    glitter = ComponentAt<engine::ParticleSystem>(scene::kGlitter);
     if (glitter) glitter->Stop();
     animatedTint = true;
     FindTintMaterials();
@@ -112,14 +113,14 @@ void AccessoriesMenager::Start() {
     camera = gameObject()->GetComponent<engine::Camera>();
     previusType.clear();
     LookAt(CenterPosition());
-    rotationHolder = Find("ShoeStandScene/RotationHolder");
+    rotationHolder = Find(scene::kRotationHolder);
     startFocusAccesPosition = startFocusModelPosition = endFocusModelPosition = CenterPosition();
     hit = {};
     disableSelection = true;
     if (GlobalVariables::currentShoe) GlobalVariables::currentShoe->accessories.clear();
     modelLayer = 2048;
     accessoriesLayer = 1024;
-    rotationOfModelScript = ComponentAt<RotationOfModel>("ShoeStandScene/RotationHolder");
+    rotationOfModelScript = ComponentAt<RotationOfModel>(scene::kRotationHolder);
     modelMenagerScript = gameObject()->GetComponent<ModelMenager>();
     lastSelectedAccess = nullptr;
     // The rhinestone look every placed stone copies: the stand's own, dressed with its shader.
@@ -345,7 +346,7 @@ engine::Vector2 AccessoriesMenager::ShoeOnScreen() {
     if (!shoeBoundsValid_ || now - shoeBoundsTime_ > 0.25f || now < shoeBoundsTime_) {
         shoeBoundsValid_ = false;
         shoeBoundsTime_ = now;
-        if (engine::GameObject* shoes = Find("ShoeStandScene/RotationHolder/Shoes"))
+        if (engine::GameObject* shoes = Find(scene::kShoes))
             for (engine::Renderer* r : shoes->GetComponentsInChildren<engine::Renderer>()) {
                 if (!r->enabled()) continue;
                 if (!shoeBoundsValid_) shoeBounds_ = r->bounds();

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesDescription.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/model/DesignHistory.h"
@@ -36,7 +37,7 @@ constexpr float kAboveSurface = 0.005f;
 constexpr float kTurnSpeed = 100;  // degrees a second
 constexpr float kTurnRest = 2;     // degrees left when the turn stops
 constexpr const char* kShowClip = "AccessoriesShow";
-constexpr const char* kDecorations = "ShoeStandScene/RotationHolder/Decorations";
+constexpr const char* kDecorations = scene::kDecorations;
 
 // The slot materials a decoration may sit on, by their short and long names.
 constexpr std::array<std::string_view, 6> kAccepting = {"Heel",

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/RichText.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/model/Shoe.h"
 
@@ -30,10 +31,10 @@ void SetRendererOn(std::string_view path, bool on) {
 
 // The pair's shadows are made with the pair, so they may not exist yet.
 void ShowShowcaseStage(bool showcase) {
-    SetRendererOn("ShoeStandScene/RotationHolder/Shadow", !showcase);
+    SetRendererOn(scene::kShadow, !showcase);
     SetRendererOn("ShadowRight", showcase);
     SetRendererOn("ShadowLeft", showcase);
-    SetRendererOn("ShoeStandScene/RotationHolder/Glow", showcase);
+    SetRendererOn(scene::kGlow, showcase);
 }
 
 const MaterialNameAndColors* StartValuesOf(const std::vector<MaterialNameAndColors>& list,

@@ -1,4 +1,5 @@
 #include "game/decorations/CameraFraming.h"
+#include "game/catalogue/ScenePaths.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,10 +26,10 @@ struct Panel {
 };
 constexpr Panel kPanels[] = {
     {"BuildMode2", "UiCanvasMainMenu/BuildMode2/TopBar", Edge::Top},
-    {"BuildMode2", "UiCanvasMainMenu/BuildMode2/SCROLLholder", Edge::Bottom},
+    {"BuildMode2", scene::kPartsScrollHolder, Edge::Bottom},
     {"BuildMode2", "UiCanvasMainMenu/BuildMode2/FrontShoe", Edge::Left},
     {"BuildMode3.5", "UiCanvasMainMenu/BuildMode3.5/TopBar", Edge::Top},
-    {"BuildMode3.5", "UiCanvasMainMenu/BuildMode3.5/SCROLLholder", Edge::Bottom},
+    {"BuildMode3.5", scene::kDecorationsScrollHolder, Edge::Bottom},
     {"BuildMode3.5", "UiCanvasMainMenu/BuildMode3.5/Controls/Background", Edge::Right},
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/model/ModelMenager.h"
@@ -51,8 +52,7 @@ void ScrollItem::Awake() {
 // A card built into a list that is not shown wakes only when the list opens; a tap
 // before that (a test, a script) finds the components itself.
 void ScrollItem::FindScripts() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera)) {
         modelMenagerScript = camera->GetComponent<ModelMenager>();
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
         accessoriesMenagerScript = camera->GetComponent<AccessoriesMenager>();
@@ -81,15 +81,10 @@ void ScrollItem::SetBackSole(std::shared_ptr<BackSole> part) {
     if (currentBackSole) SetImageAndTextToButton(*currentBackSole);
 }
 
-bool ScrollItem::IsOwned(const Accessories& decoration) {
-    if (decoration.price == 0) return true;
-    const auto& bought = SaveMenager::purchasedAccessories;
-    return bought && std::find(bought->begin(), bought->end(), decoration.id) != bought->end();
-}
-
 void ScrollItem::SetAccessories(std::shared_ptr<Accessories> decoration) {
     currentAccessories = std::move(decoration);
-    const bool owned = currentAccessories && IsOwned(*currentAccessories);
+    const bool owned = currentAccessories && SaveMenager::IsOwned("acc", currentAccessories->id,
+                                                                  currentAccessories->price);
     SetChildActive(*this, "Price", !owned);
     SetChildActive(*this, "PriceIOS", false);
     if (owned || !currentAccessories) return;
@@ -112,12 +107,6 @@ void ScrollItem::onAccessoriesClick() {
     decorations->RefreshSelect();
 }
 
-bool ScrollItem::IsOwned(const PartOfShoe& part) {
-    if (part.price == 0) return true;
-    const auto& bought = SaveMenager::purchasedModels;
-    return bought && std::find(bought->begin(), bought->end(), part.id) != bought->end();
-}
-
 void ScrollItem::SetImageAndTextToButton(const PartOfShoe& part) {
     const Shoe* shoe = GlobalVariables::currentShoe.get();
     const std::string kind = shoe ? shoe->typeOfShoes.value_or("") : "";
@@ -129,7 +118,7 @@ void ScrollItem::SetImageAndTextToButton(const PartOfShoe& part) {
     const auto texture =
         engine::Resources::LoadTexture(PartPicturePath(category, kind, height, part.id));
     gameObject()->SetName("Button_" + std::to_string(part.id));
-    if (IsOwned(part)) {
+    if (SaveMenager::IsOwned("mod", part.id, part.price)) {
         SetChildActive(*this, "Price", false);
     } else if (engine::GameObject* text = Child(*this, "Price/Text")) {
         if (auto* t = text->GetComponent<engine::Text>()) t->SetText(std::to_string(part.price));
@@ -212,12 +201,6 @@ void ScrollItem::onClick() {
     if (accessoriesMenagerScript) accessoriesMenagerScript->ClearAccessoriesOffModel();
 }
 
-bool ScrollItem::IsOwned(const MaterialColorCombination& combination) {
-    if (combination.price == 0) return true;
-    const auto& bought = SaveMenager::purchasedColors;
-    return bought && std::find(bought->begin(), bought->end(), combination.id) != bought->end();
-}
-
 namespace {
 
 bool TwoColours(const MaterialColorCombination& comb) {
@@ -231,7 +214,7 @@ void ScrollItem::SetColor(std::shared_ptr<MaterialColorCombination> combination)
     currentColorCobination = std::move(combination);
     if (!currentColorCobination) return;
     const MaterialColorCombination& comb = *currentColorCobination;
-    const bool owned = IsOwned(comb);
+    const bool owned = SaveMenager::IsOwned("col", comb.id, comb.price);
     SetChildActive(*this, "colors/Group/Switch", owned && TwoColours(comb));
     SetChildActive(*this, "Price", !owned);
     if (!owned)

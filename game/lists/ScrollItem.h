@@ -95,10 +95,6 @@ public:
     PartOfShoe* Part() const;
     // The part of the design of this button's kind.
     const PartOfShoe* DesignPart() const;
-    // Owned: free, or bought with coins.
-    static bool IsOwned(const PartOfShoe& part);
-    static bool IsOwned(const MaterialColorCombination& combination);
-    static bool IsOwned(const Accessories& decoration);
 
     void Awake() override;
 

@@ -6,6 +6,8 @@
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
 #include "game/catalogue/SavedDesignFiles.h"
+#include "game/catalogue/ScenePaths.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/LoadGridWindow.h"
 #include "game/lists/ScrollItem.h"
@@ -24,12 +26,12 @@ namespace game {
 namespace {
 
 // Where a loaded design goes on to.
-constexpr const char* kAfterLoad = "UiCanvasMainMenu/BuildMode2";
+constexpr const char* kAfterLoad = scene::kPartsScreen;
 
 // The parts once more through the setters, in the order each kind seats them.
 void SeatParts(ModelMenager& model, const Shoe& shoe) {
     const bool pointy = shoe.frontShoe && shoe.frontShoe->pointy;
-    const bool high = shoe.heightOfHeels == "HighHeels";
+    const bool high = shoe.heightOfHeels == kHighHeels;
     if (shoe.typeOfShoes == "boots") {
         if (shoe.frontShoe) model.SetFrontShoeBootOnModel(shoe.frontShoe);
         if (shoe.backSole) model.SetBackSoleOnModel(shoe.backSole, pointy, false);

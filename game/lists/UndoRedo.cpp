@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/catalogue/Parser.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/catalogue/Xml.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/DesignHistory.h"
@@ -15,8 +16,8 @@ namespace game {
 
 namespace {
 
-constexpr const char* kBuildScreens[] = {
-    "UiCanvasMainMenu/BuildMode2", "UiCanvasMainMenu/BuildMode3.5", "UiCanvasMainMenu/BuildMode3"};
+constexpr const char* kBuildScreens[] = {scene::kPartsScreen, scene::kDecorationsScreen,
+                                         scene::kColoursScreen};
 constexpr float kDisabledAlpha = 0.4f;
 
 }  // namespace

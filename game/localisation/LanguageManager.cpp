@@ -1,4 +1,5 @@
 #include "game/localisation/LanguageManager.h"
+#include "game/catalogue/ScenePaths.h"
 
 #include <pugixml.hpp>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/XmlReader.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/text/Font.h"
@@ -29,7 +31,7 @@ constexpr const char* kSoundKey = "sound";
 constexpr const char* kDefaultLanguage = "UnitedKingdom";
 constexpr const char* kOptionsGrid = "UiCanvasMainMenu/Options/Background/MenuHolder/MenuGrid";
 constexpr const char* kMusicObject = "KorvaniCMS";
-constexpr const char* kListsObject = "ShoeStandScene/HolderCamera/SceneCamera";
+constexpr const char* kListsObject = scene::kSceneCamera;
 constexpr int kFirstMessage = 36, kMessageCount = 7;
 // The two questions added after the texts: messages 7 and 8.
 constexpr int kFirstQuestion = 56, kQuestionCount = 2;
@@ -285,16 +287,15 @@ void LanguageManager::ClickOnLanguage(std::string lan) {
 
 // Fills the texts by position; a short document replaces the texts it has and logs.
 bool LanguageManager::ReadDocument(const std::string& path, const std::string& xml) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        engine::Log::Error("LanguageManager: " + path + " at byte " +
-                           std::to_string(parsed.offset) + ": " + parsed.description());
+    std::unique_ptr<engine::XmlFile> doc;
+    try {
+        doc = engine::XmlFile::Parse(path, xml);
+    } catch (const engine::XmlError& e) {
+        engine::Log::Error(std::string("LanguageManager: ") + e.what());
         return false;
     }
     std::vector<std::string> texts;
-    for (pugi::xml_node node : doc.document_element().children("xml"))
-        texts.emplace_back(node.text().get());
+    for (pugi::xml_node node : doc->root().children("xml")) texts.emplace_back(node.text().get());
     const auto& fields = FieldsByPosition();
     for (int position = 0; position < kTextCount; ++position) {
         if (position >= static_cast<int>(texts.size())) {

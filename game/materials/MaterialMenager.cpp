@@ -1,4 +1,5 @@
 #include "game/materials/MaterialMenager.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/model/DesignHistory.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ void MaterialMenager::Start() {
         substanceCardMenagerScript = holder->GetComponent<SubstanceCardsManager>();
     refresh = true;
     if (!rotationHolder)
-        rotationHolder = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder");
+        rotationHolder = engine::GameObject::FindIncludingInactive(scene::kRotationHolder);
     AddBuiltInColors();
     BindSharedMaterials();
     PutOnDefaultLooks();

@@ -3,10 +3,12 @@
 // combination's two colours.
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/lists/ScrollItem.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/model/Shoe.h"
@@ -28,14 +30,13 @@ bool OneColour(const MaterialColorCombination& comb) {
 }  // namespace
 
 engine::Transform* MaterialMenager::ColorList() {
-    auto* go = engine::GameObject::FindIncludingInactive(
-        "UiCanvasMainMenu/BuildMode3/SCROLLholder/ScrollMesh2/Scroll");
+    auto* go = engine::GameObject::FindIncludingInactive(scene::kColourList);
     return go ? go->transform() : nullptr;
 }
 
 void MaterialMenager::RefreshColorScrollHolder(bool oneColor) {
     engine::Transform* list = ColorList();
-    if (!list) return;
+    CHECK(list) return;
     // Taken out of the list before they go, so the list holds only the new buttons from now.
     std::vector<engine::Transform*> old;
     for (engine::Transform* child : list->children()) {

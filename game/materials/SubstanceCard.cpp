@@ -1,13 +1,14 @@
 #include "game/materials/SubstanceCard.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Registry.h"
+#include "engine/core/TextValues.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/materials/SubstanceCardsManager.h"
 #include "game/materials/SubstanceItem.h"
@@ -38,8 +39,7 @@ void SubstanceCard::Awake() {
 }
 
 void SubstanceCard::Start() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera))
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
 }
 
@@ -83,10 +83,13 @@ void SubstanceCard::SetMyCurrentCardNum(int n) {
 }
 
 void SubstanceCard::SetStartNum(float /*wait*/) {
+    // The card's number from its object name, "Card_3"; 0 for a name without one.
     const std::string& name = gameObject()->name();
     const std::size_t underscore = name.find('_');
-    SetMyCurrentCardNum(underscore == std::string::npos ? 0
-                                                        : std::atoi(name.c_str() + underscore + 1));
+    int number = 0;
+    if (underscore != std::string::npos && !engine::ReadInt(name.substr(underscore + 1), number))
+        number = 0;
+    SetMyCurrentCardNum(number);
 }
 
 void SubstanceCard::SetSubstance() {

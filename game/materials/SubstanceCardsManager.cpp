@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/SubstanceCard.h"
 #include "game/materials/SubstanceItem.h"
 #include "game/model/ModelMenager.h"
@@ -45,8 +46,7 @@ void SubstanceCardsManager::Awake() {
     enableRotation = true;
     sizeOfSlider = 0.55f;
     lastScale = 0;
-    if (auto* go =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* go = engine::GameObject::FindIncludingInactive(scene::kSceneCamera))
         modelMenagerScript = go->GetComponent<ModelMenager>();
 }
 

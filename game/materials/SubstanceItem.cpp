@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextMesh.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/MaterialMenager.h"
 #include "game/materials/SubstanceCardsManager.h"
 #include "game/model/Shoe.h"
@@ -42,19 +43,12 @@ void PlayClip(engine::GameObject* go, const char* clip) {
 void SubstanceItem::Awake() { FindComponents(); }
 
 void SubstanceItem::FindComponents() {
-    if (auto* camera =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/HolderCamera/SceneCamera")) {
+    if (auto* camera = engine::GameObject::FindIncludingInactive(scene::kSceneCamera)) {
         materialMenagerScript = camera->GetComponent<MaterialMenager>();
         audioMenagerScript = camera->GetComponent<AudioMenager>();
     }
     if (auto* holder = engine::GameObject::FindIncludingInactive("SCROLLSUBSTANCE/ScrollHolder"))
         substanceCardsManagerScript = holder->GetComponent<SubstanceCardsManager>();
-}
-
-bool SubstanceItem::IsOwned(const SubstanceMaterial& material) {
-    if (material.price == 0) return true;
-    const auto& bought = SaveMenager::purchasedMaterials;
-    return bought && std::find(bought->begin(), bought->end(), material.id) != bought->end();
 }
 
 bool SubstanceItem::IsWorn(const SubstanceMaterial& material) {
@@ -71,7 +65,8 @@ void SubstanceItem::SetSaveItem(int index) {
     SetMaterial(index);
     if (!currentSubstanceMaterial) return;
     engine::GameObject* price = Child(*this, "Price");
-    if (IsOwned(*currentSubstanceMaterial)) {
+    if (SaveMenager::IsOwned("mat", currentSubstanceMaterial->id,
+                             currentSubstanceMaterial->price)) {
         SetActive(price, false);
         SetActive(Child(*this, "PriceIOS"), false);
     } else {
@@ -134,7 +129,8 @@ void SubstanceItem::ClikOnMe() {
         }
     if (!currentSubstanceMaterial) return;
     engine::GameObject* buy = Child(*this, "BuyBackground");
-    if (IsOwned(*currentSubstanceMaterial)) {
+    if (SaveMenager::IsOwned("mat", currentSubstanceMaterial->id,
+                             currentSubstanceMaterial->price)) {
         if (materialMenagerScript)
             materialMenagerScript->SetMaterial(*currentSubstanceMaterial, false);
     } else if (buy && !buy->activeSelf()) {
@@ -144,12 +140,6 @@ void SubstanceItem::ClikOnMe() {
                                     "mat")) {
         PlayClip(buy, "BuyClosed");
         SetActive(Child(*this, "Price"), false);
-        auto& bought = SaveMenager::purchasedMaterials;
-        if (!bought) bought = std::make_shared<std::vector<int>>();
-        // The store has listed it already when it re-read the purchases.
-        if (std::find(bought->begin(), bought->end(), currentSubstanceMaterial->id) ==
-            bought->end())
-            bought->push_back(currentSubstanceMaterial->id);
         ClikOnMe();
         return;
     }

@@ -30,8 +30,6 @@ public:
     void RefreshSelection();
     void ClikOnMe();
 
-    // Free, or bought with coins.
-    static bool IsOwned(const SubstanceMaterial& material);
     // The id of the current slot's material; none without a design.
     static bool IsWorn(const SubstanceMaterial& material);
 

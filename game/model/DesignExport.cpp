@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/materials/ExportLooks.h"
 #include "game/model/Shoe.h"
 
@@ -10,10 +11,10 @@ namespace game {
 
 namespace {
 
-constexpr const char* kRotationHolder = "ShoeStandScene/RotationHolder";
+constexpr const char* kRotationHolder = scene::kRotationHolder;
 // Where the showcase stands each shoe of the pair (the generator's nodes).
-constexpr const char* kLeftPlace = "ShoeStandScene/RotationHolder/ShoesLeftCopy";
-constexpr const char* kRightPlace = "ShoeStandScene/RotationHolder/ShoesRightCopy";
+constexpr const char* kLeftPlace = scene::kShoesLeftCopy;
+constexpr const char* kRightPlace = scene::kShoesRightCopy;
 constexpr float kPairOffset = 0.7f;  // when the model has no such nodes
 
 // The place's whole local transform: where it stands and how it is turned out.

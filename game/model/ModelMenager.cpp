@@ -1,4 +1,5 @@
 #include "game/model/ModelMenager.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/model/DesignHistory.h"
 
 #include <exception>
@@ -76,8 +77,7 @@ void ModelMenager::Awake() {
     for (const ModelHeight& h : kModelHeights)
         translateByYForHeights.emplace(std::string(h.key),
                                        engine::Vector3(kModelRootX, h.y, kModelRootZ));
-    if (auto* go = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Shoes"))
-        shoes_ = go;
+    if (auto* go = engine::GameObject::FindIncludingInactive(scene::kShoes)) shoes_ = go;
 }
 
 void ModelMenager::Start() {
@@ -118,7 +118,7 @@ engine::GameObject* ModelMenager::Anchor(std::string_view category) const {
 void ModelMenager::PlaceCenterAnchor(float height) {
     engine::Transform* c = CenterTransform();
     if (!c) return;
-    const auto* holder = engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder");
+    const auto* holder = engine::GameObject::FindIncludingInactive(scene::kRotationHolder);
     const engine::Vector3 base = holder ? holder->transform()->position() : engine::Vector3(0);
     c->SetPosition(base + engine::Vector3(0, height, 0));
 }
@@ -246,8 +246,7 @@ void ModelMenager::TranslateModelByY(const std::string& key) {
     }
     const engine::Vector3 v = it->second;
     if (shoes_) shoes_->transform()->SetLocalPosition(v);
-    if (auto* d =
-            engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations"))
+    if (auto* d = engine::GameObject::FindIncludingInactive(scene::kDecorations))
         d->transform()->SetLocalPosition({0, v.y, 0});
 }
 
@@ -291,8 +290,7 @@ void ModelMenager::ResetSelection(std::shared_ptr<BackShoe> bShoe, std::shared_p
 }
 
 void ModelMenager::SetShadow() {
-    auto* shadow =
-        engine::GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Shadow");
+    auto* shadow = engine::GameObject::FindIncludingInactive(scene::kShadow);
     auto* r = shadow ? shadow->GetComponent<engine::Renderer>() : nullptr;
     if (!r) return;
     r->SetEnabled(true);

@@ -113,12 +113,12 @@ private:
         engine::Vector3 sum{0};
         int count = 0;
     };
-    // Step E of a setter: shows the object, learns the part's metal and accessory
-    // materials, adds the object's centre.
+    // Each part setter, for every object the new part shows: shows it, learns the part's
+    // metal and accessory materials from it and adds its centre.
     void ShowPartObject(PartOfShoe& part, std::string_view position, const std::string& name,
                         Centre& centre);
-    // Step F: the anchor to the centre of what was counted, a little lower; kept where it
-    // was when nothing was counted.
+    // The setter's last step: moves the part's anchor to the centre of what was shown, a
+    // little lower; the anchor stays where it was when nothing was shown.
     void PlaceAnchor(engine::GameObject* anchor, const Centre& centre) const;
     void HideNode(const PartOfShoe* part, std::string_view position);
     void PlaceCenterAnchor(float height);

@@ -17,6 +17,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/NativePlugin.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/model/DesignExport.h"
 #include "game/model/ModelMenager.h"
 #include "game/shell/MenuManager.h"
@@ -25,7 +26,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kProgress = "UiCanvasMainMenu/ExportProgress";
+constexpr const char* kProgress = scene::kExportProgress;
 constexpr auto kProgressAfter = std::chrono::milliseconds(200);
 constexpr float kSpinnerDegreesPerSecond = 360.0f;
 

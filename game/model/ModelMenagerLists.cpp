@@ -1,11 +1,13 @@
 // The parts lists of "BuildMode2": one card per part of the category in catalogue order,
 // the ring on the part the design wears, and each category button's picture of its part.
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/lists/ScrollItem.h"
 #include "game/model/ModelMenager.h"
@@ -40,8 +42,7 @@ void GiveButtonItsPart(ScrollItem& item, const std::string& category,
 }  // namespace
 
 engine::Transform* ModelMenager::PartsList() {
-    auto* go = engine::GameObject::FindIncludingInactive(
-        "UiCanvasMainMenu/BuildMode2/SCROLLholder/ScrollMesh/Scroll");
+    auto* go = engine::GameObject::FindIncludingInactive(scene::kPartsList);
     return go ? go->transform() : nullptr;
 }
 
@@ -62,7 +63,7 @@ void ModelMenager::RefreshScrollHolderForParts(const std::string& category) {
 
 void ModelMenager::RefreshScrollHolder() {
     engine::Transform* list = PartsList();
-    if (!list) return;
+    CHECK(list) return;
     engine::Transform* templ = nullptr;
     for (engine::Transform* child : list->children()) {
         if (child->gameObject()->name() == kTemplate) templ = child;
@@ -83,7 +84,7 @@ void ModelMenager::RefreshScrollHolder() {
 
 void ModelMenager::RefreshSelectionOfModel() {
     engine::Transform* list = PartsList();
-    if (!list) return;
+    CHECK(list) return;
     for (engine::Transform* child : list->children()) {
         engine::GameObject* go = child->gameObject();
         if (go->destroyRequested() || go->name() == kTemplate ||
@@ -110,7 +111,7 @@ void ModelMenager::RefreshThumbnails(const PartOfShoe* part, const std::string& 
     auto* go = engine::GameObject::FindIncludingInactive(
         std::string("UiCanvasMainMenu/BuildMode2/") + button + "/Circle/Mask/Image");
     auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
-    if (!image) return;
+    if (!image) return;  // the studio and the picture tools have the stand without the menus
     const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     image->sprite = engine::Sprite::Create(texture, {0, 0, w, h}, {0, 0});
 }

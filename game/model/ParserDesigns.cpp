@@ -92,7 +92,7 @@ std::optional<SavedDesign> Parser::ReadCheckedDesign(const game::SaveItem& sItem
     std::string name = sItem.userName.value_or("") + "_" + std::to_string(sItem.indexName);
     try {
         const auto doc = ReadDesignDocument(sItem);
-        name = doc->name();
+        name = doc->file();
         return ReadSavedDesign(*doc);
     } catch (const std::exception& e) {
         engine::Log::Warning("Saved design " + name + " not loaded: " + e.what());

@@ -15,11 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+#include "game/catalogue/ShoeKinds.h"
 
-inline constexpr std::array<std::string_view, 3> kHeelHeights = {"HighHeels", "MediumHeels",
-                                                                 "KittenHeels"};
-inline constexpr std::string_view kHighHeels = "HighHeels";
+namespace game {
 
 // Position nodes of a group.
 inline constexpr std::string_view kFrontNode = "Front";
@@ -44,12 +42,6 @@ inline constexpr std::array<ModelHeight, 6> kModelHeights{{
     {"MediumHeelsNotPlatform", 0.54f},
     {"KittenHeelsNotPlatform", 0.324f},
 }};
-
-inline bool IsHeelHeight(std::string_view height) {
-    for (std::string_view h : kHeelHeights)
-        if (h == height) return true;
-    return false;
-}
 
 // The key of the height table for a height with or without a platform front sole.
 inline std::string ModelHeightKey(std::string_view height, bool platform) {

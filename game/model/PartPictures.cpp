@@ -1,6 +1,7 @@
 #include "game/model/PartPictures.h"
 
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ShoeKinds.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ std::string PartPictureFolder(std::string_view category, std::string_view typeOf
         return UppersFolder(typeOfShoes) + "/" + height + "/";
     if (category == "frontSoles" || category == "backSoles") {
         const std::string soles = std::string(kSolesFolder) + "/" + height;
-        if (heightOfHeels != "HighHeels") return soles + "/";
+        if (heightOfHeels != kHighHeels) return soles + "/";
         return soles + (category == "backSoles" ? "/BACK/" : "/FRONT/");
     }
     return "";
@@ -67,8 +68,8 @@ std::vector<std::shared_ptr<PartOfShoe>> PartsOfList(std::string_view category,
     if (category == "backShoes") return Widen(OfKind(GlobalVariables::dicBackShoes, typeOfShoes));
     if (category == "backSoles") return Widen(GlobalVariables::listBackSoles.get());
     if (category == "frontSoles")
-        return Widen(heightOfHeels == "HighHeels" ? GlobalVariables::listFrontSoles.get()
-                                                  : GlobalVariables::listTypeOfPlatform.get());
+        return Widen(heightOfHeels == kHighHeels ? GlobalVariables::listFrontSoles.get()
+                                                 : GlobalVariables::listTypeOfPlatform.get());
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
 #include "game/shell/Input.h"
 
 namespace game {
@@ -24,7 +25,7 @@ constexpr float kTiltMax = 70;
 constexpr float kQuarterTurnY = 0.70710677f;
 
 engine::Camera* FindMainCamera() {
-    if (auto* go = engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera"))
+    if (auto* go = engine::GameObject::Find(scene::kSceneCamera))
         if (auto* camera = go->GetComponent<engine::Camera>()) return camera;
     return engine::Camera::main();
 }

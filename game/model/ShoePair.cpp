@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
@@ -45,7 +46,7 @@ void CopyModelsUnder(const char* rootName, const engine::Transform& shoes,
                      const std::set<Shoe::ObjectRef, engine::RefLess>& originals,
                      std::vector<Shoe::ObjectRef>& out) {
     engine::GameObject* root = Find(rootName);
-    if (!root) return;
+    CHECK(root) return;
     for (const auto& o : originals) {
         if (!o) continue;
         root->transform()->SetLocalPosition(shoes.localPosition());
@@ -61,7 +62,7 @@ void CopyDecorationsUnder(const char* rootName, float shoesHeight,
                           const std::vector<Shoe::ObjectRef>& holders,
                           std::vector<Shoe::ObjectRef>& out) {
     engine::GameObject* root = Find(rootName);
-    if (!root) return;
+    CHECK(root) return;
     for (const auto& h : holders) {
         if (!h || h->transform()->children().empty()) continue;
         root->transform()->SetLocalPosition({0, shoesHeight, 0});
@@ -90,7 +91,7 @@ void CopyShadow(const engine::GameObject& shadow, const char* name, const char* 
 
 void Shoe::CopyRefsToLeftRight() {
     engine::GameObject* shoes = Find("Shoes");
-    if (!shoes) return;
+    CHECK(shoes) return;
     const engine::Transform& s = *shoes->transform();
     if (refToLeftShoeModels.empty()) {
         CopyModelsUnder("ShoeLeft", s, refToOriginalModels, refToLeftShoeModels);

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Clock.h"
+#include "game/catalogue/ScenePaths.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +24,7 @@ namespace game {
 
 class DailyRewards : public engine::Component {
 public:
-    static constexpr const char* kPanel = "UiCanvasMainMenu/DailyReward";
+    static constexpr const char* kPanel = scene::kDailyReward;
     static constexpr const char* kGrid =
         "UiCanvasMainMenu/DailyReward/Background/MenuHolder/MenuGrid";
 

@@ -1,4 +1,5 @@
 #include "game/shell/DisableObject.h"
+#include "game/catalogue/ScenePaths.h"
 
 #include "engine/core/Registry.h"
 
@@ -8,8 +9,7 @@ void DisableObject::Start() { blockAnimation = false; }
 
 void DisableObject::LoadScroll() {
     // By name: the model component sits above the shell.
-    engine::GameObject* camera =
-        engine::GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera");
+    engine::GameObject* camera = engine::GameObject::Find(scene::kSceneCamera);
     engine::Component* model = camera ? camera->GetComponent("ModelMenager") : nullptr;
     if (model) engine::Registry::Call(*model, "RefreshScrollHolder");
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Registry.h"
+#include "engine/core/TextValues.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -16,11 +17,13 @@ engine::Task LoadLevelMenager::LoadALevel(int index) {
 engine::Task LoadLevelMenager::LoadALevel(std::string levelName) {
     co_await engine::NextFrame();
     // Buttons can pass only text: a whole number is a build index.
-    const bool index =
-        !levelName.empty() && std::all_of(levelName.begin(), levelName.end(),
-                                          [](unsigned char c) { return std::isdigit(c); });
-    async = index ? engine::SceneManager::LoadSceneAsync(std::stoi(levelName))
-                  : engine::SceneManager::LoadSceneAsync(levelName);
+    int index = 0;
+    const bool byIndex = !levelName.empty() &&
+                         std::all_of(levelName.begin(), levelName.end(),
+                                     [](unsigned char c) { return std::isdigit(c); }) &&
+                         engine::ReadInt(levelName, index);
+    async = byIndex ? engine::SceneManager::LoadSceneAsync(index)
+                    : engine::SceneManager::LoadSceneAsync(levelName);
 }
 
 void LoadLevelMenager::Start() { StartCoroutine(LoadALevel(1), "LoadALevel"); }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -191,7 +192,7 @@ std::string MenuManager::MessageText(int n) const {
 
 void MenuManager::ShowAlertPanel(const std::string& message, bool showImage) {
     engine::Transform* alert = transform()->Find("Alert");
-    if (!alert) return;
+    CHECK(alert) return;
     ShowMenu(alert->gameObject()->GetComponent<Menu>());
     SetText(Child(alert, "Panel/Panel/Message"), message);
     if (engine::Transform* image = Child(alert, "Panel/Panel/Image"))

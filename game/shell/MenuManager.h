@@ -3,9 +3,33 @@
 // back action leads, runs the back key, shows the alert and the message popup, opens and
 // closes the sliding list holders and forwards advert requests to the native bridge.
 //
-// Screens:  MainMenu → BuildMode1 → BuildMode1.5 → BuildMode2 → BuildMode3.5 → BuildMode3
-//           → BuildMode4; Load beside them (back to MainMenu).
-// Overlays: InAppAndroid, Options, DailyReward, TextShare, Alert.
+// The screen map. Every screen is an object "UiCanvasMainMenu/<name>" built from
+// content/scenes/game/<name>.xml; its buttons call ShowMenu(next) and BackButtonClicked
+// (the back action below); <MenuEvents> in the same file names what opening and closing
+// it calls, and ShowMenu adds the few effects that depend on where it comes from.
+//
+//   screen        NEXT / taps open           also does on a tap              back to
+//   MainMenu      BuildMode1 (NEW DESIGN),   UndoRedo.StartFresh, ModelMenager  (asks to exit)
+//                 Load (LOAD)                picks the design for the list
+//   BuildMode1    BuildMode1.5               ModelMenager.SetTypeOfShoes(kind)  MainMenu
+//   BuildMode1.5  BuildMode2                 ModelMenager.SetHeightOfHeels(h)   BuildMode1
+//   BuildMode2    BuildMode3.5               RefreshScrollHolderForParts(cat),  BuildMode1.5
+//     (the parts)                            AccessoriesMenager.SetModelFocus
+//   BuildMode3.5  BuildMode3                 MenuManager.DisableMaterialButtons BuildMode2
+//     (decorations)  opened: SetModelFocus(false), selection on, the rhinestone list;
+//                    closed: selection off, ClearCurrentAccessory, Zoom(false)
+//   BuildMode3    BuildMode4                 MaterialMenager.SetProcedularMaterial BuildMode3.5
+//     (colours)                              (slot), the colour and material cards
+//   BuildMode4    MainMenu (home),           SaveCurrentDesign, ExportCurrentDesign BuildMode3
+//     (showcase)  TextShare (share)          opened: RotationOfModel.TurnModelTo(90)
+//   Load          BuildMode2 (a design)      ScrollItem.onClickLoad / delete / export MainMenu
+//
+// Overlays (InAppAndroid and Options from the coin counter, DailyReward, TextShare, Alert)
+// open over the screen and go back to it. ShowMenu also: stops the decorations' tint
+// animation between BuildMode3, BuildMode4 and MainMenu; hides the material cards when an
+// overlay opens over BuildMode3; shows the main menu's soft light only on MainMenu.
+// The back column is kBackMap in MenuManager.cpp; the scene paths the C++ uses are named
+// in game/catalogue/ScenePaths.h.
 //
 // The model, material, decoration, language and social components sit above the shell;
 // it reaches them by name on the stand's camera (StandComponents.h), so one that is not

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Registry.h"
+#include "game/catalogue/ScenePaths.h"
 
 namespace engine {
 class Component;
@@ -15,7 +16,7 @@ class GameObject;
 
 namespace game {
 
-inline constexpr std::string_view kSceneCameraPath = "ShoeStandScene/HolderCamera/SceneCamera";
+inline constexpr std::string_view kSceneCameraPath = scene::kSceneCamera;
 
 engine::GameObject* SceneCameraObject();
 // The component of that registered type on the scene camera, or null.

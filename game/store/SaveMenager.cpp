@@ -1,5 +1,7 @@
 #include "game/store/SaveMenager.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "engine/core/Log.h"
@@ -148,6 +150,15 @@ void SaveMenager::SpentMoney(int pare) {
 }
 
 bool SaveMenager::isEnoughMoney(int pare) { return myMoney - pare >= 0; }
+
+bool SaveMenager::IsBought(const std::string& code, int id) {
+    const IntList& bought = ListOf(code);
+    return bought && std::find(bought->begin(), bought->end(), id) != bought->end();
+}
+
+bool SaveMenager::IsOwned(const std::string& code, int id, int price) {
+    return price == 0 || IsBought(code, id);
+}
 
 bool SaveMenager::BuyItem(int idOfItem, int priceOfItem, const std::string& typeOfItem) {
     updated = false;

@@ -51,8 +51,14 @@ public:
     static void AddMoney(int pare);
     static void SpentMoney(int pare);
     static bool isEnoughMoney(int pare);
+    // Whether the player has the item of kind `code` ("acc", "mod", "col", "mat") and `id`:
+    // an item priced 0 is everyone's, a bought one is listed. Every screen that shows a
+    // price or a lock asks this.
+    static bool IsOwned(const std::string& code, int id, int price);
+    // Whether `id` is in the list of items bought of kind `code`.
+    static bool IsBought(const std::string& code, int id);
     // Spends the price and records the id under the code's key. With too few coins it
-    // opens the coins panel instead and returns false.
+    // opens the coins panel instead and returns false. Once it returns true the item is listed.
     static bool BuyItem(int idOfItem, int priceOfItem, const std::string& typeOfItem);
     // Reloads the four lists from the store.
     static void ReturnFromPreferences();

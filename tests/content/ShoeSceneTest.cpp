@@ -26,6 +26,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ModelLoader.h"
+#include "game/catalogue/ShoeKinds.h"
 
 namespace content {
 namespace {
@@ -115,7 +116,8 @@ std::vector<Design> AllDesigns(const Catalogue& cat) {
     std::vector<Design> out;
     for (const HeelHeight& hh : kHeelHeights) {
         const std::string H(hh.name);
-        for (const char* kind : Catalogue::kKinds) {
+        for (std::string_view kindName : game::kShoeKinds) {
+            const std::string kind(kindName);
             std::vector<const CataloguePart*> backs{nullptr};
             if (std::string(kind) != "boots") {
                 backs.clear();

@@ -8,6 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/engine/anim/AnimFixtures.h"
 
 using namespace engine;
@@ -240,3 +242,33 @@ TEST_F(AnimationXmlScene, ALegacyAnimationNamesItsClips) {
     Runtime::StepSeconds(0.5f, 0.25f);
     EXPECT_NEAR(part->transform()->localEulerAngles().y, 90, 1e-3f);
 }
+
+namespace {
+
+// In a scene file the fault is told at the line of the curve or state that is wrong,
+// not of the clip or controller around it.
+TEST(AnimationXml, ASceneFileTellsTheLineOfTheFaultInsideAClipOrController) {
+    AnimationLibrary::Clear();
+    engine::Scene scene;
+    LogCapture log;
+    SceneLoader::LoadText(
+        "<scene>\n"
+        "<clip name=\"Bad\">\n"
+        "  <curve property=\"localPosition.x\" keys=\"0:0\"/>\n"
+        "  <curve property=\"nothing\" keys=\"0:0\"/>\n"
+        "</clip>\n"
+        "<controller name=\"C\">\n"
+        "  <state name=\"S\"/>\n"
+        "  <state name=\"T\" clip=\"Nowhere\"/>\n"
+        "</controller>\n"
+        "</scene>",
+        &scene, "anim.xml");
+    EXPECT_TRUE(log.Contains("Scene: anim.xml:4: <clip>: clip 'Bad', curve 2: cannot animate"))
+        << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(log.Contains(
+        "Scene: anim.xml:8: <controller>: controller 'C', state 'T': no clip 'Nowhere'"))
+        << ::testing::PrintToString(log.texts());
+    AnimationLibrary::Clear();
+}
+
+}  // namespace

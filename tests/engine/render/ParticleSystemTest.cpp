@@ -230,6 +230,21 @@ TEST_F(ParticleSystemTest, CurvesReadFromSceneTextAndBadTextChangesNothing) {
     EXPECT_EQ(ps->colorOverLifetime.size(), 2u);
 }
 
+// Numbers in curve text are read whole: a value with a tail, a comma decimal or one past a
+// float's range is refused like any other bad text.
+TEST_F(ParticleSystemTest, CurveNumbersAreReadWhole) {
+    ParticleSystem* ps = MakeSystem();
+    ps->SetSizeOverLifetimeText("0:0 1:2");
+    for (const char* bad : {"0:1x", "0:1 1:2mm", "0s:1", "0:1,5", "0:1e60", "0:0 1:nanx"}) {
+        ps->SetSizeOverLifetimeText(bad);
+        ASSERT_EQ(ps->sizeOverLifetime.size(), 2u) << bad;
+        EXPECT_FLOAT_EQ(ps->sizeOverLifetime[1].size, 2) << bad;
+    }
+    ps->SetSizeOverLifetimeText("+0:1 1:2.5e-1");
+    ASSERT_EQ(ps->sizeOverLifetime.size(), 2u);
+    EXPECT_FLOAT_EQ(ps->sizeOverLifetime[1].size, 0.25f);
+}
+
 TEST_F(ParticleSystemTest, PlayAgainWhilePlayingDoesNotRestartTheCycle) {
     ParticleSystem* ps = MakeSystem();
     ps->bursts = {{0, 5}};

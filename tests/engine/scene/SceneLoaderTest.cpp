@@ -219,7 +219,7 @@ TEST_F(SceneLoaderTest, UnreadableFilesFailWithoutBuildingAnything) {
         LogCapture log;
         EXPECT_FALSE(
             SceneLoader::LoadText("<scene>\n<object name=\"A\">\n</scene>", nullptr, "bad.xml"));
-        EXPECT_TRUE(log.Contains("Scene: bad.xml:3: not well-formed XML")) << log.texts().front();
+        EXPECT_TRUE(log.Contains("Scene: bad.xml:3: malformed XML")) << log.texts().front();
     }
     {
         LogCapture log;

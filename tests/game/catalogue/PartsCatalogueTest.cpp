@@ -123,7 +123,7 @@ TEST_F(CatalogueTest, ABrokenPartsDocumentNamesTheDocumentLineAndFault) {
             ADD_FAILURE() << c.label << ": loaded";
         } catch (const CatalogueError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("\"Shoes\""), std::string::npos) << c.label << ": " << what;
+            EXPECT_EQ(what.rfind("Shoes:", 0), 0u) << c.label << ": " << what;
             EXPECT_NE(what.find(c.fault), std::string::npos) << c.label << ": " << what;
         }
     }
@@ -131,7 +131,7 @@ TEST_F(CatalogueTest, ABrokenPartsDocumentNamesTheDocumentLineAndFault) {
              Shoes("<backSoles>\n\n<backSole id='x1' groupName='S' objectName='H'/></backSoles>"));
     EXPECT_THROW(
         try { Parser::ParseModelXML("Shoes"); } catch (const CatalogueError& e) {
-            EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Shoes:3: ", 0), 0u) << e.what();
             throw;
         },
         CatalogueError);

@@ -52,8 +52,7 @@ TEST_F(CatalogueTest, AMalformedPartsDocumentIsLoggedAndTheRestOfTheLoadIsSkippe
 
     EXPECT_FALSE(loader->finished);
     EXPECT_EQ(frames->frames, 2) << "the game goes on";
-    EXPECT_EQ(log.Count("\"Shoes\": malformed XML at line 1"), 1)
-        << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(log.Count("Shoes:1: malformed XML"), 1) << ::testing::PrintToString(log.texts());
     EXPECT_TRUE(GlobalVariables::currentShoe) << "the steps before still ran";
     EXPECT_EQ(SaveMenager::myMoney, 1000);
     EXPECT_FALSE(GlobalVariables::listSaveItem) << "later steps did not run";

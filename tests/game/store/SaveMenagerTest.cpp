@@ -188,3 +188,30 @@ TEST_F(PlayerStore, ListsAreWrittenAndPrintedInTheStoredFormat) {
     SaveMenager::PrintArraysOfPurchedItems();
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"col_3_12_7_", "mod_", "mat_", "acc_"}));
 }
+
+// One question for every screen: free items are everyone's, bought ones only of their own
+// kind, and an item is owned the moment BuyItem returns true, after a restart too.
+TEST_F(PlayerStore, AnItemIsOwnedWhenFreeOrBoughtOfItsOwnKind) {
+    SaveMenager::SetPlayer();
+    PlayerPrefs::SetString("guest_mod", "7_9");
+    PlayerPrefs::SetString("guest_col", "3");
+    SaveMenager::ReturnFromPreferences();
+    const struct {
+        const char* code;
+        int id, price;
+        bool owned;
+    } cases[] = {
+        {"mod", 7, 120, true}, {"mod", 9, 40, true}, {"mod", 8, 120, false}, {"acc", 7, 120, false},
+        {"mat", 3, 50, false}, {"col", 3, 50, true}, {"acc", 5, 0, true},    {"mat", 1, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveMenager::IsOwned(c.code, c.id, c.price), c.owned)
+            << c.code << " " << c.id << " at " << c.price;
+
+    ASSERT_TRUE(SaveMenager::BuyItem(4, 30, "mat"));
+    EXPECT_TRUE(SaveMenager::IsOwned("mat", 4, 30)) << "owned at once, without a re-read";
+    EXPECT_FALSE(SaveMenager::IsOwned("mat", 5, 30));
+    Restart();
+    EXPECT_TRUE(SaveMenager::IsOwned("mat", 4, 30));
+    EXPECT_TRUE(SaveMenager::IsOwned("mod", 9, 40));
+}

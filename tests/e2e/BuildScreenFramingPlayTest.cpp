@@ -28,6 +28,7 @@
 #include "game/shell/Input.h"
 #include "game/shell/Palette.h"
 #include "game/store/SaveMenager.h"
+#include "support/Decorations.h"
 #include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
@@ -69,15 +70,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax();
 }
 
-int LiveDecorations() {
-    int n = 0;
-    for (Transform* c :
-         GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations/Created")
-             ->transform()
-             ->children())
-        n += !c->gameObject()->destroyRequested();
-    return n;
-}
+using testing_support::LiveDecorations;
 
 bool ColdStart(testing_support::HeadlessGame& game) {
     game::GlobalVariables::Reset();

@@ -27,6 +27,7 @@
 #include "game/model/Shoe.h"
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
+#include "support/Decorations.h"
 #include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
@@ -50,16 +51,8 @@ Camera& SceneCamera() {
     return *GameObject::Find("ShoeStandScene/HolderCamera/SceneCamera")->GetComponent<Camera>();
 }
 
-Transform* Created() {
-    return GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations/Created")
-        ->transform();
-}
-
-int LiveDecorations() {
-    int n = 0;
-    for (Transform* c : Created()->children()) n += !c->gameObject()->destroyRequested();
-    return n;
-}
+Transform* Created() { return testing_support::CreatedDecorations(); }
+using testing_support::LiveDecorations;
 
 std::map<Ref<GameObject>, std::string, RefLess>& Map() {
     return game::GlobalVariables::currentShoe->accessories;

@@ -19,6 +19,7 @@
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/shell/Input.h"
 #include "game/store/SaveMenager.h"
+#include "support/Decorations.h"
 #include "support/GamePlays.h"
 #include "support/HeadlessGame.h"
 
@@ -56,15 +57,7 @@ std::string PinchOn(const Vector2& at, float from, float to) {
            std::to_string(from) + " " + std::to_string(to) + " 20\nseconds 2\n";
 }
 
-int LiveDecorations() {
-    int n = 0;
-    for (Transform* c :
-         GameObject::FindIncludingInactive("ShoeStandScene/RotationHolder/Decorations/Created")
-             ->transform()
-             ->children())
-        n += !c->gameObject()->destroyRequested();
-    return n;
-}
+using testing_support::LiveDecorations;
 
 }  // namespace
 

@@ -13,18 +13,13 @@
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
-import { launch as launchChromium, PNG, root, sleep, startServer, swipe, touch, waitFor,
+import { launch as launchChromium, option, PNG, root, sleep, startServer, swipe, touch, waitFor,
          waitForObject } from "./page.mjs";
 
-const argv = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = argv.indexOf(name);
-  return i < 0 ? fallback : argv[i + 1];
-};
 const build = path.resolve(option("--build", path.join(root, "build-web")));
 const desktop = option("--desktop", null);
 const out = path.resolve(option("--out", path.join(build, "browser-test")));
-const skipWhole = argv.includes("--skip-whole");
+const skipWhole = process.argv.includes("--skip-whole");
 mkdirSync(out, { recursive: true });
 
 const width = 1280, height = 720;

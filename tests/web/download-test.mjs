@@ -14,13 +14,8 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
-import { launch, pointOf, root, sleep, startServer, waitFor } from "./page.mjs";
+import { launch, option, pointOf, root, sleep, startServer, waitFor } from "./page.mjs";
 
-const argv = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = argv.indexOf(name);
-  return i < 0 ? fallback : argv[i + 1];
-};
 const build = path.resolve(option("--build", path.join(root, "build-web")));
 const out = path.resolve(option("--out", path.join(build, "download-test")));
 mkdirSync(out, { recursive: true });

@@ -12,6 +12,12 @@ export const puppeteer = require("puppeteer-core");
 export const { PNG } = require("pngjs");
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+
+// The value after `name` on the command line, else `fallback`.
+export function option(name, fallback) {
+  const i = process.argv.indexOf(name, 2);
+  return i < 0 ? fallback : process.argv[i + 1];
+}
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // scripts/serve-web.mjs on a free port of 127.0.0.1.

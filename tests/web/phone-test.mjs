@@ -13,14 +13,9 @@
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 
-import { field, launch, phone, pinch, pointOf, root, sleep, startServer, steps, touch, waitFor,
+import { field, launch, option, phone, pinch, pointOf, root, sleep, startServer, steps, touch, waitFor,
          waitForObject } from "./page.mjs";
 
-const argv = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = argv.indexOf(name);
-  return i < 0 ? fallback : argv[i + 1];
-};
 const build = path.resolve(option("--build", path.join(root, "build-web")));
 const out = path.resolve(option("--out", path.join(build, "phone-test")));
 mkdirSync(out, { recursive: true });

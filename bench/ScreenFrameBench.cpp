@@ -88,12 +88,28 @@ std::string Play(const std::string& lines);
 // shoe's side in the close-up, each placed as a tap there places it. Taken off again
 // afterwards, last first, with the screen's button.
 std::string EightStones() {
-    testing_support::DesignRecipe recipe;
-    for (const auto& [x, y] : {std::pair{0.36f, 0.66f}, {0.44f, 0.72f}, {0.52f, 0.66f},
-                               {0.60f, 0.64f}, {0.38f, 0.48f}, {0.46f, 0.44f}, {0.56f, 0.46f},
-                               {0.40f, 0.58f}})
+    // More places than stones: where the camera has glided to by now depends a little on
+    // how soon the workers finished, and a place may miss the shoe.
+    int placed = 0;
+    for (const auto& [x, y] : {std::pair{0.36f, 0.66f},
+                               {0.44f, 0.72f},
+                               {0.52f, 0.66f},
+                               {0.60f, 0.64f},
+                               {0.38f, 0.48f},
+                               {0.46f, 0.44f},
+                               {0.56f, 0.46f},
+                               {0.40f, 0.58f},
+                               {0.50f, 0.56f},
+                               {0.48f, 0.62f},
+                               {0.42f, 0.52f},
+                               {0.54f, 0.52f},
+                               {0.50f, 0.40f},
+                               {0.44f, 0.36f}}) {
+        if (placed == 8) break;
+        testing_support::DesignRecipe recipe;
         recipe.decorations.push_back({7, x, y});
-    const int placed = testing_support::PlaceDecorations(recipe);
+        placed += testing_support::PlaceDecorations(recipe);
+    }
     if (placed != 8) return "only " + std::to_string(placed) + " of 8 stones found the shoe";
     return Play("seconds 1\n");
 }
@@ -106,7 +122,8 @@ ScrollRect* LoadGrid() {
 // Sweeps the Load grid from top to bottom and back every two seconds.
 void ScrollLoad(int frame) {
     const float phase = static_cast<float>(frame % 120) / 60.0f;
-    if (ScrollRect* scroll = LoadGrid()) scroll->SetVerticalNormalizedPosition(std::fabs(phase - 1.0f));
+    if (ScrollRect* scroll = LoadGrid())
+        scroll->SetVerticalNormalizedPosition(std::fabs(phase - 1.0f));
 }
 
 // Scrolls the Load grid down a step at a time until `path` shows inside its view.
@@ -116,7 +133,8 @@ void ScrollIntoView(const std::string& path) {
     auto* view = scroll->viewport ? scroll->viewport.get()
                                   : dynamic_cast<RectTransform*>(scroll->transform());
     for (int step = 0; view && step <= 40; ++step) {
-        if (const auto point = Driver::ScreenPointOf(path); point && view->worldRect().Contains(*point))
+        if (const auto point = Driver::ScreenPointOf(path);
+            point && view->worldRect().Contains(*point))
             return;
         scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(step) / 40.0f);
         Runtime::StepFrames(2);
@@ -136,8 +154,9 @@ int DecorationCount() {
 std::string TakeOffDecorations() {
     std::string lines;
     for (int i = DecorationCount(); i > 2; --i)
-        lines += "tap-object /UiCanvasMainMenu/BuildMode3.5/Controls/Background/RemoveLastButton\n"
-                 "frames 2\n";
+        lines +=
+            "tap-object /UiCanvasMainMenu/BuildMode3.5/Controls/Background/RemoveLastButton\n"
+            "frames 2\n";
     return Play(lines);
 }
 
@@ -152,8 +171,8 @@ const std::vector<ScreenStop>& Stops() {
          1.3, EightStones, nullptr, TakeOffDecorations},
         {"BuildMode3_card_ring", "18-material-cards.png", "/UiCanvasMainMenu/BuildMode3", 1.2},
         {"BuildMode4_pair", "21-showcase.png", "/UiCanvasMainMenu/BuildMode4", 1.2},
-        {"Load_60_designs_scrolling", "25-load.png", "/UiCanvasMainMenu/Load", 1.3, nullptr, ScrollLoad,
-         LoadAtTop},
+        {"Load_60_designs_scrolling", "25-load.png", "/UiCanvasMainMenu/Load", 1.3, nullptr,
+         ScrollLoad, LoadAtTop},
         {"Options", "30-options.png", "/UiCanvasMainMenu/Options", 1.2},
         {"CoinsPanel", "32-coins-panel.png", "/UiCanvasMainMenu/InAppAndroid", 1.2},
         {"DailyReward", "33-daily-reward.png", "/UiCanvasMainMenu/DailyReward", 1.2},
@@ -171,10 +190,8 @@ std::string Scaled(const std::string& line, double factor) {
     if (command == "tap-near" || command == "drag-object") skip = 1, scaled = 2;
     else if (command == "tap" || command == "move" || command == "press" || command == "release")
         scaled = 2;
-    else if (command == "drag")
-        scaled = 4;
-    else
-        return line;
+    else if (command == "drag") scaled = 4;
+    else return line;
     std::string out = command, word;
     for (int i = 0; in >> word; ++i) {
         if (i >= skip && i < skip + scaled)
@@ -187,8 +204,9 @@ std::string Scaled(const std::string& line, double factor) {
 // The whole-game play, advanced from picture to picture.
 class Session {
 public:
-    Session() : folder_(std::filesystem::temp_directory_path() /
-                        ("screen_frame_bench_" + std::to_string(getpid()))) {
+    Session()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("screen_frame_bench_" + std::to_string(getpid()))) {
         std::ifstream in(kPlay);
         for (std::string line; std::getline(in, line);) lines_.push_back(line);
         std::filesystem::remove_all(folder_);
@@ -244,8 +262,8 @@ public:
             }
             if (line.rfind("expect-", 0) == 0) continue;
             // Among sixty designs a card the play taps may be further down the grid.
-            if (const std::string tap = "tap-object /"; line.rfind(tap, 0) == 0 &&
-                                                        line.find("/Load/GRID/") != std::string::npos) {
+            if (const std::string tap = "tap-object /";
+                line.rfind(tap, 0) == 0 && line.find("/Load/GRID/") != std::string::npos) {
                 if (std::string error = Play(pending); !error.empty()) return error;
                 pending.clear();
                 ScrollIntoView(line.substr(tap.size()));
@@ -372,8 +390,11 @@ void BM_ScreenFrame(benchmark::State& state, const ScreenStop& stop) {
     Session& session = TheSession();
     if (const std::string error = session.AdvanceTo(stop.picture); !error.empty())
         return state.SkipWithError(("the play did not reach the screen: " + error).c_str());
-    if (const std::string error = stop.setUp ? stop.setUp() : ""; !error.empty())
+    if (const std::string error = stop.setUp ? stop.setUp() : ""; !error.empty()) {
+        if (stop.putBack) stop.putBack();
+        session.Leave();
         return state.SkipWithError(("setting the screen up: " + error).c_str());
+    }
     Runtime::StepFrames(30);  // its opening motion settled
     GameObject* screen = GameObject::Find(stop.screen);
     if (!screen || !screen->activeInHierarchy())

@@ -5,36 +5,31 @@
 // the rounds. The game's frame is the time between two presents with one frame in flight,
 // as the display keeps it, and so is the bare program's.
 // Counters: ratio (goal <= 1.3), frame_ms, bare_ms, allocs/frame.
+// Then the slot shader's share of that frame (below).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessDisplay.h"
+#include "bench/support/StandScene.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-#include "content/studio/ShoeShowcase.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/GL.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
-#include "game/catalogue/Parser.h"
-#include "game/store/SaveMenager.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 
 namespace {
 
 using namespace engine;
 using bench::allocations;
+using bench::Median;
 
 constexpr int kRounds = 9;
 constexpr int kFramesPerRound = 40;
@@ -53,36 +48,19 @@ double BareFrameMs(int draws, long long triangles) {
     return ms;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_StandFrame1080p(benchmark::State& state) {
     const std::unique_ptr<Display> display = bench::OpenHeadless(state, 1920, 1080);
     if (!display) return;
     Graphics::Attach();
     {
-        Scene scene;
-        // As the game starts: the player (in a throw-away data folder), then the catalogue.
-        Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
-                                           ("stand_frame_bench_" + std::to_string(getpid())));
-        game::SaveMenager::SetPlayer();
-        game::Parser::ParseXMLS();
-        studio::BuildShoeShowcase("regular/HighHeels", studio::ShoeView::Side);
-        for (int i = 0; i < 5; ++i) Runtime::Step(1.0f / 60);
+        const bench::StandScene stand;
         const Graphics::Stats drawn = Graphics::lastFrame();
         std::vector<double> ms, game, bare, ratio;
         ms.reserve(kFramesPerRound);
         long long allocs = 0, frames = 0;
         for (auto _ : state) {
             const long long before = allocations.load();
-            const auto start = std::chrono::steady_clock::now();
-            Runtime::Step(1.0f / 60);  // the headless display keeps one frame in flight
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+            ms.push_back(bench::TimedStep());  // the headless display keeps one frame in flight
             allocs += allocations.load() - before;
             ++frames;
             if (static_cast<int>(ms.size()) < kFramesPerRound) continue;
@@ -102,11 +80,66 @@ void BM_StandFrame1080p(benchmark::State& state) {
         state.counters["draws"] = drawn.drawCalls;
     }
     Graphics::Detach();
-    PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(Application::persistentDataPath(), ec);
 }
 BENCHMARK(BM_StandFrame1080p)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRounds* kFramesPerRound);
+
+// The slot shader's own cost in the stand frame: the same frame with every slot drawn by a
+// constant-colour shader instead, the two alternating in rounds. Counters: slot_ms,
+// flat_ms, slot_cost_ms (their difference).
+constexpr const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+uniform mat4 engine_Model;
+uniform mat4 engine_ViewProjection;
+void main() { gl_Position = engine_ViewProjection * (engine_Model * vec4(a_Position, 1.0)); }
+)";
+constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.6, 0.3, 0.3, 1.0); }
+)";
+
+void BM_StandSlotShaderCost(benchmark::State& state) {
+    const std::unique_ptr<Display> display = bench::OpenHeadless(state, 1920, 1080);
+    if (!display) return;
+    Graphics::Attach();
+    {
+        const bench::StandScene stand;
+        std::vector<std::pair<Material*, std::shared_ptr<Shader>>> slots;
+        for (Renderer* r : Renderer::registered())
+            for (const auto& m : r->sharedMaterials())
+                if (m && m->shader() && m->shader()->name() == "ShoeSlot")
+                    slots.emplace_back(m.get(), m->shader());
+        if (slots.empty()) return state.SkipWithError("no slot drawn by the slot shader");
+        const auto flat = std::make_shared<Shader>("Flat", kFlatVertex, kFlatFragment);
+        auto drawWith = [&](bool flatShaded) {
+            for (auto& [material, shader] : slots) material->SetShader(flatShaded ? flat : shader);
+            for (int i = 0; i < 3; ++i) Runtime::Step(1.0f / 60);  // its programs made
+        };
+        std::vector<double> ms, slot, flatMs, cost;
+        for (auto _ : state) {
+            ms.push_back(bench::TimedStep());
+            if (static_cast<int>(ms.size()) < kFramesPerRound) continue;
+            state.PauseTiming();
+            slot.push_back(Median(ms));
+            ms.clear();
+            drawWith(true);
+            for (int i = 0; i < kFramesPerRound; ++i) ms.push_back(bench::TimedStep());
+            flatMs.push_back(Median(ms));
+            ms.clear();
+            cost.push_back(slot.back() - flatMs.back());
+            drawWith(false);
+            state.ResumeTiming();
+        }
+        state.counters["slot_ms"] = Median(slot);
+        state.counters["flat_ms"] = Median(flatMs);
+        state.counters["slot_cost_ms"] = Median(cost);
+    }
+    Graphics::Detach();
+}
+BENCHMARK(BM_StandSlotShaderCost)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kRounds* kFramesPerRound);

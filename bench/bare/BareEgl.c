@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     if (o.png && !BareWritePng(o.png, o.width, o.height)) status = 1;
     if (o.times) BarePrintMedian(seconds, o.frames);
     free(seconds);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
-    eglTerminate(display);
-    return status;
+    /* Ends as the game ends: output flushed, nothing torn down (the driver's teardown
+     * would be a cost the game does not pay). */
+    fflush(NULL);
+    _Exit(status);
 }

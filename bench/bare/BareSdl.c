@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     }
     if (o.times) BarePrintMedian(seconds, o.frames);
     free(seconds);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return status;
+    /* Ends as the game ends: output flushed, nothing torn down. */
+    (void)context;
+    fflush(NULL);
+    _Exit(status);
 }

@@ -10,5 +10,10 @@ in vec4 v_Color;
 out vec4 fragColor;
 
 void main() {
+#ifdef ENGINE_UNTEXTURED
+    // A plain colour: the white texture's sample would change nothing.
+    fragColor = v_Color;
+#else
     fragColor = texture(_MainTex, v_UV) * v_Color;
+#endif
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -18,7 +19,16 @@ struct Batch {
     const Texture2D* texture;
     std::optional<Rect> scissor;
     std::uint32_t first, count;  // indices
+    bool opaque;                 // nothing to blend: drawn with blending off
 };
+
+// Whether what the texture and the colours draw covers what lies below entirely.
+bool Opaque(const Texture2D* texture, std::span<const Vertex2D> vertices) {
+    if (texture && texture->format() != TextureFormat::RGB24) return false;
+    for (const Vertex2D& v : vertices)
+        if (v.color.a < 1.0f) return false;
+    return true;
+}
 
 struct Layer {
     int order;
@@ -53,18 +63,18 @@ std::optional<Rect> CurrentScissor() {
 }
 
 // Opens a batch for the texture and scissor in force, or extends the last one.
-void Reserve(const Texture2D* texture, std::uint32_t indexCount) {
+void Reserve(const Texture2D* texture, std::uint32_t indexCount, bool opaque) {
     State& s = S();
     const std::optional<Rect> scissor = CurrentScissor();
     if (!s.batches.empty()) {
         Batch& last = s.batches.back();
-        if (last.texture == texture && last.scissor == scissor) {
+        if (last.texture == texture && last.scissor == scissor && last.opaque == opaque) {
             last.count += indexCount;
             return;
         }
     }
     s.batches.push_back(
-        {texture, scissor, static_cast<std::uint32_t>(s.indices.size()), indexCount});
+        {texture, scissor, static_cast<std::uint32_t>(s.indices.size()), indexCount, opaque});
 }
 
 void EnsureBuffers() {
@@ -98,8 +108,8 @@ void Flush(int width, int height) {
         s.shaderMissing = !s.shader;
     }
     if (!s.shader) return;
-    gpu::Program& program = gpu::ProgramOf(*s.shader);
-    if (program.failed) return;
+    gpu::Program& textured = gpu::ProgramOf(*s.shader);
+    if (textured.failed) return;
     EnsureBuffers();
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
@@ -108,21 +118,23 @@ void Flush(int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
                  s.indices.data(), GL_STREAM_DRAW);
-    glUseProgram(program.id);
-    if (program.screenSize >= 0)
-        glUniform2f(program.screenSize, static_cast<float>(width), static_cast<float>(height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int unit = 0;
-    for (const auto& slot : program.slots)
+    for (const auto& slot : textured.slots)
         if (slot.type == GL_SAMPLER_2D) unit = slot.unit;
     // Pictures not decoded yet decode side by side on the workers while the first batches
     // draw.
+    // The plain colours' program is made on the first frame that draws one.
+    const gpu::Program* plain = &textured;
     for (const Batch& b : s.batches)
         if (b.texture) b.texture->DecodeAhead();
+        else if (plain == &textured) plain = &gpu::ProgramOf(*s.shader->untextured());
+    if (plain->failed) plain = &textured;
+    const gpu::Program* bound = nullptr;
+    std::optional<bool> blending;
     for (const Batch& b : s.batches) {
         if (b.scissor) {
             const Rect& r = *b.scissor;
@@ -133,7 +145,21 @@ void Flush(int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        gpu::BindTexture(b.texture, unit, false);
+        const gpu::Program* program = b.texture ? &textured : plain;
+        if (program != bound) {
+            bound = program;
+            glUseProgram(program->id);
+            if (program->screenSize >= 0)
+                glUniform2f(program->screenSize, static_cast<float>(width),
+                            static_cast<float>(height));
+        }
+        // Blending reads every pixel below: what covers it whole is written as it is.
+        if (blending != !b.opaque) {
+            blending = !b.opaque;
+            if (*blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (program == &textured) gpu::BindTexture(b.texture, unit, false);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(b.first) * 4));
         ++s.drawCalls;
@@ -172,7 +198,7 @@ void Graphics2D::RemoveLayer(int id) {
 
 void Graphics2D::DrawQuad(const Texture2D* texture, const Vertex2D (&corners)[4]) {
     State& s = S();
-    Reserve(texture, 6);
+    Reserve(texture, 6, Opaque(texture, corners));
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), corners, corners + 4);
     // bottom-left, top-left, top-right, bottom-right; no culling, any winding will do.
@@ -196,7 +222,7 @@ void Graphics2D::DrawTriangles(const Texture2D* texture, std::span<const Vertex2
     const std::size_t usable = indices.size() - indices.size() % 3;
     for (std::size_t i = 0; i < usable; ++i)
         if (indices[i] >= vertices.size()) return;  // a bad index would read past the batch
-    Reserve(texture, static_cast<std::uint32_t>(usable));
+    Reserve(texture, static_cast<std::uint32_t>(usable), Opaque(texture, vertices));
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
     for (std::size_t i = 0; i < usable; ++i) s.indices.push_back(base + indices[i]);

@@ -122,6 +122,14 @@ Shader* Shader::withoutCut() {
     return withoutCut_.get();
 }
 
+Shader* Shader::untextured() {
+    if (!untextured_)
+        untextured_ = std::make_shared<Shader>(name_ + " (untextured)",
+                                               WithDefine(vertexSource_, kUntextured),
+                                               WithDefine(fragmentSource_, kUntextured));
+    return untextured_.get();
+}
+
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;

@@ -40,6 +40,12 @@ public:
     Shader* withoutCut();
     static constexpr const char* kNoCut = "ENGINE_NO_CUT";
 
+    // The same shader with ENGINE_UNTEXTURED defined, made on first use, for draws of a
+    // plain colour: a fragment shader that skips its texture read there saves a software
+    // renderer a sample on every pixel of a full-screen shade.
+    Shader* untextured();
+    static constexpr const char* kUntextured = "ENGINE_UNTEXTURED";
+
     // Whether a source names ENGINE_LIGHT_COUNT, the bound of its light loop.
     bool countsLights() const { return countsLights_; }
     // The same shader with ENGINE_LIGHT_COUNT defined as `count` (0 to 4), made on first
@@ -61,6 +67,7 @@ private:
     bool transparent_ = false;
     std::string cutTexture_;
     std::shared_ptr<Shader> withoutCut_;
+    std::shared_ptr<Shader> untextured_;
     bool countsLights_ = false;
     std::array<std::shared_ptr<Shader>, 5> lightVariants_;
 };

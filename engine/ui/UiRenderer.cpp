@@ -1,6 +1,9 @@
 #include "engine/ui/UiRenderer.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +39,8 @@ const std::vector<Vertex2D>& UiRenderer::lastVertices() { return Screen2D(); }
 void UiRenderer::DrawCanvas(const Canvas& canvas) {
     bool scissor = false;
     Rect current;
+    const Rect screen{0, 0, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())};
     for (const Canvas::Item& item : canvas.items()) {
         const Graphic* g = item.graphic;
         const Color multiply = g->tint() * Color(1, 1, 1, item.alpha);
@@ -54,8 +59,19 @@ void UiRenderer::DrawCanvas(const Canvas& canvas) {
         const Matrix4& m = g->transform()->localToWorldMatrix();
         auto& out = Screen2D();
         out.clear();
-        for (const UiVertex& v : mesh.vertices)
-            out.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, v.color * multiply});
+        Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const UiVertex& v : mesh.vertices) {
+            const Vector2 p(m * Vector4(v.position, 0, 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+            out.push_back({p, v.uv, v.color * multiply});
+        }
+        // Cards scrolled out of their view and panels slid off the screen cost their
+        // vertices and a batch break for nothing.
+        const Rect shown = item.clipped ? item.clip : screen;
+        if (hi.x <= shown.xMin() || hi.y <= shown.yMin() || lo.x >= shown.xMax() ||
+            lo.y >= shown.yMax())
+            continue;
         if (mesh.sections.empty()) {
             Graphics2D::DrawTriangles(g->mainTexture(), out, mesh.indices);
         } else {

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/InputState.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,7 +28,13 @@ void Menu::ResetObject() { gameObject()->SetActive(false); }
 
 void Menu::LateUpdate() {
     if (!_cancvasGroup) return;
-    const bool open = _animtor && _animtor->GetCurrentAnimatorStateInfo(0).IsName("Open");
+    const engine::AnimatorStateInfo state =
+        _animtor ? _animtor->GetCurrentAnimatorStateInfo(0) : engine::AnimatorStateInfo{};
+    const bool open = state.IsName("Open");
+    // A player who taps while the screen still fades in has seen enough of it: the rest
+    // of the motion would only stand between them and the next tap.
+    if (open && state.normalizedTime < 1 && engine::InputState::GetMouseButtonDown(0))
+        _animtor->Play("Open", 0, 1.0f);
     _cancvasGroup->interactable = open;
     _cancvasGroup->blocksRaycasts = open;
 }

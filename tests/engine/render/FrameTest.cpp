@@ -346,6 +346,49 @@ TEST_F(FrameTest, TwoDimensionalLayersDrawInOrderInsideTheirScissor) {
     EXPECT_TRUE(Near(Frame().GetPixel(60, 30), Colors::black));  // layers removed
 }
 
+// Plain colours and pictures with nothing to blend are written without blending, the rest
+// blended; batches of either kind still draw in the order asked.
+TEST_F(FrameTest, TwoDimensionalDrawsBlendWhatShowsThroughInTheirOrder) {
+    AddCamera({0, 0, -5}, Colors::black);
+    Texture2D halfSeeThrough(2, 1, TextureFormat::RGBA32, false);  // its right texel half
+    halfSeeThrough.SetFilterMode(FilterMode::Point);
+    halfSeeThrough.SetPixel(0, 0, Colors::white);
+    halfSeeThrough.SetPixel(1, 0, {1, 1, 1, 0.5f});
+    halfSeeThrough.Apply();
+    Texture2D blue(1, 1, TextureFormat::RGB24, false);
+    blue.SetPixel(0, 0, Colors::blue);
+    blue.Apply();
+    const Color halfGreen{0, 1, 0, 0.5f};
+    const int layer = Graphics2D::AddLayer(0, [&] {
+        Graphics2D::DrawRect({0, 0, 160, 120}, Colors::red);
+        Graphics2D::DrawRect({0, 0, 40, 60}, halfGreen);
+        Graphics2D::DrawRect({40, 0, 40, 60}, Colors::white, &halfSeeThrough);
+        Graphics2D::DrawRect({80, 0, 40, 60}, Colors::white, &blue);
+        Graphics2D::DrawRect({80, 0, 20, 60}, halfGreen);  // over the blue just drawn
+        Graphics2D::DrawRect({120, 0, 40, 60}, halfGreen, &blue);
+        Graphics2D::DrawRect({0, 100, 20, 20}, Colors::green);
+    });
+    Texture2D frame = Frame();
+    Graphics2D::RemoveLayer(layer);
+    const struct {
+        int x, y;
+        Color expected;
+        const char* what;
+    } cases[] = {
+        {20, 30, {0.5f, 0.5f, 0, 1}, "a see-through plain colour over red"},
+        {45, 30, Colors::white, "a picture's opaque texel"},
+        {75, 30, {1, 0.5f, 0.5f, 1}, "a picture's see-through texel over red"},
+        {90, 30, {0, 0.5f, 0.5f, 1}, "a see-through colour over an opaque picture drawn before"},
+        {110, 30, Colors::blue, "an opaque picture"},
+        {140, 30, {0.5f, 0, 0, 1}, "an opaque picture tinted see-through, over red"},
+        {10, 110, Colors::green, "an opaque plain colour over red"},
+        {100, 90, Colors::red, "the opaque plain colour below them all"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(frame.GetPixel(c.x, c.y), c.expected, 0.03f))
+            << c.what << " at " << c.x << ", " << c.y;
+}
+
 class CaptureTest : public FrameTest {
 protected:
     void SetUp() override {

@@ -48,6 +48,17 @@ long long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The resident pages the process holds itself: its heaps, the driver's buffers and
+// compiled shaders. Not the pages mapped from files (the libraries' code, fonts, models):
+// those are clean, the kernel takes them back whenever it wants, and they grow only as
+// far as the files go, with each new path through the driver's code (10 MB in a play).
+long long PrivateResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0) return std::atoll(line.c_str() + 8);
+    return ResidentKb();
+}
+
 fs::path DataFolder() { return fs::path(Application::persistentDataPath()); }
 
 // A design file: <user>_<n>.xml right in the designs folder (not the index).
@@ -231,9 +242,14 @@ SoakReport RunSoak(const SoakOptions& options) {
         }
         std::fputs(lines.c_str(), stdout);
         std::fflush(stdout);
-        const long long kb = ResidentKb();
+        const long long kb = PrivateResidentKb();
         report.memoryPeakKb = std::max(report.memoryPeakKb, kb);
-        if (elapsed() <= kMinute) report.memoryOneMinuteKb = report.memoryPeakKb;
+        report.residentPeakKb = std::max(report.residentPeakKb, ResidentKb());
+        // A minute of play, not of the wall: on a busy machine a wall minute plays half
+        // the actions, and the same seed's first minute would end before the screens
+        // that set its figure.
+        if (player.frames() * driver.frameSeconds() <= kMinute)
+            report.memoryOneMinuteKb = report.memoryPeakKb;
         if (elapsed() >= nextSample) {
             std::printf("soak: %.0f s, %lld actions, %d restarts, %lld MB\n", elapsed(),
                         player.actions(), player.restarts(), kb / 1024);
@@ -266,7 +282,7 @@ SoakReport RunSoak(const SoakOptions& options) {
     if (report.fault.empty() && report.seconds >= 2 * kMinute &&
         report.memoryPeakKb > kMemorySlack * report.memoryOneMinuteKb)
         report.fault = fmt::format(
-            "memory grew after the first minute: {} MB at the peak, {} MB "
+            "memory grew after the first minute of play: {} MB at the peak, {} MB "
             "in the first minute",
             report.memoryPeakKb / 1024, report.memoryOneMinuteKb / 1024);
     report.ok = report.fault.empty();
@@ -278,14 +294,16 @@ std::string FormatSoakReport(const SoakOptions& options, const SoakReport& r) {
         "soak: seed {}, {:.0f} s, {} actions, {} restarts, {} designs saved ({} design files "
         "at the end), {} files loaded\n"
         "soak: coins {} at start + {} paid - {} spent = {}; stored {}\n"
-        "soak: memory {} MB peak, {} MB peak in the first minute ({:+.1f} %)\n",
+        "soak: memory {} MB peak, {} MB peak in the first minute of play ({:+.1f} %); "
+        "{} MB resident with the files' pages\n",
         options.seed, r.seconds, r.actions, r.restarts, r.designsSaved, r.designFiles,
         r.filesChecked, r.coinsAtStart, r.coinsPaid, r.coinsSpent,
         r.coinsAtStart + r.coinsPaid - r.coinsSpent, r.coinsStored, r.memoryPeakKb / 1024,
         r.memoryOneMinuteKb / 1024,
         r.memoryOneMinuteKb > 0
             ? 100.0 * (static_cast<double>(r.memoryPeakKb) / r.memoryOneMinuteKb - 1)
-            : 0.0);
+            : 0.0,
+        r.residentPeakKb / 1024);
     if (r.ok) return out + "soak: passed\n";
     out += "soak: FAILED: " + r.fault + "\n";
     out += fmt::format(

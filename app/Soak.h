@@ -31,8 +31,11 @@ struct SoakReport {
     int designFiles = 0;   // design files in the data folder at the end
     int filesChecked = 0;
     int coinsAtStart = 0, coinsPaid = 0, coinsSpent = 0, coinsStored = 0;
-    long long memoryOneMinuteKb = 0;  // resident peak over the first minute
-    long long memoryPeakKb = 0;       // over the whole play
+    // Private resident memory (not the pages mapped from files): the peak over the first
+    // minute of play (frames run, not wall time), and over the whole play.
+    long long memoryOneMinuteKb = 0;
+    long long memoryPeakKb = 0;
+    long long residentPeakKb = 0;  // all resident pages, those from files too
     double seconds = 0;
     std::deque<std::string> recent;  // the last actions, as play-script lines
 };

@@ -38,7 +38,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kMinute = 60;
-constexpr double kMemorySlack = 1.15;  // the peak may pass the first minute's by 15 %
+constexpr double kMemorySlack = 1.15;  // the peak may pass the early peak by 15 %
+// The early peak's span, in seconds of play (frames run, not wall time): the random player
+// restarts every hundred actions or so, and its first minute of play (130 actions) often
+// ends before the finished design and its export, the build screens' heaviest moment.
+constexpr double kEarlyPlay = 2 * kMinute;
+// The memory is judged only when the play went on this long past the early span.
+constexpr double kJudgedPlay = kEarlyPlay + kMinute;
 constexpr double kSampleSeconds = 15;  // a line of figures this often
 
 long long ResidentKb() {
@@ -245,11 +251,10 @@ SoakReport RunSoak(const SoakOptions& options) {
         const long long kb = PrivateResidentKb();
         report.memoryPeakKb = std::max(report.memoryPeakKb, kb);
         report.residentPeakKb = std::max(report.residentPeakKb, ResidentKb());
-        // A minute of play, not of the wall: on a busy machine a wall minute plays half
-        // the actions, and the same seed's first minute would end before the screens
-        // that set its figure.
-        if (player.frames() * driver.frameSeconds() <= kMinute)
-            report.memoryOneMinuteKb = report.memoryPeakKb;
+        // Play, not the wall: on a busy machine a wall minute plays a third of the
+        // actions it plays on an idle one, and the same seed's figures would differ.
+        report.playSeconds = static_cast<double>(player.frames()) * driver.frameSeconds();
+        if (report.playSeconds <= kEarlyPlay) report.memoryEarlyKb = report.memoryPeakKb;
         if (elapsed() >= nextSample) {
             std::printf("soak: %.0f s, %lld actions, %d restarts, %lld MB\n", elapsed(),
                         player.actions(), player.restarts(), kb / 1024);
@@ -279,12 +284,12 @@ SoakReport RunSoak(const SoakOptions& options) {
     if (report.fault.empty()) report.fault = coins.fault();
     if (report.fault.empty()) report.fault = CheckFiles(report);
     if (report.fault.empty()) report.fault = CheckDesignIndex();
-    if (report.fault.empty() && report.seconds >= 2 * kMinute &&
-        report.memoryPeakKb > kMemorySlack * report.memoryOneMinuteKb)
+    if (report.fault.empty() && report.playSeconds >= kJudgedPlay &&
+        report.memoryPeakKb > kMemorySlack * report.memoryEarlyKb)
         report.fault = fmt::format(
-            "memory grew after the first minute of play: {} MB at the peak, {} MB "
-            "in the first minute",
-            report.memoryPeakKb / 1024, report.memoryOneMinuteKb / 1024);
+            "memory grew after the first {:.0f} minutes of play: {} MB at the peak, {} MB "
+            "before",
+            kEarlyPlay / kMinute, report.memoryPeakKb / 1024, report.memoryEarlyKb / 1024);
     report.ok = report.fault.empty();
     return report;
 }
@@ -294,15 +299,17 @@ std::string FormatSoakReport(const SoakOptions& options, const SoakReport& r) {
         "soak: seed {}, {:.0f} s, {} actions, {} restarts, {} designs saved ({} design files "
         "at the end), {} files loaded\n"
         "soak: coins {} at start + {} paid - {} spent = {}; stored {}\n"
-        "soak: memory {} MB peak, {} MB peak in the first minute of play ({:+.1f} %); "
+        "soak: memory {} MB peak, {} MB peak in the first {:.0f} minutes of play ({:+.1f} %{}); "
         "{} MB resident with the files' pages\n",
         options.seed, r.seconds, r.actions, r.restarts, r.designsSaved, r.designFiles,
         r.filesChecked, r.coinsAtStart, r.coinsPaid, r.coinsSpent,
         r.coinsAtStart + r.coinsPaid - r.coinsSpent, r.coinsStored, r.memoryPeakKb / 1024,
-        r.memoryOneMinuteKb / 1024,
-        r.memoryOneMinuteKb > 0
-            ? 100.0 * (static_cast<double>(r.memoryPeakKb) / r.memoryOneMinuteKb - 1)
-            : 0.0,
+        r.memoryEarlyKb / 1024, kEarlyPlay / kMinute,
+        r.memoryEarlyKb > 0 ? 100.0 * (static_cast<double>(r.memoryPeakKb) / r.memoryEarlyKb - 1)
+                            : 0.0,
+        r.playSeconds >= kJudgedPlay ? ""
+                                     : fmt::format(", not judged: {:.1f} of {:.0f} minutes of play",
+                                                   r.playSeconds / kMinute, kJudgedPlay / kMinute),
         r.residentPeakKb / 1024);
     if (r.ok) return out + "soak: passed\n";
     out += "soak: FAILED: " + r.fault + "\n";

@@ -32,11 +32,12 @@ struct SoakReport {
     int filesChecked = 0;
     int coinsAtStart = 0, coinsPaid = 0, coinsSpent = 0, coinsStored = 0;
     // Private resident memory (not the pages mapped from files): the peak over the first
-    // minute of play (frames run, not wall time), and over the whole play.
-    long long memoryOneMinuteKb = 0;
+    // two minutes of play (frames run, not wall time), and over the whole play.
+    long long memoryEarlyKb = 0;
     long long memoryPeakKb = 0;
-    long long residentPeakKb = 0;  // all resident pages, those from files too
-    double seconds = 0;
+    long long residentPeakKb = 0;    // all resident pages, those from files too
+    double seconds = 0;              // of wall time
+    double playSeconds = 0;          // the frames the actions ran
     std::deque<std::string> recent;  // the last actions, as play-script lines
 };
 

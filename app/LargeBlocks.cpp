@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Workers.h"
+#include "engine/platform/SystemInfo.h"
 
 namespace app {
 
@@ -45,14 +44,10 @@ constexpr std::size_t kFreedResidentLimit = 4u << 20;
 // The resident private memory no live block holds: the heaps' freed blocks still backed
 // by pages, beside what other code maps itself (the driver's compiled shaders, stacks).
 std::size_t ResidentNotInBlocks() {
-    std::ifstream status("/proc/self/status");
-    std::size_t anonKb = 0;
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0) anonKb = std::stoull(line.substr(8));
     const struct mallinfo2 heap = mallinfo2();
     const std::size_t inBlocks = heap.uordblks + heap.hblkhd;
-    const std::size_t anon = anonKb * 1024;
-    return anon > inBlocks ? anon - inBlocks : 0;
+    const std::size_t held = engine::SystemInfo::privateResidentBytes();
+    return held > inBlocks ? held - inBlocks : 0;
 }
 
 // The heaps' unused pages go back on a worker (8 ms of walking the heaps; the main thread

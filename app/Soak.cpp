@@ -22,6 +22,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/scene/SceneManager.h"
 #include "game/catalogue/GlobalVariables.h"
@@ -43,7 +44,7 @@ constexpr double kMemorySlack = 1.15;  // the peak may pass the early peak by 15
 // restarts every hundred actions or so, and its first minute of play (130 actions) often
 // ends before the finished design and its export, the build screens' heaviest moment.
 constexpr double kEarlyPlay = 2 * kMinute;
-// The memory is judged only when the play went on this long past the early span.
+// The memory is judged only after this much play, a minute past the early span.
 constexpr double kJudgedPlay = kEarlyPlay + kMinute;
 constexpr double kSampleSeconds = 15;  // a line of figures this often
 
@@ -54,15 +55,11 @@ long long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The resident pages the process holds itself: its heaps, the driver's buffers and
-// compiled shaders. Not the pages mapped from files (the libraries' code, fonts, models):
-// those are clean, the kernel takes them back whenever it wants, and they grow only as
-// far as the files go, with each new path through the driver's code (10 MB in a play).
+// What the process holds itself; the pages mapped from files grow only as far as the files
+// go, with each new path through the driver's code (10 MB in a play).
 long long PrivateResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0) return std::atoll(line.c_str() + 8);
-    return ResidentKb();
+    const std::size_t bytes = SystemInfo::privateResidentBytes();
+    return bytes > 0 ? static_cast<long long>(bytes / 1024) : ResidentKb();
 }
 
 fs::path DataFolder() { return fs::path(Application::persistentDataPath()); }

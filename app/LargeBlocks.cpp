@@ -11,6 +11,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Workers.h"
+#include "engine/platform/SystemInfo.h"
 
 namespace app {
 
@@ -35,12 +36,62 @@ constexpr bool kOwnAllocator = false;
 // Frames since a start whose heap has not been trimmed yet; -1 when there is none.
 std::atomic<int> framesSinceStart{0};
 
+// Between starts, how often a worker looks at the heaps, and how much memory they may
+// hold resident in freed blocks before it is given back.
+constexpr int kLookFrames = 60;
+constexpr std::size_t kFreedResidentLimit = 4u << 20;
+
+// The resident private memory no live block holds: the heaps' freed blocks still backed
+// by pages, beside what other code maps itself (the driver's compiled shaders, stacks).
+std::size_t ResidentNotInBlocks() {
+    const struct mallinfo2 heap = mallinfo2();
+    const std::size_t inBlocks = heap.uordblks + heap.hblkhd;
+    const std::size_t held = engine::SystemInfo::privateResidentBytes();
+    return held > inBlocks ? held - inBlocks : 0;
+}
+
+// The heaps' unused pages go back on a worker (8 ms of walking the heaps; the main thread
+// waits only if it allocates from a heap while it is walked): always after a start, else
+// when the freed pages grew past the limit since the last time, one look at a time. A
+// sanitizer's allocator has no such pages to look for.
+std::atomic<bool> looking{false};
+std::atomic<std::size_t> notInBlocksAfterTrim{0};
+
+void Trim() {
+    malloc_trim(0);
+    notInBlocksAfterTrim = ResidentNotInBlocks();
+}
+
+void TrimOnAWorker(bool always) {
+    if (always) {
+        engine::Workers::Post(Trim);
+        return;
+    }
+    if (kOwnAllocator || looking.exchange(true)) return;
+    engine::Workers::Post([] {
+        if (ResidentNotInBlocks() > notInBlocksAfterTrim + kFreedResidentLimit) Trim();
+        looking = false;
+    });
+}
+
 }  // namespace
 
 void KeepLargeBlocksOffTheHeapAfterTheStart() {
     static bool fixed = false;
+    static int framesSinceLook = 0;
     engine::Runtime::AddHook(engine::Runtime::Phase::Present, [] {
-        if (framesSinceStart < 0 || ++framesSinceStart <= kStartFrames) return;
+        if (framesSinceStart < 0) {
+            // Between starts, work that allocates many small blocks and frees them (an
+            // export, a scene built and destroyed) leaves their pages with the heap they
+            // came from; a worker's heap never gives them back by itself (16 MB after an
+            // export), so a long play would keep them all.
+            if (fixed && ++framesSinceLook >= kLookFrames) {
+                framesSinceLook = 0;
+                TrimOnAWorker(false);
+            }
+            return;
+        }
+        if (++framesSinceStart <= kStartFrames) return;
         framesSinceStart = -1;
         if (!fixed) {
             // Fixed from now on; the heap's top goes back to the system past the same size.
@@ -50,9 +101,8 @@ void KeepLargeBlocksOffTheHeapAfterTheStart() {
         }
         // Pages the start warmed and no longer uses, and after a restart what the last
         // game's scene left free in the workers' heaps (which glibc never trims by itself:
-        // 1.7 MB a restart); a worker gives them back (8 ms of walking the heaps), the main
-        // thread's frames allocate nothing to wait on it.
-        engine::Workers::Post([] { malloc_trim(0); });
+        // 1.7 MB a restart).
+        TrimOnAWorker(true);
     });
 }
 

@@ -14,6 +14,8 @@ namespace app {
 // from the system and go back to it when freed, and the heap's unused pages go back (once,
 // on a worker): left to itself glibc serves them from the heap, where the space they leave
 // between live blocks stays with the process, and a long play's memory would keep growing.
+// From then on a worker looks at the heaps once a second and gives their freed pages back
+// again whenever they hold 4 MB more than after the last time.
 void KeepLargeBlocksOffTheHeapAfterTheStart();
 // A start of the game in this process (a restart): a second of frames after it, the heaps'
 // unused pages go back again, as after the first.

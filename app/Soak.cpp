@@ -22,6 +22,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/scene/SceneManager.h"
 #include "game/catalogue/GlobalVariables.h"
@@ -38,7 +39,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kMinute = 60;
-constexpr double kMemorySlack = 1.15;  // the peak may pass the first minute's by 15 %
+constexpr double kMemorySlack = 1.15;  // the peak may pass the early peak by 15 %
+// The early peak's span, in seconds of play (frames run, not wall time): the random player
+// restarts every hundred actions or so, and its first minute of play (130 actions) often
+// ends before the finished design and its export, the build screens' heaviest moment.
+constexpr double kEarlyPlay = 2 * kMinute;
+// The memory is judged only after this much play, a minute past the early span.
+constexpr double kJudgedPlay = kEarlyPlay + kMinute;
 constexpr double kSampleSeconds = 15;  // a line of figures this often
 
 long long ResidentKb() {
@@ -46,6 +53,13 @@ long long ResidentKb() {
     long long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the process holds itself; the pages mapped from files grow only as far as the files
+// go, with each new path through the driver's code (10 MB in a play).
+long long PrivateResidentKb() {
+    const std::size_t bytes = SystemInfo::privateResidentBytes();
+    return bytes > 0 ? static_cast<long long>(bytes / 1024) : ResidentKb();
 }
 
 fs::path DataFolder() { return fs::path(Application::persistentDataPath()); }
@@ -231,9 +245,13 @@ SoakReport RunSoak(const SoakOptions& options) {
         }
         std::fputs(lines.c_str(), stdout);
         std::fflush(stdout);
-        const long long kb = ResidentKb();
+        const long long kb = PrivateResidentKb();
         report.memoryPeakKb = std::max(report.memoryPeakKb, kb);
-        if (elapsed() <= kMinute) report.memoryOneMinuteKb = report.memoryPeakKb;
+        report.residentPeakKb = std::max(report.residentPeakKb, ResidentKb());
+        // Play, not the wall: on a busy machine a wall minute plays a third of the
+        // actions it plays on an idle one, and the same seed's figures would differ.
+        report.playSeconds = static_cast<double>(player.frames()) * driver.frameSeconds();
+        if (report.playSeconds <= kEarlyPlay) report.memoryEarlyKb = report.memoryPeakKb;
         if (elapsed() >= nextSample) {
             std::printf("soak: %.0f s, %lld actions, %d restarts, %lld MB\n", elapsed(),
                         player.actions(), player.restarts(), kb / 1024);
@@ -263,12 +281,12 @@ SoakReport RunSoak(const SoakOptions& options) {
     if (report.fault.empty()) report.fault = coins.fault();
     if (report.fault.empty()) report.fault = CheckFiles(report);
     if (report.fault.empty()) report.fault = CheckDesignIndex();
-    if (report.fault.empty() && report.seconds >= 2 * kMinute &&
-        report.memoryPeakKb > kMemorySlack * report.memoryOneMinuteKb)
+    if (report.fault.empty() && report.playSeconds >= kJudgedPlay &&
+        report.memoryPeakKb > kMemorySlack * report.memoryEarlyKb)
         report.fault = fmt::format(
-            "memory grew after the first minute: {} MB at the peak, {} MB "
-            "in the first minute",
-            report.memoryPeakKb / 1024, report.memoryOneMinuteKb / 1024);
+            "memory grew after the first {:.0f} minutes of play: {} MB at the peak, {} MB "
+            "before",
+            kEarlyPlay / kMinute, report.memoryPeakKb / 1024, report.memoryEarlyKb / 1024);
     report.ok = report.fault.empty();
     return report;
 }
@@ -278,14 +296,18 @@ std::string FormatSoakReport(const SoakOptions& options, const SoakReport& r) {
         "soak: seed {}, {:.0f} s, {} actions, {} restarts, {} designs saved ({} design files "
         "at the end), {} files loaded\n"
         "soak: coins {} at start + {} paid - {} spent = {}; stored {}\n"
-        "soak: memory {} MB peak, {} MB peak in the first minute ({:+.1f} %)\n",
+        "soak: memory {} MB peak, {} MB peak in the first {:.0f} minutes of play ({:+.1f} %{}); "
+        "{} MB resident with the files' pages\n",
         options.seed, r.seconds, r.actions, r.restarts, r.designsSaved, r.designFiles,
         r.filesChecked, r.coinsAtStart, r.coinsPaid, r.coinsSpent,
         r.coinsAtStart + r.coinsPaid - r.coinsSpent, r.coinsStored, r.memoryPeakKb / 1024,
-        r.memoryOneMinuteKb / 1024,
-        r.memoryOneMinuteKb > 0
-            ? 100.0 * (static_cast<double>(r.memoryPeakKb) / r.memoryOneMinuteKb - 1)
-            : 0.0);
+        r.memoryEarlyKb / 1024, kEarlyPlay / kMinute,
+        r.memoryEarlyKb > 0 ? 100.0 * (static_cast<double>(r.memoryPeakKb) / r.memoryEarlyKb - 1)
+                            : 0.0,
+        r.playSeconds >= kJudgedPlay ? ""
+                                     : fmt::format(", not judged: {:.1f} of {:.0f} minutes of play",
+                                                   r.playSeconds / kMinute, kJudgedPlay / kMinute),
+        r.residentPeakKb / 1024);
     if (r.ok) return out + "soak: passed\n";
     out += "soak: FAILED: " + r.fault + "\n";
     out += fmt::format(

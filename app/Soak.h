@@ -31,9 +31,13 @@ struct SoakReport {
     int designFiles = 0;   // design files in the data folder at the end
     int filesChecked = 0;
     int coinsAtStart = 0, coinsPaid = 0, coinsSpent = 0, coinsStored = 0;
-    long long memoryOneMinuteKb = 0;  // resident peak over the first minute
-    long long memoryPeakKb = 0;       // over the whole play
-    double seconds = 0;
+    // Private resident memory (not the pages mapped from files): the peak over the first
+    // two minutes of play (frames run, not wall time), and over the whole play.
+    long long memoryEarlyKb = 0;
+    long long memoryPeakKb = 0;
+    long long residentPeakKb = 0;    // all resident pages, those from files too
+    double seconds = 0;              // of wall time
+    double playSeconds = 0;          // the frames the actions ran
     std::deque<std::string> recent;  // the last actions, as play-script lines
 };
 

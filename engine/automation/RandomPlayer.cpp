@@ -179,6 +179,7 @@ void RandomPlayer::Begin(const std::string& what) {
 }
 
 void RandomPlayer::Finish() {
+    frames_ += framesPlayed_;
     // The pinned clock runs with the frames played, as a wall clock would.
     if (Clock::pinned() && framesPlayed_ > 0)
         Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(

@@ -56,6 +56,8 @@ public:
     static std::string PathOf(const GameObject& go);
 
     long long actions() const { return actions_; }
+    // The frames the actions have run, all together (a restart's own start not counted).
+    long long frames() const { return frames_; }
     int restarts() const { return restarts_; }
     // The last kRecentActions actions, oldest first.
     const std::deque<std::string>& recent() const { return recent_; }
@@ -94,7 +96,8 @@ private:
     std::mt19937_64 rng_;
     long long actions_ = 0;
     int restarts_ = 0;
-    long long framesPlayed_ = 0;
+    long long framesPlayed_ = 0;  // by the current action
+    long long frames_ = 0;
     std::string current_;
     std::string restartFault_;
     std::deque<std::string> recent_;

@@ -37,6 +37,13 @@ int SystemInfo::systemMemorySize() {
     return megabytes;
 }
 
+std::size_t SystemInfo::privateResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0) return std::stoull(line.substr(8)) * 1024;
+    return 0;
+}
+
 std::string SystemInfo::operatingSystem() { return Application::platform(); }
 
 std::string SystemInfo::graphicsDeviceName() {

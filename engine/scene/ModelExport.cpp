@@ -357,11 +357,18 @@ std::vector<std::uint8_t> ModelExport::Encode() const {
     model.defaultScene = 0;
     if (model.buffers[0].data.empty()) model.buffers.clear();
     if (model.images.empty()) model.samplers.clear();
-    tinygltf::TinyGLTF context;
-    std::ostringstream stream;
-    if (!context.WriteGltfSceneToStream(&model, stream, false, true))
-        throw std::runtime_error("ModelExport: the model could not be encoded");
-    const std::string bytes = stream.str();
+    // Each copy of the file goes as soon as the next is made: the model's buffer, the
+    // stream and the text each hold all of it (3.5 MB a design), some twice over while
+    // they grow, and kept together they were most of an export's passing peak.
+    std::string bytes;
+    {
+        tinygltf::TinyGLTF context;
+        std::ostringstream stream;
+        if (!context.WriteGltfSceneToStream(&model, stream, false, true))
+            throw std::runtime_error("ModelExport: the model could not be encoded");
+        model = tinygltf::Model();
+        bytes = stream.str();
+    }
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 

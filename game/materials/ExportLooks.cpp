@@ -21,11 +21,21 @@ std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// A picture's texels, the picture left as it was: one whose pixels went to the GPU decodes
+// again for this read and gives them back after, or each export would leave every picture
+// of the design decoded for as long as it is shown (3 MB a 1024 x 1024 picture).
+std::vector<Color32> TexelsOf(const Texture2D& t) {
+    const bool released = t.pixelsDeferred();
+    std::vector<Color32> texels = t.GetPixels32();
+    if (released) t.ReleasePixels();
+    return texels;
+}
+
 // The slot shader's albedo, texel by texel: mix(colour 1, colour 2, R) * G; alpha kept
 // where the picture has holes.
 std::shared_ptr<const Texture2D> BakeBaseColor(const Texture2D& diffuse, const Color& c1,
                                                const Color& c2, bool& cutout) {
-    const std::vector<Color32> in = diffuse.GetPixels32();
+    const std::vector<Color32> in = TexelsOf(diffuse);
     cutout = diffuse.format() == engine::TextureFormat::RGBA32 &&
              std::any_of(in.begin(), in.end(), [](const Color32& p) { return p.a < 128; });
     auto out = std::make_shared<Texture2D>(
@@ -43,7 +53,7 @@ std::shared_ptr<const Texture2D> BakeBaseColor(const Texture2D& diffuse, const C
 
 std::shared_ptr<const Texture2D> CopyOf(const Texture2D& t) {
     auto copy = std::make_shared<Texture2D>(t.width(), t.height(), t.format(), false);
-    copy->SetPixels32(t.GetPixels32());
+    copy->SetPixels32(TexelsOf(t));
     return copy;
 }
 

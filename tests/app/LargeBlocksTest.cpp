@@ -97,4 +97,35 @@ TEST_F(LargeBlocks, TheWarmPagesGoBackOnceTheStartIsOver) {
     EXPECT_LT(ResidentBytes(), warm - warmed / 2);
 }
 
+// Between starts: a thread's heap left with many freed small blocks under one still in use
+// (its top cannot shrink), as an export leaves a worker's; a second of frames later, a
+// worker has given those pages back.
+TEST_F(LargeBlocks, FreedBlocksOfAThreadsHeapGoBackBetweenStarts) {
+    app::KeepLargeBlocksOffTheHeapAfterTheStart();
+    app::GiveBackTheHeapAfterTheStart();
+    engine::Runtime::StepFrames(61, 1.0f / 60);  // the start is over
+
+    const std::size_t total = 32 * kMiB;
+    void* kept = nullptr;
+    std::thread([&] {
+        std::vector<char*> blocks;
+        for (std::size_t done = 0; done < total; done += 1024) {
+            blocks.push_back(static_cast<char*>(std::malloc(1024)));
+            std::memset(blocks.back(), 1, 1024);
+        }
+        kept = std::malloc(1024);
+        for (char* b : blocks) std::free(b);
+    }).join();
+    const std::size_t left = ResidentBytes();
+
+    engine::Runtime::StepFrames(61, 1.0f / 60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ResidentBytes() >= left - total / 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LT(ResidentBytes(), left - total / 2)
+        << "resident " << left / kMiB << " MiB after the thread, " << ResidentBytes() / kMiB
+        << " MiB a second of frames later";
+    std::free(kept);
+}
+
 }  // namespace

@@ -58,6 +58,31 @@ TEST(ExportLooks, TheBakedPictureIsWhatTheSlotShaderDraws) {
     EXPECT_NEAR(look.roughness, 0.15f, 1e-6f) << "glossy patent is smooth";
 }
 
+// A picture as the scene holds one once the GPU has it: its file's bytes, no pixels.
+std::shared_ptr<Texture2D> DrawnFilePicture(const std::vector<Color32>& texels) {
+    const std::vector<std::uint8_t> png = Diffuse(texels, false)->EncodeToPNG();
+    auto t = std::make_shared<Texture2D>(1, 1);
+    EXPECT_TRUE(t->LoadImageDeferred(std::make_shared<const std::string>(png.begin(), png.end())));
+    return t;
+}
+
+TEST(ExportLooks, TheDesignsPicturesStayWithoutPixelsAfterTheExportReadsThem) {
+    Material m("ShoeOutsideMaterial");
+    m.SetColor("_Color1", {1, 1, 1, 1});
+    m.SetColor("_Color2", {1, 1, 1, 1});
+    const auto diffuse = DrawnFilePicture({{0, 255, 0, 255}, {0, 128, 0, 255}});
+    const auto normal = DrawnFilePicture({{128, 128, 255, 255}, {128, 128, 255, 255}});
+    m.SetTexture("_Diffuse", diffuse);
+    m.SetTexture("_Normal", normal);
+    const engine::ExportLook look = game::ExportLooks::LookOf(m);
+    ASSERT_TRUE(look.baseColorTexture);
+    ASSERT_TRUE(look.normalTexture);
+    EXPECT_EQ(look.baseColorTexture->GetPixels32()[1].r, 128) << "read from the file";
+    EXPECT_EQ(look.normalTexture->GetPixels32()[0].b, 255);
+    EXPECT_TRUE(diffuse->pixelsDeferred());
+    EXPECT_TRUE(normal->pixelsDeferred());
+}
+
 TEST(ExportLooks, LaceKeepsItsHolesAndMetalIsMetallic) {
     Material lace("ShoeInsideMaterial");
     lace.SetTexture("_Diffuse", Diffuse({{0, 255, 0, 0}, {0, 255, 0, 255}}, true));

@@ -15,6 +15,8 @@ namespace game {
 inline constexpr std::array<std::string_view, 3> kShoeKinds = {"boots", "regular", "sandals"};
 inline constexpr std::array<std::string_view, 3> kHeelHeights = {"HighHeels", "MediumHeels",
                                                                  "KittenHeels"};
+// The kind of the design the stand shows before the player starts one.
+inline constexpr std::string_view kStartKind = "regular";
 // The tallest height: the only one with the catalogue's own front soles and platforms.
 inline constexpr std::string_view kHighHeels = "HighHeels";
 

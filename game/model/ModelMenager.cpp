@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "game/catalogue/GlobalVariables.h"
 #include "game/catalogue/Parser.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/decorations/AccessoriesMenager.h"
 #include "game/materials/SlotLooks.h"
 #include "game/model/PartObjectNames.h"
@@ -36,8 +37,6 @@ constexpr const char* kDesignCounterKey = "idForDesignOfShoes";
 constexpr int kLowMemoryMegabytes = 650;
 // The centre anchor's rest heights above the turntable: a shoe, a boot, a tall boot.
 constexpr float kCentreShoe = 0.5f;
-// The design the stand shows before the player starts one.
-constexpr const char* kStartKind = "regular";
 
 Shoe& Design() { return *GlobalVariables::currentShoe; }
 
@@ -95,7 +94,7 @@ void ModelMenager::PutOnDefaultDesign() {
     if (auto* stand = engine::GameObject::FindIncludingInactive("ShoeStandScene"))
         SlotLooks::DressModel(*stand);
     if (Design().typeOfShoes) return;
-    SetTypeOfShoes(kStartKind);
+    SetTypeOfShoes(std::string(kStartKind));
     SetHeightOfHeels(std::string(kHighHeels));
     ResetSelection();
 }

@@ -1,12 +1,13 @@
 #include "game/shell/MenuAssets.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/AssetPacks.h"
 #include "engine/scene/LateMeshes.h"
 #include "game/catalogue/GlobalVariables.h"
+#include "game/catalogue/ScenePaths.h"
+#include "game/catalogue/ShoeKinds.h"
 #include "game/model/PartPictures.h"
 #include "game/model/Shoe.h"
 
@@ -14,14 +15,9 @@ namespace game {
 
 namespace {
 
-// The kind choice's order, which is also the order players pick them in most.
-constexpr std::array<std::string_view, 3> kKinds = {"regular", "boots", "sandals"};
-
 // The shoe model's heights (their meshes may come after the start: LateMeshes.h).
-constexpr std::string_view kShoes = "ShoeStandScene/RotationHolder/Shoes";
-
 std::vector<std::string> ModelFilesAwaited(std::string_view height = {}) {
-    std::string path(kShoes);
+    std::string path(scene::kShoes);
     if (!height.empty()) path += "/" + std::string(height);
     engine::GameObject* shoes = engine::GameObject::FindIncludingInactive(path);
     return shoes ? engine::LateMeshes::AwaitedUnder(*shoes->transform())
@@ -35,7 +31,7 @@ std::string HeightBeingBuilt() {
 
 std::string KindBeingBuilt() {
     const auto& shoe = GlobalVariables::currentShoe;
-    return shoe && shoe->typeOfShoes ? *shoe->typeOfShoes : std::string(kKinds[0]);
+    return shoe && shoe->typeOfShoes ? *shoe->typeOfShoes : std::string(kStartKind);
 }
 
 void AddNew(std::vector<std::string>& to, std::vector<std::string> folders) {
@@ -56,7 +52,7 @@ std::vector<std::string> AssetsNeededBy(std::string_view menu) {
         if (const std::string height = HeightBeingBuilt(); !height.empty())
             AddNew(folders, ModelFilesAwaited(height));
     if (menu == "Load") {
-        for (std::string_view kind : kKinds) AddNew(folders, PartPictureFolders(kind));
+        for (std::string_view kind : kShoeKinds) AddNew(folders, PartPictureFolders(kind));
         AddNew(folders, ModelFilesAwaited());
     }
     return folders;
@@ -72,7 +68,7 @@ std::vector<std::string> AssetsAheadOf(std::string_view menu) {
         AddNew(folders, ModelFilesAwaited());
     }
     if (menu == "BuildMode1")
-        for (std::string_view kind : kKinds) AddNew(folders, PartPictureFolders(kind));
+        for (std::string_view kind : kShoeKinds) AddNew(folders, PartPictureFolders(kind));
     return folders;
 }
 
